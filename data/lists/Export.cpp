@@ -424,6 +424,20 @@ QString TxExportListe::Extension(TxFormatExport format)
     }
 }
 
+QString TxExportListe::FichierDuFormat(const QString& fichier, const QVector<TxFormatExport>& offerts, int indexFiltre,
+                                       TxFormatExport& format)
+{
+    const QString suffixe = QFileInfo(fichier).suffix();
+    for (TxFormatExport f : offerts)
+        if (Extension(f).mid(1).compare(suffixe, Qt::CaseInsensitive) == 0) {
+            format = f;
+            return fichier;
+        }
+    format = offerts.isEmpty() ? feXlsx : offerts.value(indexFiltre, offerts.first());
+    const QString base = suffixe.isEmpty() && !fichier.endsWith(u'.') ? fichier : fichier.left(fichier.size() - suffixe.size() - 1);
+    return base + Extension(format);
+}
+
 QString TxExportListe::LibelleFormat(TxFormatExport format)
 {
     switch (format) {

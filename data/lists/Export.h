@@ -34,6 +34,13 @@ public:
     static QString Extension(TxFormatExport format);
     static QString LibelleFormat(TxFormatExport format);
     static QString FiltreDialogue();
+    // The file a save dialog's answer names, and its format: an extension
+    // typed that one of `offerts` has wins over the filter chosen (« .csv »
+    // under the workbook's filter writes a CSV); any other name takes the
+    // format of the filter at `indexFiltre` (the first when out of range)
+    // and its extension.
+    static QString FichierDuFormat(const QString& fichier, const QVector<TxFormatExport>& offerts, int indexFiltre,
+                                   TxFormatExport& format);
     static TxColonneExport ColonneExport(const QString& titre, TxTypeColonne type, int32_t largeur);
 
     // The visible columns, in display order, of the rows with these keys

@@ -190,7 +190,7 @@ TxPiloteAdresseFe::TxPiloteAdresseFe(const TxAdresseFe& a, const QString& sirenC
     for (TZov_Champ* c : {FChSiren, FChComplement})
         c->OnChange = [this](QObject*) { MajApercu(); };
     AjouterBouton(f, Traduire("Annuler"), 310, 356, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 430, 356, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 430, 356, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     FForm->SetTag(mrOk);
     FForm->OnMontre = [this] {
         if (FChSiren->isEnabled() && Rogner(FChSiren->Texte()).isEmpty())
@@ -311,7 +311,7 @@ TxPiloteDefautAnnuaire::TxPiloteDefautAnnuaire(const QVector<TxAdresseFe>& activ
     if (!actives.isEmpty())
         FLsDefaut->ChoisirCode(actives.first().Adresse);
     AjouterBouton(f, Traduire("Annuler"), 270, 170, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 390, 170, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 390, 170, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     FForm->SetTag(mrOk);
     FForm->OnMontre = [this] { FLsDefaut->Focaliser(); };
 }

@@ -36,8 +36,8 @@ void InscrirePageModificationTiers()
         {Traduire("Le programme ne change pas plusieurs fiches de tiers d'un coup depuis cet écran."),
          Traduire("Pour en changer beaucoup à la fois : « Exporter » la liste des clients ou des fournisseurs, changez "
                   "le classeur, puis reprenez-le dans Paramètres ▸ Import, la case « Mettre à jour les fiches dont le "
-                  "code existe déjà » cochée. Pour rendre actives ou inactives les lignes choisies d'une liste, son menu "
-                  "des lignes le fait d'un coup."),
+                  "code existe déjà » cochée. Pour rendre actifs ou inactifs les clients choisis dans leur liste, le menu "
+                  "de ses lignes (clic droit, touche Menu ou Maj+F10) le fait d'un coup."),
          {{Traduire("Clients"), QStringLiteral("TIERS.CLIENTS")},
           {Traduire("Fournisseurs"), QStringLiteral("TIERS.FOURNISSEURS")},
           {Traduire("Import"), QStringLiteral("ADMIN.IMPORT")}}});

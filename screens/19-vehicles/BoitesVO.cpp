@@ -81,7 +81,7 @@ TxBoitePiece::TxBoitePiece(const TxVehiculeParc& parc)
     FChAutorite->SetTexte(parc.PieceAutorite);
     ligne(158, Traduire("Délivrée par"), FChAutorite, 350);
     AjouterBouton(f, Traduire("Annuler"), 270, 210, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 390, 210, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 390, 210, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
 }
 
 TxBoitePiece::~TxBoitePiece() = default;

@@ -67,7 +67,7 @@ int32_t Arrondi(double v) { return int32_t(std::clamp(std::round(v), 0.0, 214748
 void BoutonsDialogue(TxFenetreDialogue* f, int y)
 {
     AjouterBouton(f, Traduire("Annuler"), 470, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 590, y, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 590, y, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     f->SetTag(mrOk);
     const int ppp = PixelsParPouce(f);
     f->resize(Echelle(720, ppp), Echelle(y + Mesures().HauteurBouton + 16, ppp));

@@ -1255,7 +1255,7 @@ TxBoiteReserve::TxBoiteReserve(int32_t idClient, const QString& pour)
     FChNom->SetLongueurMax(80);
     FChNom->SetTexte(Rogner(pour).left(80));
     AjouterBouton(f, Traduire("Annuler"), 270, 160, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 390, 160, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 390, 160, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     if (idClient > 0)
         PoserClient(idClient);
 }

@@ -204,7 +204,7 @@ bool SaisirGarantie(TxGarantieVehicule& garantie, const QString& titre)
     xPlacer(e, f, 20, y, 680, h);
     y += h + 14;
     AjouterBouton(f, Traduire("Annuler"), 470, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 590, y, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 590, y, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     f->SetTag(mrOk);
     const int ppp = PixelsParPouce(f);
     f->resize(Echelle(720, ppp), Echelle(y + Mesures().HauteurBouton + 16, ppp));

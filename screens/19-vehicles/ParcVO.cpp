@@ -235,7 +235,7 @@ TxBoiteBascule::TxBoiteBascule()
 
     FEtiNombre = AjouterEtiquette(f, QString(), 390, 474, 200, TxRoleTexte::rtFaible);
     AjouterBouton(f, Traduire("Annuler"), 610, 468, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    FBtValider = AjouterBouton(f, Traduire("Ajouter"), 730, 468, 110, TxGenreBouton::gbPrimaire);
+    FBtValider = ToucheEnregistrer(AjouterBouton(f, Traduire("Ajouter"), 730, 468, 110, TxGenreBouton::gbPrimaire));
     FBtValider->SetModalResult(mrOk);
     MajNombre();
     DemanderAvantAbandon(f);
@@ -371,6 +371,7 @@ TxBoiteLivrePolice::TxBoiteLivrePolice()
     FDtDu->SetValeur(DateHeure::Depuis(QDate(jour.year(), 1, 1)));
     AjouterEtiquette(f, Traduire("au"), 262, 86, 30, TxRoleTexte::rtCorps);
     FDtAu = xPlacer(new TZov_Date(f), f, 296, 82, 140, 24);
+    FDtAu->SetDebut(FDtDu);
     FDtAu->setObjectName(QStringLiteral("Au"));
     FDtAu->SetCompact(true);
     FDtAu->SetValeur(DateHeure::Depuis(jour));

@@ -162,7 +162,7 @@ TxBoiteParcAVendre::TxBoiteParcAVendre(const QVector<int32_t>& sauf)
     FEtiNombre = AjouterEtiquette(f, QString(), 20, 474, 300, TxRoleTexte::rtFaible);
     FEtiNombre->setObjectName(QStringLiteral("Nombre"));
     AjouterBouton(f, Traduire("Annuler"), 650, 468, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    FBtValider = AjouterBouton(f, Traduire("Ajouter"), 770, 468, 110, TxGenreBouton::gbPrimaire);
+    FBtValider = ToucheEnregistrer(AjouterBouton(f, Traduire("Ajouter"), 770, 468, 110, TxGenreBouton::gbPrimaire));
     FBtValider->SetModalResult(mrOk);
     MajNombre();
 }
@@ -234,7 +234,7 @@ TxBoiteReprise::TxBoiteReprise(int32_t idClient)
     FZones = std::make_unique<TxZonesReprise>(f, 20, 76, 520);
     FZones->Remplir(idClient);
     AjouterBouton(f, Traduire("Annuler"), 310, 188, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Ajouter"), 430, 188, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Ajouter"), 430, 188, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
 }
 
 TxBoiteReprise::~TxBoiteReprise() = default;
@@ -492,7 +492,7 @@ void xComptesDeVente()
         champs << c;
     }
     AjouterBouton(f, Traduire("Annuler"), 270, 218, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Enregistrer"), 390, 218, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Enregistrer"), 390, 218, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     if (MontrerModal(f) != mrOk)
         return;
     // The three together: a failure keeps none of them.

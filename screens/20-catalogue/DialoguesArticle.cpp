@@ -60,7 +60,7 @@ void Boutons(TxFenetreDialogue* f, int xAnnuler, int xValider, int y)
     TZov_Bouton* a = AjouterBouton(f, Traduire("Annuler"), xAnnuler, y, 110, TxGenreBouton::gbSecondaire);
     a->setObjectName(QStringLiteral("Annuler"));
     a->SetModalResult(mrCancel);
-    TZov_Bouton* v = AjouterBouton(f, Traduire("Valider"), xValider, y, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* v = ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), xValider, y, 110, TxGenreBouton::gbPrimaire));
     v->setObjectName(QStringLiteral("Valider"));
     v->SetModalResult(mrOk);
     f->SetTag(mrOk);

@@ -190,7 +190,7 @@ TxFicheException::TxFicheException(const TxExceptionTarif& ex, int32_t idArticle
     TZov_Bouton* a = AjouterBouton(f, Traduire("Annuler"), 530, y, 110, TxGenreBouton::gbSecondaire);
     a->setObjectName(QStringLiteral("Annuler"));
     a->SetModalResult(mrCancel);
-    TZov_Bouton* v = AjouterBouton(f, Traduire("Valider"), 650, y, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* v = ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 650, y, 110, TxGenreBouton::gbPrimaire));
     v->setObjectName(QStringLiteral("Valider"));
     v->SetModalResult(mrOk);
     f->SetTag(mrOk); // Enter validates

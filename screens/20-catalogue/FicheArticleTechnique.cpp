@@ -148,6 +148,7 @@ TxPagesTechniqueArticle::TxPagesTechniqueArticle(TxVue* fiche) : QObject(fiche)
     r = Rangee(fiche, p, 168, {180, 180});
     FDtForfaitDu = r.TitreEnBloc(0, new TZov_Date, "ForfaitDu", Traduire("Valable du"));
     DtForfaitAu = r.TitreEnBloc(1, new TZov_Date, "ForfaitAu", Traduire("au"));
+    DtForfaitAu->SetDebut(FDtForfaitDu);
 }
 
 void TxPagesTechniqueArticle::DimensionSortie()

@@ -514,7 +514,7 @@ TxMatriceQuantites::TxMatriceQuantites(int32_t idArticle, const QString& libelle
     TZov_Bouton* annuler = AjouterBouton(FForm, Traduire("Annuler"), w - 250, h - 64, 110, TxGenreBouton::gbSecondaire);
     annuler->setObjectName(QStringLiteral("Annuler"));
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* valider = AjouterBouton(FForm, Traduire("Valider"), w - 130, h - 64, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* valider = ToucheEnregistrer(AjouterBouton(FForm, Traduire("Valider"), w - 130, h - 64, 110, TxGenreBouton::gbPrimaire));
     valider->setObjectName(QStringLiteral("Valider"));
     valider->OnClick = [this](QObject*) {
         if (FTab->ValiderSaisie())

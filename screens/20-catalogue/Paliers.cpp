@@ -121,7 +121,7 @@ TxGrilleTarif::TxGrilleTarif(const TxReglesTarif& regles, Monnaie prixRevient, b
     retirer->OnClick = [this](QObject*) { RetirerPalier(); };
     TZov_Bouton* a = AjouterBouton(f, Traduire("Annuler"), 510, 416, 110, TxGenreBouton::gbSecondaire);
     a->SetModalResult(mrCancel);
-    TZov_Bouton* v = AjouterBouton(f, Traduire("Valider"), 630, 416, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* v = ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 630, 416, 110, TxGenreBouton::gbPrimaire));
     v->setObjectName(QStringLiteral("Valider"));
     v->SetModalResult(mrOk);
     TZov_Tableau* t = FTab;

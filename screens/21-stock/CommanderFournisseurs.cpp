@@ -232,7 +232,7 @@ void TxDialogueCommander::Construire(const QString& titre)
     FBtTous->setEnabled(!FProps.isEmpty());
     FBtTous->OnClick = [this](QObject*) { ToutesAuMemeFournisseur(); };
     AjouterBouton(FForm, Traduire("Annuler"), 770, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    FBtOk = AjouterBouton(FForm, Traduire("Commander"), 890, y, 130, TxGenreBouton::gbPrimaire);
+    FBtOk = ToucheEnregistrer(AjouterBouton(FForm, Traduire("Commander"), 890, y, 130, TxGenreBouton::gbPrimaire));
     FBtOk->setObjectName(QStringLiteral("Commander"));
     FBtOk->SetModalResult(mrOk);
     if (FListeMode)

@@ -14,6 +14,7 @@ public:
     // Public for the tests: the toolbar's actions.
     bool ExecuterAction(const QString& cle) override;
     bool SupprimerCle(const QString& cle) override;
+    QStringList ClesNouveau() override { return {QStringLiteral("NOUVEAU"), QStringLiteral("BON_NOUVEAU")}; }
 
 protected:
     QString SqlListe() override;

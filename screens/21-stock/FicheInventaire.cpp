@@ -43,14 +43,10 @@ QString Montant(double v, const QString& devise) { return Rogner(FormaterDecimal
 
 QString FichierDuFormat(const QString& fichier, int indexFiltre, bool& csv)
 {
-    const QString suffixe = QFileInfo(fichier).suffix().toLower();
-    if (suffixe == QLatin1String("csv") || suffixe == QLatin1String("xlsx")) {
-        csv = suffixe == QLatin1String("csv");
-        return fichier;
-    }
-    csv = indexFiltre == 1;
-    const QString base = suffixe.isEmpty() && !fichier.endsWith(u'.') ? fichier : fichier.left(fichier.size() - suffixe.size() - 1);
-    return base + TxExportListe::Extension(csv ? feCsv : feXlsx);
+    TxFormatExport format = feXlsx;
+    const QString r = TxExportListe::FichierDuFormat(fichier, {feXlsx, feCsv}, indexFiltre, format);
+    csv = format == feCsv;
+    return r;
 }
 
 QString ResumeEcarts(const TxInventaire& inv, const QString& devise)

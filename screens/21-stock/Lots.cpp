@@ -133,7 +133,7 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
     TZov_Bouton* annuler = AjouterBouton(FForm, Traduire("Annuler"), 310, 356, 110, TxGenreBouton::gbSecondaire);
     annuler->setObjectName(QStringLiteral("Annuler"));
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* valider = AjouterBouton(FForm, Traduire("Valider"), 430, 356, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* valider = ToucheEnregistrer(AjouterBouton(FForm, Traduire("Valider"), 430, 356, 110, TxGenreBouton::gbPrimaire));
     valider->setObjectName(QStringLiteral("Valider"));
     valider->OnClick = [this](QObject*) {
         if (!FTab->ValiderSaisie())

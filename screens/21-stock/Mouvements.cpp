@@ -427,6 +427,26 @@ void TxVueMouvements::OuvrirSansFiche(int ligne)
         Informer(Traduire("Ce mouvement ne vient d'aucun document."));
 }
 
+QStringList TxVueMouvements::FichesMontrees() { return TxVueFichier::FichesMontrees() << CleFicheStock; }
+
+// A stock document saved here: its newest movement, the first of its rows
+// in the list's order, becomes current (none while it is a draft).
+QString TxVueMouvements::CleDeLigneCreee(const QString& cleFiche, const QString& cleEnreg)
+{
+    if (cleFiche.compare(CleFicheStock, Qt::CaseInsensitive) != 0)
+        return cleEnreg;
+    bool ok = false;
+    const qint64 id = cleEnreg.toLongLong(&ok);
+    if (!ok || id <= 0)
+        return {};
+    const int mvt = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT MAX(M.ID_MOUVEMENT) FROM MOUVEMENTS_STOCK M "
+                       "JOIN PIECES_STOCK P ON P.ID_PIECE = M.ID_DOC_SOURCE AND P.TYPE_PIECE = M.TYPE_DOC_SOURCE "
+                       "WHERE P.ID_PIECE = ?"),
+        {id}, 0);
+    return mvt > 0 ? QString::number(mvt) : QString();
+}
+
 bool TxVueMouvements::ExecuterAction(const QString& cle)
 {
     if (cle == QLatin1String("ACTUALISER")) {

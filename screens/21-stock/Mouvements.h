@@ -28,6 +28,8 @@ public:
     bool EnAttente() const { return FAttendre; }
 
     void Rafraichir() override;
+    QStringList ClesNouveau() override { return {QStringLiteral("PIECE_NOUVELLE")}; }
+    QStringList FichesMontrees() override;
     // Public for the tests: the toolbar's actions.
     bool ExecuterAction(const QString& cle) override;
     // The limit bookkeeping after a read.
@@ -43,6 +45,7 @@ protected:
     QString SqlCles() override;
     QStringList ColonnesLegeres() override;
     QString ChampCle() override { return QStringLiteral("ID_MOUVEMENT"); }
+    QString CleDeLigneCreee(const QString& cleFiche, const QString& cleEnreg) override;
     void DefinirColonnes() override;
     void DispositionStandard() override;
     QString NomSingulier() override;

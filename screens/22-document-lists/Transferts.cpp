@@ -388,6 +388,7 @@ void TxVueTransferts::Construire()
     FDtDu->SetTitre(Traduire("Datées du"));
     FDtDu->Edit()->setPlaceholderText(Traduire("Vide : depuis toujours"));
     FDtAu = xPlacer(new TZov_Date, criteres, 585, 12, 125, 72);
+    FDtAu->SetDebut(FDtDu);
     FDtAu->SetTitre(Traduire("au"));
     FDtAu->SetValeur(DateHeure::Aujourdhui());
     FChClient = xPlacer(new TZov_Champ, criteres, 720, 12, 180, 72);

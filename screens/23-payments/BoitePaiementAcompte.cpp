@@ -121,7 +121,7 @@ TxBoitePaiementAcompte::TxBoitePaiementAcompte(TxFenetreDialogue* form, const Tx
     TZov_Bouton* annuler = AjouterBouton(f, Traduire("Annuler"), 380, 256, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
     TZov_Bouton* ok =
-        AjouterBouton(f, Traduire("Enregistrer la facture d'acompte"), 500, 256, 260, TxGenreBouton::gbPrimaire);
+        ToucheEnregistrer(AjouterBouton(f, Traduire("Enregistrer la facture d'acompte"), 500, 256, 260, TxGenreBouton::gbPrimaire));
     ok->SetModalResult(mrOk);
     form->OnMontre = [this] { ChReference->Focaliser(); };
 }

@@ -105,7 +105,7 @@ bool LireMontantTape(const QString& texte, Monnaie& valeur)
 }
 
 bool EcrireLigneAPoser(TxLigneAPoser& ligne, int colonne, const QString& texte, QString& message,
-                       const Monnaie* disponible)
+                       const TxApportReglement* apport)
 {
     if (colonne == cpPoser) {
         const bool coche = !texte.isEmpty() && texte != QLatin1String("0");
@@ -114,9 +114,19 @@ bool EcrireLigneAPoser(TxLigneAPoser& ligne, int colonne, const QString& texte, 
             return false;
         }
         Monnaie pose = coche ? ligne.Reste() : Monnaie();
-        // Never more than the payment brings: the rest stays due.
-        if (coche && disponible && Signe(*disponible) == Signe(pose) && Abs(*disponible) < Abs(pose))
-            pose = AuCentime(*disponible);
+        // Never more than the payment brings: the rest stays due, and a
+        // payment all posed gives nothing more.
+        if (coche && apport && !apport->Montant.EstNul() && Signe(pose) == Signe(apport->Montant)) {
+            const Monnaie reste = AuCentime(apport->Disponible);
+            if (Signe(reste) != Signe(pose)) {
+                message = Format(Traduire("Rien de plus à poser : les %s € du règlement sont déjà posés sur les autres "
+                                          "lignes ; décochez-en une, ou tapez le montant reçu."),
+                                 {TexteMontantReglement(AuCentime(apport->Montant))});
+                return false;
+            }
+            if (Abs(reste) < Abs(pose))
+                pose = reste;
+        }
         ligne.APoser = pose;
         return true;
     }

@@ -48,12 +48,22 @@ QString LibelleLigneAPayer(const TxEcheance& e, const QString& referenceFourniss
 // A typed amount: blanks dropped, "." or "," as the decimal separator,
 // rounded to the cent, empty text for 0; false when it is no number.
 bool LireMontantTape(const QString& texte, Monnaie& valeur);
+// What a typed amount leaves for a tick: the payment's amount and what the
+// other lines do not take of it.
+struct TxApportReglement {
+    Monnaie Montant;
+    Monnaie Disponible;
+};
 // A write in the table; false with the message, the line unchanged. A
 // tick poses what is left to pay, or only what the payment still leaves
-// unposed (`disponible`, what the other lines do not take) when that is
-// less: a cheque of 300,00 ticked on an invoice of 604,80 poses 300,00.
+// unposed when that is less: a cheque of 300,00 ticked on an invoice of
+// 604,80 poses 300,00; once the payment is all posed, a line it would pay
+// takes nothing and the tick is refused with the sentence that says so. A
+// line of the other sign (a credit note on a receipt) poses its whole rest:
+// it brings money to the payment. Without an amount typed, a tick poses
+// what is left to pay.
 bool EcrireLigneAPoser(TxLigneAPoser& ligne, int colonne, const QString& texte, QString& message,
-                       const Monnaie* disponible = nullptr);
+                       const TxApportReglement* apport = nullptr);
 QString LireLigneAPoser(const TxLigneAPoser& ligne, int colonne);
 // Every field of the line joined, for the search.
 QString TexteRechercheLigne(const TxLigneAPoser& ligne);

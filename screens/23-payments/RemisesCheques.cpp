@@ -358,7 +358,8 @@ TxFenetreDialogue* CreerDialogueRemise(const QVector<TxChequeRemise>& cheques, T
     d->FNote->SetLongueurMax(250);
     TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 520, 564, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* remettre = AjouterBouton(c, Traduire("Remettre et imprimer"), 640, 564, 240, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* remettre =
+        ToucheEnregistrer(AjouterBouton(c, Traduire("Remettre et imprimer"), 640, 564, 240, TxGenreBouton::gbPrimaire));
     remettre->setObjectName(QStringLiteral("Remettre"));
     remettre->OnClick = [d](QObject*) { d->Remettre(); };
     DemanderAvantAbandon(f);

@@ -348,8 +348,8 @@ void TxDialogueReglement::Creer()
         TxLigneAPoser essai = *ligne;
         // A typed amount bounds what a tick poses: what the other lines leave of it.
         const Monnaie montant = MontantTape();
-        const Monnaie disponible = montant - (TotalPose(FLignes) - ligne->APoser);
-        if (!EcrireLigneAPoser(essai, c, valeur, message, montant.EstNul() ? nullptr : &disponible))
+        const TxApportReglement apport{montant, montant - (TotalPose(FLignes) - ligne->APoser)};
+        if (!EcrireLigneAPoser(essai, c, valeur, message, &apport))
             return false;
         *ligne = essai;
         Redessiner();
@@ -396,6 +396,7 @@ void TxDialogueReglement::Creer()
     TZov_Bouton* enregistrer = bouton(QStringLiteral("BtEnregistrer"), boutons.LibelleEnregistrer, 810, 110,
                                       TxGenreBouton::gbPrimaire, mrEnregistrerReglement);
     enregistrer->setEnabled(boutons.EnregistrerActif);
+    ToucheEnregistrer(enregistrer);
 
     if (etat.LectureSeule()) {
         for (TZov_ChampBase* c : std::initializer_list<TZov_ChampBase*>{FLsNature, FDate, FMontant, FLsMoyen, FChRef,

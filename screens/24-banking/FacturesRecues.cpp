@@ -482,7 +482,7 @@ TxFenetreDialogue* CreerDialogueFournisseurDuVendeur(const TxFePartie& vendeur)
     champ("CodePostal", Traduire("Code postal"), 20, 292, 140, 10, a.CodePostal);
     champ("Ville", Traduire("Ville"), 180, 292, 360, 80, a.Ville);
     AjouterBouton(f, Traduire("Annuler"), 250, 376, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    TZov_Bouton* creer = AjouterBouton(f, Traduire("Créer la fiche"), 370, 376, 170, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* creer = ToucheEnregistrer(AjouterBouton(f, Traduire("Créer la fiche"), 370, 376, 170, TxGenreBouton::gbPrimaire));
     creer->setObjectName(QStringLiteral("Creer"));
     creer->SetModalResult(mrOk);
     f->SetTag(mrOk);
@@ -720,7 +720,7 @@ TxFenetreDialogue* CreerDialogueFactureRecue(const TxFactureRecue& facture, TxDi
     }
     TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 510, 584, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 630, 584, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* enregistrer = ToucheEnregistrer(AjouterBouton(c, Traduire("Enregistrer"), 630, 584, 110, TxGenreBouton::gbPrimaire));
     enregistrer->setObjectName(QStringLiteral("Enregistrer"));
     enregistrer->OnClick = [d](QObject*) { d->Enregistrer(); };
     DemanderAvantAbandon(f);
@@ -1030,7 +1030,8 @@ TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialog
     d->FEtiEcart->SetMultiligne(true);
     TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 780, 724, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* creer = AjouterBouton(c, Traduire("Créer la facture fournisseur"), 900, 724, 260, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* creer =
+        ToucheEnregistrer(AjouterBouton(c, Traduire("Créer la facture fournisseur"), 900, 724, 260, TxGenreBouton::gbPrimaire));
     creer->setObjectName(QStringLiteral("Creer"));
     creer->OnClick = [d](QObject*) { d->Creer(); };
     d->FLignes = R::LignesAPointer(facture.IdTiers);

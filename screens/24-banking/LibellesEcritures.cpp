@@ -233,7 +233,7 @@ void TxDialogueLibelles::Construire()
     TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 520, yBoutons, 110, TxGenreBouton::gbSecondaire);
     annuler->setObjectName(QStringLiteral("Annuler"));
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* enregistrer = AjouterBouton(c, Traduire("Enregistrer"), 640, yBoutons, 220, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* enregistrer = ToucheEnregistrer(AjouterBouton(c, Traduire("Enregistrer"), 640, yBoutons, 220, TxGenreBouton::gbPrimaire));
     enregistrer->setObjectName(QStringLiteral("Enregistrer"));
     enregistrer->SetModalResult(mrOk);
     // Hidden pages are filled and their carets placed before first shown.

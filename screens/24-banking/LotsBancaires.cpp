@@ -63,6 +63,10 @@ TxFenetreDialogue* Boutons(TxFenetreDialogue* f, int xAnnuler, int y, const QStr
     TZov_Bouton* b = AjouterBouton(f, ok, xAnnuler + 120, y, largeurOk, genreOk);
     b->setObjectName(QStringLiteral("Valider"));
     b->SetModalResult(mrOk);
+    // The batch, the reject: what the dialog records. Cancelling a transfer
+    // is no save.
+    if (genreOk != TxGenreBouton::gbDanger)
+        ToucheEnregistrer(b);
     return f;
 }
 

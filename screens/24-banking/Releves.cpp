@@ -333,7 +333,8 @@ TxFenetreDialogue* CreerDialogueAFaire(TxDialogueAFaire*& etat)
     d->FEti->SetMultiligne(true);
     TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 580, 564, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* generer = AjouterBouton(c, Traduire("Générer les relevés cochés"), 700, 564, 260, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* generer =
+        ToucheEnregistrer(AjouterBouton(c, Traduire("Générer les relevés cochés"), 700, 564, 260, TxGenreBouton::gbPrimaire));
     generer->OnClick = [d](QObject*) { d->Generer(); };
     d->Charger();
     return f;

@@ -42,7 +42,7 @@ void Boutons(QWidget* c, TZov_Tableau* tab)
     TZov_Bouton* annuler = AjouterBouton(c, Traduire("Annuler"), 720, 644, 110, TxGenreBouton::gbSecondaire);
     annuler->setObjectName(QStringLiteral("Annuler"));
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* appliquer = AjouterBouton(c, Traduire("Appliquer"), 840, 644, 240, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* appliquer = ToucheEnregistrer(AjouterBouton(c, Traduire("Appliquer"), 840, 644, 240, TxGenreBouton::gbPrimaire));
     appliquer->setObjectName(QStringLiteral("Appliquer"));
     appliquer->SetModalResult(mrOk);
     (void)tab;

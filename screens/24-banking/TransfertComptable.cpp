@@ -108,6 +108,7 @@ TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
     FDtDu->setObjectName(QStringLiteral("Du"));
     FDtDu->SetTitre(Traduire("Du"));
     FDtAu = xPlacer(new TZov_Date, page, 210, 88, 170, 55);
+    FDtAu->SetDebut(FDtDu);
     FDtAu->setObjectName(QStringLiteral("Au"));
     FDtAu->SetTitre(Traduire("Au"));
     FBtPreparer = AjouterBouton(page, Traduire("Préparer"), 400, 106, 160, TxGenreBouton::gbSecondaire);

@@ -94,7 +94,7 @@ bool xAjouterStatut(const TxFluxFacture& flux)
     motif->SetLongueurMax(500);
     xPlacer(motif, f.get(), 20, 210, 520, 55);
     AjouterBouton(f.get(), Traduire("Annuler"), 270, 336, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f.get(), Traduire("Ajouter"), 390, 336, 150, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f.get(), Traduire("Ajouter"), 390, 336, 150, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     if (MontrerModal(f.get()) != mrOk)
         return false;
     const DateHeure choisi = jour->Valeur().SansHeure();

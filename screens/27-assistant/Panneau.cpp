@@ -450,14 +450,8 @@ void TxPanneauAssistant::ExporterRecherche(int index)
     if (!DemanderFichierExport(this, Traduire(QStringLiteral("Exporter le résultat")), filtres,
                                objet.isEmpty() ? Traduire(QStringLiteral("Résultat")) : xNomFichier(objet), fichier, filtre))
         return;
-    const TxFormatExport format = filtre == 1 ? feCsv : feXlsx;
-    const QString extension = TxExportListe::Extension(format);
-    QFileInfo info(fichier);
-    if (info.suffix().compare(QString(extension).remove(u'.'), Qt::CaseInsensitive) != 0) {
-        const QString dossier = info.path();
-        const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
-        fichier = dossier + u'/' + base + (extension.startsWith(u'.') ? extension : u'.' + extension);
-    }
+    TxFormatExport format = feXlsx;
+    fichier = TxExportListe::FichierDuFormat(fichier, {feXlsx, feCsv}, filtre, format);
     int n = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {

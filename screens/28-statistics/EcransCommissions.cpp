@@ -153,6 +153,7 @@ TxVueCommissions::TxVueCommissions(QWidget* parent) : TxVueConsultation(parent)
     FDtDu->setObjectName(QStringLiteral("Du"));
     FDtDu->SetTitre(Traduire("Du"));
     FDtAu = new TZov_Date(this);
+    FDtAu->SetDebut(FDtDu);
     FDtAu->setObjectName(QStringLiteral("Au"));
     FDtAu->SetTitre(Traduire("Au"));
     FListeRep = new TZov_ListeDeroulante(this);

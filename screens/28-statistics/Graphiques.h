@@ -44,7 +44,7 @@ public:
     void Definir(const QVector<Monnaie>& valeurs, const QStringList& libelles, const QString& unite);
     double Progression() const { return FProgression; }
     void SetProgression(double v);
-    QString Vide = QStringLiteral("Aucune facture sur douze mois");
+    QString Vide = QStringLiteral("Aucune facture sur la période");
     bool Uniforme = false;
     TxEvtPart OnBarreClic;
 

@@ -52,7 +52,7 @@ void InscrirePagesStatistiques()
     TxVueAilleurs::Inscrire(
         QStringLiteral("STATS.LIBRES"),
         {Traduire("Le programme ne fait pas d'éditions personnalisées depuis cette entrée."),
-         Traduire("Une question à vous sur vos données se pose dans la liste avancée, qui s'exporte ou s'imprime ; "
+         Traduire("Une question à vous sur vos données se pose dans la liste avancée, qui s'exporte ; "
                   "la mise en page d'un document ou d'une liste se change dans Paramètres ▸ Paramétrage des éditions."),
          {{Traduire("Liste avancée (SQL)"), QStringLiteral("OUTILS.LISTE_AVANCEE")},
           {Traduire("Paramétrage des éditions"), QStringLiteral("ADMIN.EDITIONS")}}});

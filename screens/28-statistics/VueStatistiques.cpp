@@ -230,6 +230,7 @@ void TxVueStatistiques::Construire()
         };
         champ->Edit()->installEventFilter(this);
     }
+    FAu->SetDebut(FDu);
     FEtiRefusDates = etiquette(QString(), TxRoleTexte::rtFaible);
     FEtiRefusDates->setObjectName(QStringLiteral("RefusDates"));
     FEtiRefusDates->SetMultiligne(true);
@@ -1424,13 +1425,8 @@ void TxVueStatistiques::Exporter()
     if (!DemanderFichierExport(this, Traduire("Exporter la statistique"), filtres, FCarteListe->Titre(), fichier, index)
         || fichier.isEmpty())
         return;
-    const TxFormatExport format = index == 1 ? feCsv : feXlsx;
-    const QString extension = TxExportListe::Extension(format);
-    QString suffixe = QFileInfo(fichier).suffix();
-    if (!suffixe.isEmpty())
-        suffixe.prepend(u'.');
-    if (suffixe.compare(extension, Qt::CaseInsensitive) != 0)
-        fichier = (suffixe.isEmpty() ? fichier : fichier.left(fichier.size() - suffixe.size())) + extension;
+    TxFormatExport format = feXlsx;
+    fichier = TxExportListe::FichierDuFormat(fichier, {feXlsx, feCsv}, index, format);
     QStringList titres;
     QVector<QVariantList> lignes;
     Exportables(titres, lignes);

@@ -114,7 +114,7 @@ bool xSaisirCoursDevise(const QString& code, const QVector<TxCoursDevise>& cours
     }
     const int y = 120;
     AjouterBouton(f.get(), Traduire("Annuler"), 170, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f.get(), Traduire("Valider"), 290, y, 150, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f.get(), Traduire("Valider"), 290, y, 150, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     f->setFixedSize(Echelle(460, ppp), Echelle(y + Mesures().HauteurBouton + 16, ppp));
     valeur->Focaliser();
     for (;;) {

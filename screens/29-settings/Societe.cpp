@@ -124,6 +124,7 @@ TxVueSociete::TxVueSociete(QWidget* parent) : TxVueFiche(parent)
     FDtDebut->setObjectName(QStringLiteral("ExerciceDebut"));
     FDtDebut->SetTitre(Traduire("Début d'exercice"));
     FDtFin = xPlacer(new TZov_Date, e, 500, 16, 200, 72);
+    FDtFin->SetDebut(FDtDebut);
     FDtFin->setObjectName(QStringLiteral("ExerciceFin"));
     FDtFin->SetTitre(Traduire("Fin d'exercice"));
     FEtiExercice = Faible(e, "EtiExercice", 20, 110, 720, 36, true);

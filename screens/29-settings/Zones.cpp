@@ -125,7 +125,7 @@ bool ConfirmerZoneParLeNom(const TxZone& zone, const QString& verbe)
     champ->SetLongueurMax(TxZones::LongueurNomMax);
     const int yb = 24 + h + 84;
     AjouterBouton(f.get(), Traduire("Annuler"), 280, yb, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f.get(), Traduire("Valider"), 400, yb, 100, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f.get(), Traduire("Valider"), 400, yb, 100, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     f->setFixedSize(Echelle(520, ppp), Echelle(yb + 48, ppp));
     champ->Focaliser();
     if (MontrerModal(f.get()) != mrOk)

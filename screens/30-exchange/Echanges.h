@@ -132,6 +132,8 @@ public:
     void Importer();
     // The rules editor of the field of that grid row.
     void EditerRegles(int ligne);
+    // What the import will do, shown before it: true when « Importer ».
+    bool ConfirmerSynthese(const TxBilanImport& bilan);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -139,7 +141,6 @@ protected:
 private:
     void QuoiChange();
     void ReconstruireTableau();
-    bool ConfirmerSynthese(const TxBilanImport& bilan);
     void Occuper(bool occupe);
     void Disposer();
     QString NomFichier() const;

@@ -120,6 +120,7 @@ TxVueExport::TxVueExport(QWidget* parent) : TxVue(parent)
     FDtDu->setObjectName(QStringLiteral("Du"));
     FDtDu->SetTitre(Traduire("Du"));
     FDtAu = new TZov_Date(this);
+    FDtAu->SetDebut(FDtDu);
     FDtAu->setObjectName(QStringLiteral("Au"));
     FDtAu->SetTitre(Traduire("Au"));
     FChDossier = new TZov_Champ(this);

@@ -319,7 +319,7 @@ void TxVueImport::EditerRegles(int ligne)
     memo->SetTitre(Traduire("Règles"));
     memo->SetTexte(FCorr.Tables[ligne]);
     AjouterBouton(f.get(), Traduire("Annuler"), 320, 366, 100, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f.get(), Traduire("Garder"), 430, 366, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f.get(), Traduire("Garder"), 430, 366, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     if (MontrerModal(f.get()) != mrOk)
         return;
     FCorr.Tables[ligne] = Rogner(memo->Texte());

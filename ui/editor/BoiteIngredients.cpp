@@ -112,7 +112,7 @@ void TxBoiteIngredients::Construire()
         auto* r = AjouterBouton(Form, Traduire("Recalculer aux tarifs du jour"), 20, y, 260, TxGenreBouton::gbSecondaire);
         r->OnClick = [this](QObject*) { Recalculer(); };
         AjouterBouton(Form, Traduire("Annuler"), 750, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-        AjouterBouton(Form, Traduire("Valider"), 870, y, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+        ToucheEnregistrer(AjouterBouton(Form, Traduire("Valider"), 870, y, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     } else {
         AjouterBouton(Form, Traduire("Fermer"), 870, y, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrCancel);
     }

@@ -101,7 +101,7 @@ bool xSaisirVehiculeDePiece(TxVehiculeDePiece& vehicule, const QString& titre)
     const int yBoutons = yEti + eti->height() * 96 / std::max(1, ppp) + 14;
     TZov_Bouton* annuler = AjouterBouton(f.get(), Traduire("Annuler"), 390, yBoutons, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* valider = AjouterBouton(f.get(), Traduire("Valider"), 510, yBoutons, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* valider = ToucheEnregistrer(AjouterBouton(f.get(), Traduire("Valider"), 510, yBoutons, 110, TxGenreBouton::gbPrimaire));
     valider->SetModalResult(mrOk);
     f->setFixedSize(Echelle(640, ppp), Echelle(yBoutons + Mesures().HauteurBouton + 16, ppp));
     f->SetTag(mrOk);
@@ -204,7 +204,7 @@ TxFenetreDialogue* TxBoiteVehicules::Creer()
     BtRetirer->OnClick = [this](QObject*) { Retirer(); };
     TZov_Bouton* annuler = AjouterBouton(Form, Traduire("Annuler"), 610, yBas, 110, TxGenreBouton::gbSecondaire);
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* valider = AjouterBouton(Form, Traduire("Valider"), 730, yBas, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* valider = ToucheEnregistrer(AjouterBouton(Form, Traduire("Valider"), 730, yBas, 110, TxGenreBouton::gbPrimaire));
     valider->SetModalResult(mrOk);
     Form->SetTag(mrOk);
     Rafraichir();

@@ -70,8 +70,16 @@ void TxDialogueIntegrer::Chercher(DateHeure du, DateHeure au)
 
 void TxDialogueIntegrer::Chercher()
 {
-    if (FDtDu && FDtAu)
-        Chercher(FDtDu->Valeur(), FDtAu->Valeur());
+    if (!FDtDu || !FDtAu)
+        return;
+    // A bound that does not read, or an end before the start, is refused
+    // under its field: never a search on the days held before.
+    for (TZov_Date* d : {FDtDu, FDtAu})
+        if (!d->SaisieCorrecte()) {
+            MontrerRefusChamp(d);
+            return;
+        }
+    Chercher(FDtDu->Valeur(), FDtAu->Valeur());
 }
 
 QString TxDialogueIntegrer::LireCellule(int ligne, int colonne) const
@@ -210,6 +218,7 @@ bool xIntegrerReceptions(int32_t idFournisseur, const QString& nom, QVector<TxDe
     d.FDtDu->SetValeur(DebutPeriodeReceptions(aujourdhui));
     d.FDtAu = xPlacer(new TZov_Date, form.get(), 165, 12, 130, 55);
     d.FDtAu->SetTitre(Traduire("au"));
+    d.FDtAu->SetDebut(d.FDtDu);
     d.FDtAu->SetValeur(aujourdhui);
     TZov_Bouton* chercher = AjouterBouton(form.get(), Traduire("Chercher"), 310, 30, 120, TxGenreBouton::gbSecondaire);
     chercher->SetGlyphe(GlypheLoupe);

@@ -880,7 +880,7 @@ TZov_Bouton* BoutonsDePrise(QWidget* parent, int y, int xAnnuler, int xOk, const
     AjouterBouton(parent, Traduire("Rien"), 160, y, 90, TxGenreBouton::gbSecondaire)->OnClick =
         [rien](QObject*) { rien(); };
     AjouterBouton(parent, Traduire("Annuler"), xAnnuler, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    TZov_Bouton* ok = AjouterBouton(parent, libelleOk, xOk, y, 130, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* ok = ToucheEnregistrer(AjouterBouton(parent, libelleOk, xOk, y, 130, TxGenreBouton::gbPrimaire));
     ok->SetModalResult(mrOk);
     return ok;
 }

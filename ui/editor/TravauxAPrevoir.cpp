@@ -125,7 +125,8 @@ void TxBoiteTravaux::Construire()
     const int yBoutons = yAvis + hAvis + 14;
     if (Modifiable) {
         AjouterBouton(Form, Traduire("Annuler"), 610, yBoutons, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-        AjouterBouton(Form, Traduire("Valider"), 730, yBoutons, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+        ToucheEnregistrer(AjouterBouton(Form, Traduire("Valider"), 730, yBoutons, 110, TxGenreBouton::gbPrimaire))
+            ->SetModalResult(mrOk);
         Form->SetTag(mrOk);
     } else {
         AjouterBouton(Form, Traduire("Fermer"), 730, yBoutons, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrCancel);

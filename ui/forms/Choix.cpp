@@ -354,17 +354,20 @@ TxPiloteChoix::TxPiloteChoix(const QString& titre, const QString& sql, const QSt
     choisir->OnClick = [this](QObject*) { Signaler([this] { Choisir(); }); };
     FForm->SetTag(mrOk);
     FFiltre->OnChange = [this](QObject*) {
+        FDesignee = false;
         FMinuterie->stop();
         FMinuterie->start();
     };
+    // A row clicked is a row the person named.
+    connect(FListe, &QListWidget::itemPressed, this, [this](QListWidgetItem*) { FDesignee = true; });
     FFiltre->Edit()->installEventFilter(this);
     FForm->OnMontre = [this] { FFiltre->Focaliser(); };
-    // Enter right after typing reads those rows first; several: shown, the
-    // next Enter chooses.
+    // Enter takes only a row the person named; otherwise it gives the list
+    // the keyboard, whatever the timing of the reading.
     FForm->OnTouche = [this](int touche) {
         if (touche != Qt::Key_Return && touche != Qt::Key_Enter)
             return false;
-        return PlusieursAMontrer();
+        return !EntreeChoisit();
     };
     // A failure of the first reading leaves before the window shows.
     try {
@@ -539,6 +542,25 @@ bool TxPiloteChoix::PlusieursAMontrer()
     return attendait && FLignes.size() > 1;
 }
 
+bool TxPiloteChoix::EntreeChoisit()
+{
+    Vidanger();
+    if (FLignes.isEmpty())
+        return false;
+    if (FListe->hasFocus() || FDesignee)
+        return Courante() >= 0;
+    QStringList codes;
+    for (const TxLigneChoix& l : std::as_const(FLignes))
+        codes << l.Code;
+    const int i = LigneNommee(FFiltre->Texte(), codes);
+    if (i >= 0) {
+        FListe->setCurrentRow(i);
+        return true;
+    }
+    FListe->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void TxPiloteChoix::Choisir()
 {
     if (PlusieursAMontrer())
@@ -559,6 +581,7 @@ bool TxPiloteChoix::eventFilter(QObject* objet, QEvent* e)
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
             Signaler([this] { Vidanger(); });
             if (!FLignes.isEmpty()) {
+                FDesignee = true;
                 const int i = FListe->currentRow();
                 FListe->setCurrentRow(k->key() == Qt::Key_Up ? std::max(0, i - 1) : std::min(int(FLignes.size()) - 1, i + 1));
             }
@@ -657,7 +680,7 @@ TxFenetreDialogue* xCreerDialogueDevise(const QVector<TxCodeLibelle>& devises, c
     liste->Definir(devises);
     liste->ChoisirCode(devise);
     AjouterBouton(f, Traduire("Annuler"), 130, 140, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 250, 140, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 250, 140, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     f->SetTag(mrOk);
     TZov_ListeDeroulante* l = liste;
     f->OnMontre = [l] { l->Focaliser(); };

@@ -89,9 +89,15 @@ public:
     void Rafraichir();
     // A pending search runs now.
     void Vidanger();
-    // Enter right after typing: the pending search runs; true when several
-    // rows answer it, shown for the next Enter to choose.
+    // A pending search runs first; true when several rows answer it, shown
+    // for « Choisir » to take the highlighted one.
     bool PlusieursAMontrer();
+    // Enter: the pending search runs, then the dialog closes on a row only
+    // when the person named it — the typed text names it (the only row, or
+    // its exact code), the person moved to it, or the list has the keyboard.
+    // Otherwise the list takes the keyboard, filtered on what was typed, for
+    // the next Enter; false then.
+    bool EntreeChoisit();
     // A click on a column's title: the rows in that column's order (French
     // collation, numbers by value), the other way at a second click.
     void Trier(int colonne);
@@ -126,6 +132,8 @@ private:
     int FXEntetes = 30, FYEntetes = 0;
     int FTri = -1;
     bool FTriDescendant = false;
+    // The highlighted row is one the person moved to since the last typing.
+    bool FDesignee = false;
     QTimer* FMinuterie = nullptr;
     void TrierLignes();
     // The code column whole when the others have room to spare.

@@ -96,7 +96,8 @@ TxPiloteColonnes::TxPiloteColonnes(const QVector<TxColonneTableau>& catalogue, c
     TZov_Bouton* annuler = AjouterBouton(FForm, Traduire(QStringLiteral("Annuler")), 280, 462, 100, TxGenreBouton::gbSecondaire);
     annuler->setObjectName(QStringLiteral("Annuler"));
     annuler->SetModalResult(mrCancel);
-    TZov_Bouton* valider = AjouterBouton(FForm, Traduire(QStringLiteral("Valider")), 390, 462, 110, TxGenreBouton::gbPrimaire);
+    TZov_Bouton* valider =
+        ToucheEnregistrer(AjouterBouton(FForm, Traduire(QStringLiteral("Valider")), 390, 462, 110, TxGenreBouton::gbPrimaire));
     valider->setObjectName(QStringLiteral("Valider"));
     valider->OnClick = [this](QObject*) {
         if (FTab->ValiderSaisie())

@@ -61,7 +61,7 @@ TxPiloteContact::TxPiloteContact(const TxContactTiers& c, const QString& titre)
     FMmNote->SetOrthographe(true);
     FMmNote->SetTexte(c.Note);
     AjouterBouton(f, Traduire("Annuler"), 370, 378, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f, Traduire("Valider"), 490, 378, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f, Traduire("Valider"), 490, 378, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     FForm->SetTag(mrOk);
     FForm->OnMontre = [this] { FChNom->Focaliser(); };
 }

@@ -117,7 +117,7 @@ using TxEvtElementsFeuille = std::function<QVector<TxCodeLibelle>(QObject* sende
                                                                   const QVector<TxCodeLibelle>& elements)>;
 using TxEvtDisposition = std::function<void(QObject* sender, TxActionDisposition action, const QString& nom)>;
 
-class TZov_Feuille : public QWidget, public IxVeutTouche {
+class TZov_Feuille : public QWidget, public IxVeutTouche, public IxSaisieEnCours {
     Q_OBJECT
 public:
     explicit TZov_Feuille(QWidget* parent = nullptr);
@@ -221,6 +221,8 @@ public:
     bool VeutEchap() const;
     bool TraiterEchap();
     bool VeutTouche(int touche) const override;
+    // The open cell written as Tab writes it; refused: the editor kept.
+    bool TerminerSaisie() override;
     // The keyboard map; true when the key was handled.
     bool Touche(int touche, Qt::KeyboardModifiers shift);
     void SelectionnerSaisie(int debut, int longueur);

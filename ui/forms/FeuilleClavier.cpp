@@ -49,7 +49,9 @@ bool TZov_Feuille::Touche(int k, Qt::KeyboardModifiers shift)
     const int genre = EditeurCourant();
     if (FPopup && FPopup->Ouvert()) {
         if (k == Qt::Key_Tab || k == Qt::Key_Backtab || EstEntree(k)) {
-            if (FPopup->ElementPointe() >= 0) {
+            // A proposal the person neither pointed nor typed whole stays
+            // unchosen: the cell takes what was typed.
+            if (FPopup->NommeeOuDesignee(TexteSaisi())) {
                 FPopup->Fermer(true);
                 return true;
             }
@@ -150,6 +152,22 @@ bool TZov_Feuille::Touche(int k, Qt::KeyboardModifiers shift)
         AssurerLignesLibres(FLigne + 1);
         AllerVerticalement(FLigne + 1);
         return true;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        // The line's first or last cell once the caret stands at that end of
+        // the text (as Left and Right leave a cell at its ends); before, the
+        // caret goes there. Maj selects, a designation keeps them for its lines.
+        if (mods || genre == 2 || !EstLigne(FLigne))
+            return false;
+        if (genre == 1 && FEdit
+            && (FEdit->hasSelectedText()
+                || (k == Qt::Key_Home ? FEdit->cursorPosition() > 0 : FEdit->cursorPosition() < FEdit->text().size())))
+            return false;
+        const int c = k == Qt::Key_Home ? ColonneModifiableSuivante(FLigne, -1) : ColonneModifiablePrecedente(FLigne, -1);
+        if (c >= 0 && c != FColonne)
+            AllerA(FLigne, c, false);
+        return true;
+    }
     case Qt::Key_Delete:
         if (FLectureSeule || FSelDebut < 0)
             return false;
@@ -198,6 +216,8 @@ bool TZov_Feuille::ToucheDeLaCarte(int k, Qt::KeyboardModifiers shift) const
     case Qt::Key_Down:
     case Qt::Key_Left:
     case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
     case Qt::Key_Delete:
     case Qt::Key_F4:
     case Qt::Key_F7:

@@ -317,6 +317,15 @@ bool TZov_Feuille::EcrireEnSortie()
     return Pendant(FEnSortie, [this] { return EcrireSaisie(); });
 }
 
+bool TZov_Feuille::TerminerSaisie()
+{
+    if (FEnEdition && !ValiderSaisie()) {
+        ReprendreSaisie();
+        return false;
+    }
+    return true;
+}
+
 bool TZov_Feuille::ValiderSaisie()
 {
     // Asked while the owner checks the value: nothing, not even closing.

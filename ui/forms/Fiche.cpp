@@ -1636,30 +1636,12 @@ QString TxVueFiche::QuestionFermeture()
     return Format(Traduire("%s a été modifiée. Enregistrer avant de fermer ?"), {Designation().EnTete()});
 }
 
-bool TxVueFiche::TerminerSaisieGrille()
-{
-    const auto terminer = [](auto* grille) {
-        if (grille->EnEdition() && !grille->ValiderSaisie()) {
-            grille->ReprendreSaisie();
-            return false;
-        }
-        return true;
-    };
-    for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
-        if (auto* t = qobject_cast<TZov_Tableau*>(w))
-            return terminer(t);
-        if (auto* f = qobject_cast<TZov_Feuille*>(w))
-            return terminer(f);
-    }
-    return true;
-}
-
 bool TxVueFiche::EnregistrerParTouche()
 {
     // The cell being typed ends as Tab ends it: its refusal stops the save there.
     // A save that waits for its answer asks the server first: landed, or not
     // known yet, nothing more; not landed, the key's question as ever.
-    if (FConsultation || !TerminerSaisieGrille() || !FAttenteEnr->AvantEnregistrement() || !ConfirmerEnregistrementParTouche())
+    if (FConsultation || !TerminerSaisieEnCours(this) || !FAttenteEnr->AvantEnregistrement() || !ConfirmerEnregistrementParTouche())
         return false;
     return Enregistrer();
 }

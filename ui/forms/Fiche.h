@@ -349,8 +349,6 @@ private:
     // Asks before taking the record from a live holder; true when free.
     bool ConfirmerReprise();
     QHash<QWidget*, QString> Empreintes() const;
-    // Ends the cell edit of the grid that holds the focus; false when refused.
-    bool TerminerSaisieGrille();
     // Takes the record's lock from its holder; a failure is shown, nothing changes.
     bool ForcerVerrou();
     void LireDernierJournal();

@@ -879,6 +879,15 @@ bool TZov_Tableau::EcrireSaisie()
     return accepte;
 }
 
+bool TZov_Tableau::TerminerSaisie()
+{
+    if (FEnEdition && !ValiderSaisie()) {
+        ReprendreSaisie();
+        return false;
+    }
+    return true;
+}
+
 bool TZov_Tableau::ValiderSaisie()
 {
     const bool ok = EcrireSaisie();
@@ -1230,7 +1239,9 @@ bool TZov_Tableau::TouchesEditeur(QKeyEvent* e)
         return false;
     if (FPopup && FPopup->Ouvert()) {
         if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (FPopup->ElementPointe() < 0) {
+            // A proposal the person neither pointed nor typed whole stays
+            // unchosen: the cell takes what was typed.
+            if (!FPopup->NommeeOuDesignee(FEdit->text())) {
                 FPopup->Fermer(false);
             } else {
                 FPopup->Fermer(true);
@@ -1259,12 +1270,7 @@ bool TZov_Tableau::TouchesEditeur(QKeyEvent* e)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (FLignesLibres || FEntreeAvance)
-            Avancer();
-        else if (FLigne < FNbLignes - 1)
-            AllerA(FLigne + 1, FColonne, false);
-        else if (FEnEdition && EcrireSaisie())
-            FermerEditeur();
+        Entree();
         return true;
     case Qt::Key_Escape:
         FermerEditeur();
@@ -1313,6 +1319,16 @@ bool TZov_Tableau::TouchesEditeur(QKeyEvent* e)
     }
 }
 
+void TZov_Tableau::Entree()
+{
+    if (FLignesLibres || FEntreeAvance)
+        Avancer();
+    else if (FLigne < FNbLignes - 1)
+        AllerA(FLigne + 1, FColonne, false);
+    else if (FEnEdition && EcrireSaisie())
+        FermerEditeur();
+}
+
 void TZov_Tableau::keyPressEvent(QKeyEvent* e)
 {
     const int k = e->key();
@@ -1338,14 +1354,12 @@ void TZov_Tableau::keyPressEvent(QKeyEvent* e)
     switch (k) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_F2:
-        // An editor already open keeps what is typed in it.
-        if (k == Qt::Key_F2 && FEnEdition)
-            return;
+        // Enter goes on from a check box as from a typed cell: Space alone
+        // ticks it, F2 is the window's save.
         if (!EstLigne(FLigne))
             AllerA(0, PremiereColonneModifiable(), false);
-        else if (EstColonne(FColonne) && FColonnes[FColonne].TypeCellule == ceCase && ColonneModifiable(FColonne))
-            BasculerCase(FLigne, FColonne);
+        else if (EstColonne(FColonne) && FColonnes[FColonne].TypeCellule == ceCase)
+            Entree();
         else
             OuvrirEditeur();
         return;

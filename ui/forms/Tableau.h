@@ -13,7 +13,10 @@
 //   arrows (ShortcutOverride, Tab before the focus chain sees it) and ends
 //   the cell when the editor loses the focus;
 // - the table answers IxVeutTouche, so that a dialog leaves it Enter while
-//   an editor is open and Escape while VeutEchap holds;
+//   an editor is open and Escape while VeutEchap holds, and IxSaisieEnCours,
+//   so that F2 or Ctrl+S of its window (a form's, a dialog's save) ends the
+//   open cell first; the table has no F2 of its own, and only Space ticks a
+//   check box;
 // - the search request is a queued call on the table, dropped when the
 //   table is gone; column tooltips go through setToolTip and
 //   QToolTip::hideText.
@@ -88,7 +91,7 @@ class TxVue;
 // filling the rest. The panel is returned; banner and grid are set.
 QWidget* xDisposerPanneauBandeauTableau(TxVue* vue, int hauteurPanneau, TZov_Etiquette*& bandeau, TZov_Tableau*& tableau);
 
-class TZov_Tableau : public QWidget, public IxVeutTouche {
+class TZov_Tableau : public QWidget, public IxVeutTouche, public IxSaisieEnCours {
     Q_OBJECT
 public:
     explicit TZov_Tableau(QWidget* parent = nullptr);
@@ -161,6 +164,8 @@ public:
     QString TexteSaisi() const;
     void SetTexteSaisi(const QString& texte);
     bool VeutTouche(int touche) const override;
+    // The open cell written as Tab writes it; refused: the editor kept.
+    bool TerminerSaisie() override;
 
     // ----- Events
     TxEvtLireCellule OnLireCellule;
@@ -219,6 +224,9 @@ private:
     int ColonneModifiablePrecedente(int c) const;
     int DerniereColonneModifiable() const;
     void Avancer();
+    // Enter: on like Tab when the table advances, else down its column;
+    // on the last row the value written.
+    void Entree();
     void AjouterLigne();
     void BasculerCase(int r, int c);
     bool FiltrerFrappe(QChar& c) const;

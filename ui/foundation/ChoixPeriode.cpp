@@ -50,6 +50,7 @@ TZov_ChoixPeriode::TZov_ChoixPeriode(QWidget* parent) : QWidget(parent)
     }
     FDu->setObjectName(QStringLiteral("DatePeriodeDu"));
     FAu->setObjectName(QStringLiteral("DatePeriodeAu"));
+    FAu->SetDebut(FDu);
     // Compact, without a title: named for their refusal.
     FDu->setAccessibleName(Traduire(QStringLiteral("Du")));
     FAu->setAccessibleName(Traduire(QStringLiteral("Au")));
@@ -168,9 +169,7 @@ bool TZov_ChoixPeriode::AppliquerSaisie()
     }
     PoserRefus({});
     const DateHeure du = FDu->ValeurSaisie().SansHeure();
-    DateHeure au = FAu->ValeurSaisie().SansHeure();
-    if (au.Jours() < du.Jours())
-        au = du;
+    const DateHeure au = FAu->ValeurSaisie().SansHeure();
     const TxPeriode p = TxPeriode::Par(cpLibre, du, au);
     if (p.Du.Jours() == FPeriode.Du.Jours() && p.Au.Jours() == FPeriode.Au.Jours())
         return true;

@@ -619,6 +619,14 @@ bool TZov_Date::SaisieCorrecte()
         RefuserDate(Format(Traduire(QStringLiteral("Date attendue jusqu'au %s")), {FormaterDateCourte(FMaximum.VersDate())}));
         return false;
     }
+    // The start as typed, when it reads: its own refusal is its field's.
+    DateHeure debut;
+    if (!d.EstVide() && FDebut && FDebut->isEnabled() && Interpreter(FDebut->FEdit->text(), debut) && !debut.EstVide()
+        && d.SansHeure() < debut.SansHeure()) {
+        RefuserDate(Format(Traduire(QStringLiteral("Date attendue à partir du %s, où commence la période")),
+                           {FormaterDateCourte(debut.VersDate())}));
+        return false;
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/foundation/Popups.h"
 
 #include <QDate>
+#include <QPointer>
 
 class QLineEdit;
 
@@ -95,6 +96,11 @@ public:
     void SetMinimum(DateHeure v) { FMinimum = v.SansHeure(); }
     DateHeure Maximum() const { return FMaximum; }
     void SetMaximum(DateHeure v) { FMaximum = v.SansHeure(); }
+    // The start of the period this date ends (« Du » of an « Au »): a day
+    // before the one it reads is refused under this field, never swapped
+    // nor made one day.
+    TZov_Date* Debut() const { return FDebut; }
+    void SetDebut(TZov_Date* du) { FDebut = du; }
     QString Texte() const;
     // A text that reads sets the value; any other shows as it is.
     void SetTexte(const QString& v);
@@ -135,6 +141,7 @@ private:
     void CalendrierFerme();
     QLineEdit* FEdit = nullptr;
     DateHeure FValeur, FMinimum, FMaximum;
+    QPointer<TZov_Date> FDebut;
     DateHeure FValeurMontree; // the day the box last showed written out
     TxPopupCalendrier* FPopup = nullptr;
     bool FSurvolBouton = false, FClicBouton = false;

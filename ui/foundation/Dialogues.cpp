@@ -7,6 +7,7 @@
 #include "core/Types.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Sections.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
@@ -136,10 +137,18 @@ bool TxFenetreDialogue::eventFilter(QObject* objet, QEvent* e)
     if (e->type() == QEvent::KeyPress && objet->isWidgetType() && static_cast<QWidget*>(objet)->window() == this) {
         auto* k = static_cast<QKeyEvent*>(e);
         int touche = k->key();
+        const Qt::KeyboardModifiers shift = k->modifiers() & ~Qt::KeypadModifier;
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter || touche == Qt::Key_Escape) {
-            TxTouchesDialogue::Touche(this, touche, k->modifiers() & ~Qt::KeypadModifier);
+            TxTouchesDialogue::Touche(this, touche, shift);
             if (touche == 0)
                 return true;
+        }
+        // The save key is the dialog's, whatever control has the keyboard.
+        if (TxTouchesDialogue::EstToucheEnregistrer(touche, shift)) {
+            if (!TxPopup::UneOuverte() && FBoutonEnregistrer && FBoutonEnregistrer->isVisible()
+                && FBoutonEnregistrer->isEnabled() && TerminerSaisieEnCours(this))
+                FBoutonEnregistrer->Cliquer();
+            return true;
         }
     }
     return QDialog::eventFilter(objet, e);
@@ -173,6 +182,27 @@ void TxFenetreDialogue::closeEvent(QCloseEvent* e)
         return;
     }
     QDialog::closeEvent(e);
+}
+
+bool TxTouchesDialogue::EstToucheEnregistrer(int touche, Qt::KeyboardModifiers shift)
+{
+    shift &= Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return (touche == Qt::Key_F2 && shift == Qt::NoModifier) || (touche == Qt::Key_S && shift == Qt::ControlModifier);
+}
+
+TZov_Bouton* ToucheEnregistrer(TZov_Bouton* bouton)
+{
+    if (auto* d = bouton ? qobject_cast<TxFenetreDialogue*>(bouton->window()) : nullptr)
+        d->SetBoutonEnregistrer(bouton);
+    return bouton;
+}
+
+bool TerminerSaisieEnCours(QWidget* fenetre)
+{
+    for (QWidget* w = QApplication::focusWidget(); w && w != fenetre; w = w->parentWidget())
+        if (auto* grille = dynamic_cast<IxSaisieEnCours*>(w))
+            return grille->TerminerSaisie();
+    return true;
 }
 
 void TxTouchesDialogue::Touche(QWidget* sender, int& touche, Qt::KeyboardModifiers shift)
@@ -529,6 +559,8 @@ void MontrerRefusChamp(TZov_ChampBase* champ)
 {
     if (!champ)
         return;
+    // A field on a page not shown: its page first, so that it takes the keyboard.
+    MontrerPageDe(champ);
     champ->Focaliser();
     const TxPhrase message = champ->PhraseMessage().Rognee();
     if (message.Texte().isEmpty() || !champ->isVisible() || champ->MessageEnVue())

@@ -11,7 +11,10 @@
 //   application event filter while the dialog shows, as a key preview):
 //   Escape gives mrCancel, Enter the dialog's Tag, unless an open popup, an
 //   open drop-down list, a control answering IxVeutTouche, or (Enter) a text
-//   editor keeps the key.
+//   editor keeps the key. F2 and Ctrl+S press the dialog's save button
+//   (SetBoutonEnregistrer), the cell being typed in a grid ended first as
+//   Tab ends it; without one they do nothing: no control of a dialog (a
+//   grid's cell, a check box) ever takes them for itself.
 // - Open popups are closed before a dialog shows; a dialog is shown through
 //   SurMontrerModal when assigned, else exec().
 // - "An exception being handled" is std::current_exception() in the
@@ -54,6 +57,18 @@ public:
     virtual bool VeutTouche(int touche) const = 0;
 };
 
+// A grid whose open cell a key that records ends first, as Tab ends it.
+class IxSaisieEnCours {
+public:
+    virtual ~IxSaisieEnCours() = default;
+    // False when the cell refuses its value: the editor stays open, the
+    // keyboard back in it.
+    virtual bool TerminerSaisie() = 0;
+};
+// The grid that holds the keyboard in the window (up to `fenetre`) ends
+// its open cell; false when it refused.
+bool TerminerSaisieEnCours(QWidget* fenetre);
+
 // ----- Incident reporting ----------------------------------------------------------
 // The record and its configuration are maintenance/Incidents; the set-up here
 // also installs the stack capture and tells the record the active window.
@@ -81,6 +96,10 @@ public:
     // The result Enter gives (0: Enter leaves the dialog open).
     int Tag() const { return FTag; }
     void SetTag(int v) { FTag = v; }
+    // The button F2 and Ctrl+S press: the one that records what the dialog
+    // holds (« Enregistrer », « Valider »…); none: the keys do nothing.
+    TZov_Bouton* BoutonEnregistrer() const { return FBoutonEnregistrer; }
+    void SetBoutonEnregistrer(TZov_Bouton* bouton) { FBoutonEnregistrer = bouton; }
     // Asked before every closing; false keeps the dialog open.
     std::function<bool()> OnPeutFermer;
     // Asked once before a closing that drops what was typed (Escape, a
@@ -110,15 +129,22 @@ protected:
 private:
     bool AbandonAccorde();
     int FTag = 0;
+    QPointer<TZov_Bouton> FBoutonEnregistrer;
     bool FFiltre = false;
     bool FAbandonAccorde = false;
 };
+
+// The button F2 and Ctrl+S press in its dialog (SetBoutonEnregistrer of
+// the TxFenetreDialogue it is in); the button back, for a chain.
+TZov_Bouton* ToucheEnregistrer(TZov_Bouton* bouton);
 
 class TxTouchesDialogue {
 public:
     TxTouchesDialogue() = delete;
     // The dialog's handling of a key; touche becomes 0 when it took it.
     static void Touche(QWidget* sender, int& touche, Qt::KeyboardModifiers shift);
+    // F2 with no modifier, or Ctrl+S.
+    static bool EstToucheEnregistrer(int touche, Qt::KeyboardModifiers shift);
 };
 
 // The round badge of a message box.

@@ -555,6 +555,18 @@ int TZov_ListeDeroulante::PropositionCourante() const
     return p;
 }
 
+bool TZov_ListeDeroulante::PropositionNommee()
+{
+    if (PropositionCourante() < 0)
+        return false;
+    if (EstDeroule())
+        return FPopup->NommeeOuDesignee(FEdit->text());
+    QStringList codes;
+    for (const TxCodeLibelle& p : std::as_const(FPropositions))
+        codes << (EstSeparateur(p) ? QString() : p.Code);
+    return LigneNommee(FEdit->text(), codes) == PropositionCourante();
+}
+
 void TZov_ListeDeroulante::ChoisirProposition()
 {
     const int p = PropositionCourante();
@@ -696,7 +708,7 @@ bool TZov_ListeDeroulante::EditToucheBas(QKeyEvent* e)
                 FEdit->selectAll();
             return false;
         case Qt::Key_Tab:
-            if (PropositionCourante() >= 0) {
+            if (PropositionNommee()) {
                 ChoisirProposition();
                 PasserAuSuivant();
                 return true;
@@ -704,7 +716,9 @@ bool TZov_ListeDeroulante::EditToucheBas(QKeyEvent* e)
             return false;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (PropositionCourante() >= 0)
+            // What was typed names no single proposal: the list opens
+            // filtered on it, never its first row taken unseen.
+            if (PropositionNommee())
                 ChoisirProposition();
             else if (!Rogner(FTexteLibre).isEmpty()) {
                 FermerPropositions();

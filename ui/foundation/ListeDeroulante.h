@@ -151,6 +151,9 @@ private:
     void FermerPropositions();
     int PropositionCourante() const;
     void ChoisirProposition();
+    // Enter or Tab takes a proposal only when the person named it: pointed
+    // in the list, or typed (the only proposal, or its exact code).
+    bool PropositionNommee();
     void PoserProposition();
     void TraiterProposition();
     void PopupFermee();

@@ -197,8 +197,58 @@ bool TxPopup::event(QEvent* e)
 
 TxPopupListe::TxPopupListe(QWidget* proprietaire) : TxPopup(proprietaire) { setMouseTracking(true); }
 
+namespace {
+
+// A code as typed: its letters and digits, upper-cased (« ab123cd » names
+// « AB-123-CD »).
+QString CodeCompare(const QString& code)
+{
+    QString r;
+    for (const QChar c : code)
+        if (c.isLetterOrNumber())
+            r += c.toUpper();
+    return r;
+}
+
+} // namespace
+
+int LigneNommee(const QString& tape, const QStringList& codes)
+{
+    const QString t = CodeCompare(tape);
+    int seule = -1, choix = 0, nommee = -1;
+    for (int i = 0; i < codes.size(); ++i) {
+        if (Rogner(codes[i]).isEmpty())
+            continue;
+        ++choix;
+        seule = i;
+        if (!t.isEmpty() && CodeCompare(codes[i]) == t) {
+            if (nommee >= 0)
+                return -1;
+            nommee = i;
+        }
+    }
+    if (nommee >= 0)
+        return nommee;
+    return choix == 1 ? seule : -1;
+}
+
+bool TxPopupListe::NommeeOuDesignee(const QString& tape)
+{
+    if (FDesignee)
+        return ElementPointe() >= 0;
+    QStringList codes;
+    for (int l = 0; l < NbLignes(); ++l)
+        codes << (FLignes[l] >= 0 && !LigneSeparateur(l) ? FElements[FLignes[l]].Code : QString());
+    const int l = LigneNommee(tape, codes);
+    if (l < 0)
+        return false;
+    FIndex = l;
+    return true;
+}
+
 void TxPopupListe::Definir(const QVector<TxCodeLibelle>& elements, bool avecCode, bool avecVide)
 {
+    FDesignee = false;
     FElements = elements;
     FAvecCode = avecCode;
     FAvecVide = avecVide;
@@ -215,6 +265,7 @@ void TxPopupListe::Definir(const QVector<TxCodeLibelle>& elements, bool avecCode
 
 void TxPopupListe::Filtrer(const QString& texte)
 {
+    FDesignee = false;
     const QString s = QLocale().toUpper(Rogner(texte));
     FLignes.clear();
     if (FAvecVide)
@@ -283,12 +334,14 @@ int TxPopupListe::ElementPointe() const { return FIndex >= 0 && FIndex < NbLigne
 
 void TxPopupListe::Pointer(int indexElement)
 {
+    FDesignee = false;
     FIndex = int(FLignes.indexOf(indexElement));
     RendreVisible();
 }
 
 void TxPopupListe::PointerPremier()
 {
+    FDesignee = false;
     FIndex = -1;
     for (int l = 0; l < NbLignes(); ++l)
         if (FLignes[l] >= 0 && !LigneSeparateur(l)) {
@@ -306,6 +359,7 @@ void TxPopupListe::Deplacer(int delta)
     const int n = NbLignes();
     if (n == 0)
         return;
+    FDesignee = true;
     if (FIndex < 0)
         FIndex = delta < 0 ? n - 1 : 0;
     else
@@ -371,6 +425,7 @@ void TxPopupListe::mouseMoveEvent(QMouseEvent* e)
     const int l = LigneEn(int(e->position().y()));
     if (l >= 0 && l != FIndex) {
         FIndex = l;
+        FDesignee = true;
         update();
     }
 }

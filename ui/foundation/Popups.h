@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -82,6 +83,12 @@ private:
     QElapsedTimer FOuvertDepuis;
 };
 
+// The row a typed text names among a chooser's rows, given by their codes
+// (empty: a row that is no choice, a separator): the only choice, or the one
+// whose code is the text, their letters and digits compared without case
+// (« ab123cd » names « AB-123-CD »); -1 otherwise, two such rows included.
+int LigneNommee(const QString& tape, const QStringList& codes);
+
 class TxPopupListe : public TxPopup {
     Q_OBJECT
 public:
@@ -111,6 +118,13 @@ public:
     int NbVisibles() const;
     // The item index of the pointed row; -1 for the empty entry or nothing.
     int ElementPointe() const;
+    // The pointed row is one the person moved to (keys, mouse), not the
+    // one the list pointed by itself.
+    bool Designee() const { return FDesignee; }
+    // Enter or Tab may take the pointed row of proposals: the person
+    // pointed it, or the typed text names a row (the only one, or its exact
+    // code), which is then pointed. Otherwise what was typed stays as typed.
+    bool NommeeOuDesignee(const QString& tape);
     int IndexPointe() const { return FIndex; }
     int Premier() const { return FPremier; }
     int LargeurCode() const { return FLargeurCode; }
@@ -141,7 +155,7 @@ private:
     QVector<QString> FCodesMaj, FLibellesMaj; // upper-cased once per Definir
     QVector<int> FLignes;
     int FIndex = -1, FPremier = 0;
-    bool FAvecCode = false, FAvecVide = false;
+    bool FAvecCode = false, FAvecVide = false, FDesignee = false;
     int FLargeurCode = 0;
     QString FMessageVide;
 };

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
@@ -34,6 +35,81 @@ TZov_Sections::TZov_Sections(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     resize(E(600), E(300));
+}
+
+TZov_Sections::~TZov_Sections()
+{
+    // The keys live on the host view, which outlives the strip.
+    for (const QPointer<QObject>& t : std::as_const(FTouches))
+        delete t.data();
+}
+
+void TZov_Sections::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    BrancherTouches();
+}
+
+// The keys go on the closest view holding the strip (its form), the window
+// at most, so that they work from the header's fields too.
+void TZov_Sections::BrancherTouches()
+{
+    if (!FTouches.isEmpty())
+        return;
+    QWidget* hote = this;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        hote = w;
+        if (qobject_cast<TxVue*>(w) || w->isWindow())
+            break;
+    }
+    for (const auto& [touche, pas] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* raccourci = new QShortcut(QKeySequence(Qt::ControlModifier | touche), hote);
+        raccourci->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(raccourci, &QShortcut::activated, this, [this, pas = pas] {
+            if (isVisible())
+                Parcourir(pas);
+        });
+        FTouches << raccourci;
+    }
+}
+
+void TZov_Sections::Parcourir(int pas)
+{
+    const int n = NbRubriques();
+    if (n < 2)
+        return;
+    int j = FIndex;
+    for (int k = 0; k < n; ++k) {
+        j = ((j + pas) % n + n) % n;
+        if (!FRubriques[j].Masquee)
+            break;
+    }
+    if (j == FIndex || FRubriques[j].Masquee)
+        return;
+    SetIndexActif(j);
+    // The keyboard in the page, at its first field in the window's order.
+    QWidget* page = FRubriques[j].Page;
+    if (!page)
+        return;
+    QWidget* w = window();
+    for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
+        if (page->isAncestorOf(c) && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+            c->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    setFocus(Qt::TabFocusReason);
+}
+
+void MontrerPageDe(QWidget* controle)
+{
+    for (QWidget* w = controle; w && !w->isWindow(); w = w->parentWidget()) {
+        auto* sections = qobject_cast<TZov_Sections*>(w->parentWidget());
+        if (!sections)
+            continue;
+        for (int i = 0; i < sections->NbRubriques(); ++i)
+            if (sections->GetRubrique(i).Page == w && sections->IndexActif() != i)
+                sections->SetIndexActif(i);
+    }
 }
 
 int TZov_Sections::HauteurBandeau() const { return FRubriques.size() < 2 ? 0 : Echelle(30, PixelsParPouce(this)); }

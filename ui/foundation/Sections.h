@@ -32,6 +32,7 @@ class TZov_Sections : public QWidget {
     Q_OBJECT
 public:
     explicit TZov_Sections(QWidget* parent = nullptr);
+    ~TZov_Sections() override;
 
     // A visible section; the page (may be nullptr) becomes a child filling
     // the area under the strip. The first section added becomes active.
@@ -51,6 +52,10 @@ public:
     // 0 with fewer than two sections (hidden ones count), else 30 px.
     int HauteurBandeau() const;
     int Survol() const { return FSurvol; }
+    // Ctrl+PgDown / Ctrl+PgUp anywhere in the view that holds the strip: the
+    // next or previous shown section, round the ends, the keyboard in its
+    // page's first field.
+    void Parcourir(int pas);
 
     TxSurNotification OnChangement;
 
@@ -62,8 +67,11 @@ protected:
     void leaveEvent(QEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void BrancherTouches();
+    QVector<QPointer<QObject>> FTouches;
     void MajPages();
     void Disposer();
     void Placer();
@@ -74,6 +82,10 @@ private:
     int FCote = 0;
     bool FGlyphes = true, FCompresse = false;
 };
+
+// Makes current, in every strip that holds it, the page of a control (a
+// refused field), so that it shows and can take the keyboard.
+void MontrerPageDe(QWidget* controle);
 
 // ----- Scroll bar -----------------------------------------------------------
 

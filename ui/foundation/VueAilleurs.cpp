@@ -33,9 +33,15 @@ TxVueAilleurs::TxVueAilleurs(QWidget* parent, TxAilleurs ailleurs) : TxVue(paren
     for (const auto& [libelle, cle] : std::as_const(FPage.Ecrans)) {
         const QString cible = cle;
         TZov_Bouton* b = CreerBouton(this, libelle, GlypheFlecheDroite,
-                                     FBoutons.isEmpty() ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbSecondaire, [cible] {
-                                         if (SurOuvrirEcran)
-                                             SurOuvrirEcran(cible);
+                                     FBoutons.isEmpty() ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbSecondaire, [this, cible] {
+                                         if (!SurOuvrirEcran)
+                                             return;
+                                         SurOuvrirEcran(cible);
+                                         // A page in its own window stays above the main one, over the
+                                         // screen it opened there: its work done, it goes.
+                                         QWidget* w = window();
+                                         if (w != this && w->parentWidget())
+                                             QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
                                      });
         b->setObjectName(QStringLiteral("Ailleurs_") + cle);
         FBoutons << b;

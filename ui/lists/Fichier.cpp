@@ -184,8 +184,9 @@ void TxVueFichier::Construire()
     FBtPlus->OnClick = [this](QObject*) { ClicPlus(); };
     FBtPlus->hide();
     // « Nouveau » has its key, said where the pointer rests.
-    if (TZov_Bouton* b = Bouton(QStringLiteral("NOUVEAU")))
-        b->setToolTip(Format(Traduire(QStringLiteral("%s (Ctrl+N)")), {b->Libelle()}));
+    for (const QString& cle : ClesNouveau())
+        if (TZov_Bouton* b = Bouton(cle))
+            b->setToolTip(Format(Traduire(QStringLiteral("%s (Ctrl+N)")), {b->Libelle()}));
     MajDroitsBarre();
 
     FSource = std::make_unique<TxSourceListe>(SqlListe(), ChampCle());
@@ -637,13 +638,17 @@ QString TxVueFichier::CleCreee()
     if (d.Numero == FNumeroVu)
         return {};
     FNumeroVu = d.Numero;
-    // Created through the list's form, or through a dialog of the list
-    // itself (a payment), which names the list.
-    const bool deLaListe = (AvecFiche() && CleFiche().compare(d.CleVue, Qt::CaseInsensitive) == 0)
-                           || (!Cle().isEmpty() && Cle().compare(d.CleVue, Qt::CaseInsensitive) == 0);
-    if (!d.Creation || d.CleEnreg.isEmpty() || !deLaListe)
+    if (!d.Creation || d.CleEnreg.isEmpty())
         return {};
-    return d.CleEnreg;
+    for (const QString& fiche : FichesMontrees())
+        if (!fiche.isEmpty() && fiche.compare(d.CleVue, Qt::CaseInsensitive) == 0)
+            return CleDeLigneCreee(d.CleVue, d.CleEnreg);
+    return {};
+}
+
+QStringList TxVueFichier::FichesMontrees()
+{
+    return {CleFiche(), Cle()};
 }
 
 void TxVueFichier::OuvrirFiltree(const QString& cleEcran, const QStringList& colonnes, const QStringList& filtres,
@@ -770,17 +775,53 @@ bool TxVueFichier::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
     }
     // Ctrl+N does what « Nouveau » does, wherever the keyboard is in the list.
     if (touche == Qt::Key_N && (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier) {
-        TZov_Bouton* b = Bouton(QStringLiteral("NOUVEAU"));
-        if (!b)
+        const QVector<TZov_Bouton*> nouveaux = BoutonsNouveau();
+        if (nouveaux.isEmpty())
             return false;
         touche = 0;
-        if (b->isEnabled())
-            ClicBouton(QStringLiteral("NOUVEAU"));
+        if (nouveaux.size() > 1)
+            OffrirNouveau();
+        else if (nouveaux.first()->isEnabled())
+            ClicBouton(nouveaux.first()->Cle());
         else
             ExigerDroit(Cle(), dCreer); // says which right is missing
         return true;
     }
     return false;
+}
+
+QVector<TZov_Bouton*> TxVueFichier::BoutonsNouveau() const
+{
+    QVector<TZov_Bouton*> r;
+    for (const QString& cle : const_cast<TxVueFichier*>(this)->ClesNouveau())
+        if (TZov_Bouton* b = Bouton(cle); b && (!b->isHidden() || FBoutonsCaches.contains(b)))
+            r << b;
+    return r;
+}
+
+// Several ways to create: their menu under the first, its first entry
+// current, so that Ctrl+N then Enter makes the usual one.
+void TxVueFichier::OffrirNouveau()
+{
+    const QVector<TZov_Bouton*> nouveaux = BoutonsNouveau();
+    if (!FMenuNouveau)
+        FMenuNouveau = new QMenu(this);
+    FMenuNouveau->clear();
+    for (TZov_Bouton* b : nouveaux) {
+        QAction* a = FMenuNouveau->addAction(b->Libelle());
+        a->setEnabled(b->isEnabled());
+        const QString cle = b->Cle();
+        connect(a, &QAction::triggered, this, [this, cle] { ClicBouton(cle); });
+    }
+    TZov_Bouton* premier = nouveaux.first();
+    QWidget* ancre = premier->isHidden() ? static_cast<QWidget*>(FBtPlus) : premier;
+    const QPoint p = ancre->mapToGlobal(QPoint(0, ancre->height()));
+    OuvrirMenu(FMenuNouveau, p.x(), p.y());
+    for (QAction* a : FMenuNouveau->actions())
+        if (a->isEnabled()) {
+            FMenuNouveau->setActiveAction(a);
+            break;
+        }
 }
 
 void TxVueFichier::ClicPlus()
@@ -996,16 +1037,8 @@ void TxVueFichier::ExporterLaListe()
                                TxExportListe::FiltreDialogue(), NomPluriel(), fichier, index)
         || fichier.isEmpty())
         return;
-    const TxFormatExport format = index == 1 ? feCsv : index == 2 ? feJson : feXlsx;
-    const QString extension = TxExportListe::Extension(format);
-    const QFileInfo info(fichier);
-    QString suffixe = info.suffix();
-    if (!suffixe.isEmpty())
-        suffixe.prepend(u'.');
-    if (suffixe.compare(extension, Qt::CaseInsensitive) != 0) {
-        const QString base = suffixe.isEmpty() ? fichier : fichier.left(fichier.size() - suffixe.size());
-        fichier = base + extension;
-    }
+    TxFormatExport format = feXlsx;
+    fichier = TxExportListe::FichierDuFormat(fichier, {feXlsx, feCsv, feJson}, index, format);
     int limite = 0;
     if (format == feXlsx && !ConfirmerPlafondClasseur(FSource.get(), 0, limite))
         return;

@@ -73,6 +73,17 @@ public:
     bool ABouton(const QString& cle) const { return Bouton(cle) != nullptr; }
     QString ClesBarre() const;
 
+    // The toolbar keys that create a record, in their order: Ctrl+N presses
+    // the one the bar has, or offers them all in a menu under the first.
+    virtual QStringList ClesNouveau() { return {QStringLiteral("NOUVEAU")}; }
+    // Those of ClesNouveau the bar has (shown, or held by « Plus »).
+    QVector<TZov_Bouton*> BoutonsNouveau() const;
+    // The menu of the last Ctrl+N that had several to offer.
+    QMenu* MenuNouveau() const { return FMenuNouveau; }
+    // The form keys whose created records are rows of this list: its own
+    // form, and a dialog of the list that names it (a payment).
+    virtual QStringList FichesMontrees();
+
     static void OuvrirFiltree(const QString& cleEcran, const QStringList& colonnes, const QStringList& filtres,
                               bool devant);
 
@@ -115,6 +126,9 @@ protected:
     virtual QString ChampCle() = 0;
     virtual QString CleFiche() = 0;
     virtual QString CleDeLigne(int ligne);
+    // The row key of a record one of FichesMontrees has just created; empty
+    // when the list has no row of it.
+    virtual QString CleDeLigneCreee(const QString& cleFiche, const QString& cleEnreg) { return cleEnreg; }
     virtual void DefinirColonnes() = 0;
     virtual void DispositionStandard();
     virtual bool RechargerAChaqueActivation() { return true; }
@@ -192,6 +206,8 @@ private:
     QMenu* FMenuPlus = nullptr;
     QVector<TZov_Bouton*> FBoutonsCaches;
     void ClicPlus();
+    QMenu* FMenuNouveau = nullptr;
+    void OffrirNouveau();
     QVector<TxDocumentImprimable> FDocsImprimer;
     // Turns off the buttons of ClesDeLigne while no row is current, and
     // back on those it turned off once one is.

@@ -943,6 +943,10 @@ bool TxGrilleListe::ToucheLigne(QKeyEvent* e)
         return false;
     const int c = AffichageDeLigne(FLigneCourante);
     const int base = c < 0 ? 0 : c;
+    // The row menu the right button opens, by keyboard too.
+    const Qt::KeyboardModifiers mods = m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if ((touche == Qt::Key_Menu && mods == Qt::NoModifier) || (touche == Qt::Key_F10 && mods == Qt::ShiftModifier))
+        return OuvrirMenuLigne();
     switch (touche) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -131,6 +131,9 @@ public:
     void EditerFiltre(const QString& nomColonne);
     void ViderFiltres();
     // The header menu of a visible column, built and not shown.
+    // The current row's menu opened by keyboard (the Menu key, Shift+F10),
+    // under the row; false without a current row.
+    bool OuvrirMenuLigne();
     QMenu* MenuDuTitre(int colonneVisible);
     void AjusterLargeurs();
     void RetirerColonne(const QString& nom);

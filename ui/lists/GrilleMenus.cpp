@@ -525,6 +525,22 @@ QMenu* TxGrilleListe::MenuDeCellule(int ligne, int colonneVisible)
     return FMenuCellule;
 }
 
+bool TxGrilleListe::OuvrirMenuLigne()
+{
+    const int r = FSource && FLigneCourante >= 0 ? AffichageDeLigne(FLigneCourante) : -1;
+    if (r < 0 || !FSource->ColonneVisible(0))
+        return false;
+    MenuDeCellule(FLigneCourante, 0);
+    // Under the row when it shows, else at the top of the rows.
+    const QRect d = ZoneDonnees();
+    const int y = std::clamp(d.y() + (r - FPremiereLigne + 1) * HauteurLigne(), d.y(), d.y() + d.height());
+    const QPoint global = mapToGlobal(QPoint(d.x() + Echelle(24, PixelsParPouce(this)), y));
+    OuvrirMenu(FMenuCellule, global.x(), global.y());
+    if (!FMenuCellule->actions().isEmpty())
+        FMenuCellule->setActiveAction(FMenuCellule->actions().first());
+    return true;
+}
+
 void TxGrilleListe::ConstruireMenuCellule()
 {
     if (!FMenuCellule)

@@ -355,7 +355,7 @@ TxPiloteRegle::TxPiloteRegle(TxRegleCouleur& regle, TxSourceListe* source, const
     annuler->setObjectName(QStringLiteral("Annuler"));
     annuler->SetModalResult(mrCancel);
     TZov_Bouton* valider =
-        AjouterBouton(f, Traduire(QStringLiteral("Valider")), 430, 378 + h, 114, TxGenreBouton::gbPrimaire);
+        ToucheEnregistrer(AjouterBouton(f, Traduire(QStringLiteral("Valider")), 430, 378 + h, 114, TxGenreBouton::gbPrimaire));
     valider->setObjectName(QStringLiteral("Valider"));
     valider->OnClick = [this](QObject*) {
         if (Valider())

@@ -310,6 +310,29 @@ QStringList TxPiloteSelecteur::ClesChoisies()
     return r;
 }
 
+bool TxPiloteSelecteur::LigneTapee()
+{
+    const QString tape = Rogner(FChamp->Texte());
+    const int lues = FSource->NbLignesLues();
+    int i = -1;
+    // The exact code among the rows read so far: a long list is not read
+    // whole for it, and it comes among the first.
+    if (!tape.isEmpty() && FSource->Colonne(QStringLiteral("CODE")))
+        for (int k = 0; k < lues && i < 0; ++k)
+            if (Rogner(FSource->Valeur(k, QStringLiteral("CODE"))).compare(tape, Qt::CaseInsensitive) == 0)
+                i = k;
+    // Else the only row of a reading that is over.
+    if (i < 0 && lues == 1 && !FSource->LectureEnCours())
+        i = 0;
+    if (i >= 0) {
+        FGrille->AllerA(i);
+        return true;
+    }
+    if (lues > 0 && FGrille->isEnabled() && FGrille->focusPolicy() != Qt::NoFocus)
+        FGrille->setFocus();
+    return false;
+}
+
 void TxPiloteSelecteur::Choisir()
 {
     if (FGrille->LigneCourante() >= 0 && !FGrille->CleCourante().isEmpty())
@@ -343,11 +366,16 @@ bool TxPiloteSelecteur::eventFilter(QObject* objet, QEvent* e)
             return true;
         }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            // Enter after typing confirms the row of the text as typed.
-            Proteger([this] {
+            // Enter after typing reads the rows of the text as typed, and
+            // takes one only when that text names it.
+            bool nommee = true;
+            Proteger([this, &nommee] {
                 if (FMinuterie->isActive())
                     Tic();
+                nommee = LigneTapee();
             });
+            if (!nommee)
+                return true;
         }
     }
     return QObject::eventFilter(objet, e);

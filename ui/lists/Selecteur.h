@@ -75,6 +75,11 @@ public:
     void Disposer();
     // The chosen keys, in the list's order; the current one when none is marked.
     QStringList ClesChoisies();
+    // Enter in the search box: the row the typed text names (the only one
+    // the reading found, or the one whose code is the text) becomes the
+    // current one and true comes back; otherwise the grid takes the
+    // keyboard, filtered on what was typed, for the next Enter.
+    bool LigneTapee();
     // Stores the layout when it changed; errors are dropped.
     void EnregistrerEtat();
 

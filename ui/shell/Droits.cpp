@@ -275,7 +275,7 @@ void TxDialogueDroits::Construire(const QString& titre)
         };
     AjouterBouton(FForm, Traduire(QStringLiteral("Annuler")), 690, 596, 110, TxGenreBouton::gbSecondaire)
         ->SetModalResult(mrCancel);
-    AjouterBouton(FForm, Traduire(QStringLiteral("Enregistrer")), 810, 596, 130, TxGenreBouton::gbPrimaire)
+    ToucheEnregistrer(AjouterBouton(FForm, Traduire(QStringLiteral("Enregistrer")), 810, 596, 130, TxGenreBouton::gbPrimaire))
         ->SetModalResult(mrOk);
     MajExplication();
     // The explanation is longer than its 60 px at the theme's size: the

@@ -106,7 +106,7 @@ bool DialogueMotDePasse(const QString& titre, const QString& explication, bool a
     nouveau->OnChange = [nouveau](QObject*) { nouveau->SetMessage(LibelleForceMotDePasse(nouveau->Texte())); };
     y += 6;
     AjouterBouton(f.get(), Traduire("Annuler"), 210, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f.get(), Traduire("Valider"), 330, y, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f.get(), Traduire("Valider"), 330, y, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     f->setFixedHeight(Echelle(y + Mesures().HauteurBouton + 16, ppp));
     f->SetTag(mrOk);
     (actuel ? actuel : nouveau)->Focaliser();
@@ -249,7 +249,7 @@ bool xDemanderNomCompte(QString& nom)
     champ->SetTexte(nom);
     y += MulDiv(TZov_ChampBase::HauteurStandard(ppp), 96, ppp) + 16;
     AjouterBouton(f.get(), Traduire("Annuler"), 210, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f.get(), Traduire("Valider"), 330, y, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f.get(), Traduire("Valider"), 330, y, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     f->setFixedHeight(Echelle(y + Mesures().HauteurBouton + 16, ppp));
     f->SetTag(mrOk);
     champ->Focaliser();
@@ -297,7 +297,7 @@ TxFenetreDialogue* DialogueRegleMdp(TZov_ListeDeroulante*& liste)
     liste->SetMessage(Traduire("Un code court arrête un collègue devant l'écran, pas celui qui aurait copié la base"));
     y += 86;
     AjouterBouton(f.get(), Traduire("Annuler"), 230, y, 110, TxGenreBouton::gbSecondaire)->SetModalResult(mrCancel);
-    AjouterBouton(f.get(), Traduire("Valider"), 350, y, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
+    ToucheEnregistrer(AjouterBouton(f.get(), Traduire("Valider"), 350, y, 110, TxGenreBouton::gbPrimaire))->SetModalResult(mrOk);
     f->setFixedHeight(Echelle(y + Mesures().HauteurBouton + 16, ppp));
     liste->Focaliser();
     return f.release();

@@ -73,6 +73,15 @@ void TxPaletteCommandes::Filtrer()
     const QRect avant = ZoneCarte();
     const QString texte = Rogner(FEdit->text());
     FResultats = texte.isEmpty() ? Navigation().Suggestions(CSuggestions) : Navigation().RechercherAvecReserves(texte, CResultats);
+    if (!texte.isEmpty()) {
+        const QString q = PlierTexte(texte);
+        int rang = 0;
+        for (TxNoeudNav* c : std::as_const(FCommandes))
+            if (c && PlierTexte(c->Libelle).contains(q))
+                FResultats.insert(rang++, {c, 1000, true, false});
+        if (FResultats.size() > CResultats)
+            FResultats.resize(CResultats);
+    }
     FIndex = 0;
     FChoisie = false;
     Disposer();

@@ -34,6 +34,9 @@ public:
 
     void Afficher();
     void Masquer();
+    // Commands outside the tree (the rail's foot: « Se déconnecter »…),
+    // found by their title before the screens; not owned.
+    void SetCommandes(const QVector<TxNoeudNav*>& commandes) { FCommandes = commandes; }
 
     QLineEdit* Edit() const { return FEdit; }
     const QVector<TxResultatRecherche>& Resultats() const { return FResultats; }
@@ -67,6 +70,7 @@ private:
     const QPixmap& Cadre();
 
     QLineEdit* FEdit = nullptr;
+    QVector<TxNoeudNav*> FCommandes;
     QPixmap FFond; // veil included
     struct TxCadre {
         QRect Zone;

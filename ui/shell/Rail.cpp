@@ -59,6 +59,14 @@ TxRail::TxRail(QWidget* parent) : QWidget(parent)
 
 TxRail::~TxRail() = default;
 
+QVector<TxNoeudNav*> TxRail::NoeudsPied() const
+{
+    QVector<TxNoeudNav*> r;
+    for (const auto& n : FNoeudsPied)
+        r << n.get();
+    return r;
+}
+
 int TxRail::Ppp() const { return FPppFige > 0 ? FPppFige : PixelsParPouce(this); }
 
 int TxRail::E(int v) const { return Echelle(v, Ppp()); }

@@ -45,6 +45,9 @@ public:
 
     // The items again from the tree and the rights; the offset clamped.
     void Reconstruire();
+    // The commands of its foot (À propos, Changer de dossier, Se déconnecter,
+    // Quitter), which the tree does not hold.
+    QVector<TxNoeudNav*> NoeudsPied() const;
     // Opens the key's section alone, makes it active and scrolls it into view.
     void Reveler(const QString& cle);
 

@@ -105,6 +105,7 @@ TfrmShell::TfrmShell(QWidget* parent) : QWidget(parent, Qt::Window)
     pnlHote = new TxHoteVues(pnlTravail);
     v->addWidget(pnlHote, 1);
     palCommandes = new TxPaletteCommandes(this);
+    palCommandes->SetCommandes(railNav->NoeudsPied());
     palCommandes->hide();
 
     mnuUtilisateur = new QMenu(this);

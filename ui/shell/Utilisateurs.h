@@ -29,6 +29,7 @@ public:
     void ClicDroits();
     void ClicRegleMdp();
     void ClicGroupes();
+    QStringList ClesNouveau() override { return {QStringLiteral("UTIL_CREER")}; }
 
 protected:
     QString SqlListe() override;

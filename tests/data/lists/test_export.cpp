@@ -71,6 +71,35 @@ protected:
     QTemporaryDir FDossier;
 };
 
+// The name typed decides the format when its extension is one offered
+// (« .csv » typed under the workbook's filter writes a CSV); any other name
+// takes the filter's format and extension.
+TEST(ExportNomDuFichier, LExtensionTapeeLEmporteSurLeFiltre)
+{
+    const QVector<TxFormatExport> offerts = {feXlsx, feCsv, feJson};
+    const struct {
+        const char* Choisi;
+        int Filtre;
+        const char* Ecrit;
+        TxFormatExport Format;
+    } cas[] = {{"/t/clients.csv", 0, "/t/clients.csv", feCsv},    {"/t/clients.CSV", 0, "/t/clients.CSV", feCsv},
+               {"/t/clients.xlsx", 1, "/t/clients.xlsx", feXlsx}, {"/t/clients.json", 0, "/t/clients.json", feJson},
+               {"/t/clients", 0, "/t/clients.xlsx", feXlsx},      {"/t/clients", 1, "/t/clients.csv", feCsv},
+               {"/t/clients.", 2, "/t/clients.json", feJson},     {"/t/a.b.ods", 1, "/t/a.b.csv", feCsv},
+               {"/t/clients.txt", 9, "/t/clients.xlsx", feXlsx}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Choisi);
+        TxFormatExport format = feJson;
+        EXPECT_EQ(TxExportListe::FichierDuFormat(QString::fromLatin1(c.Choisi), offerts, c.Filtre, format),
+                  QString::fromLatin1(c.Ecrit));
+        EXPECT_EQ(format, c.Format);
+    }
+    // A format the dialog does not offer is a name like any other.
+    TxFormatExport format = feCsv;
+    EXPECT_EQ(TxExportListe::FichierDuFormat(QStringLiteral("/t/r.json"), {feXlsx, feCsv}, 0, format), QStringLiteral("/t/r.xlsx"));
+    EXPECT_EQ(format, feXlsx);
+}
+
 TEST_F(Export, CsvOctetPourOctet)
 {
     auto s = Source();

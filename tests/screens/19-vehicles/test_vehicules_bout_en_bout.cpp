@@ -150,6 +150,82 @@ TEST_F(FichierVehiculesBoutEnBout, NouveauVehiculeEnregistreEtRouvert)
     ASSERT_TRUE(Attendre([&] { return !fenetre; }));
 }
 
+// The holder by keyboard: « Leroux » typed, Enter at 0, 100, 350 or 1 000 ms
+// never takes the first Leroux; the list takes the keyboard, and Down then
+// Enter take the second. Typed whole, a name no other shares or an exact
+// code among several is taken at once.
+TEST_F(FichierVehiculesBoutEnBout, LeClientNEstPrisQueSiLeTexteLeNomme)
+{
+    const int32_t marie = Client(QStringLiteral("LEROUX-M"), QStringLiteral("Leroux Marie"));
+    const int32_t thomas = Client(QStringLiteral("LEROUX-T"), QStringLiteral("Leroux Thomas"));
+    (void)marie;
+    TxReferences::Vider();
+    QApplication::setActiveWindow(FShell.get());
+    auto* liste = qobject_cast<TxVueVehicules*>(OuvrirDuRail(QStringLiteral("VEHICULES.FICHIER")));
+    ASSERT_TRUE(liste);
+    liste->Bouton(QStringLiteral("NOUVEAU"))->Cliquer();
+    TxVueFicheVehicule* fiche = FicheOuverte();
+    ASSERT_TRUE(fiche);
+    QApplication::setActiveWindow(TxFenetreFiche::De(fiche));
+    // The chooser opened from the field by the keyboard, the text typed, Enter
+    // after `delai`; then `ensuite` with the dialog still up (or not).
+    const auto choisir = [&](const QString& tape, int delai, const std::function<void(QDialog*, QListWidget*)>& ensuite) {
+        bool vu = false;
+        SurMontrerModal = [&](QDialog* d) {
+            auto* filtre = d->findChild<TZov_Champ*>(QStringLiteral("Filtre"));
+            auto* lignes = d->findChild<QListWidget*>(QStringLiteral("Lignes"));
+            if (!filtre || !lignes || vu)
+                return int(mrCancel);
+            vu = true;
+            d->setWindowModality(Qt::ApplicationModal);
+            d->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+            QApplication::setActiveWindow(d);
+            filtre->Focaliser();
+            Taper(filtre->Edit(), tape);
+            if (delai > 0)
+                QTest::qWait(delai);
+            QTest::keyClick(filtre->Edit(), Qt::Key_Return);
+            ensuite(d, lignes);
+            const int r = d->result();
+            d->hide();
+            return r != 0 ? r : int(mrCancel);
+        };
+        QApplication::setActiveWindow(TxFenetreFiche::De(fiche));
+        fiche->LsClient()->Focaliser();
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        EXPECT_TRUE(vu) << "F4 ouvre le choix du client";
+        SurMontrerModal = nullptr;
+    };
+    for (const int delai : {0, 100, 350, 1000}) {
+        SCOPED_TRACE(delai);
+        fiche->LsClient()->Vider();
+        choisir(QStringLiteral("leroux"), delai, [](QDialog* d, QListWidget* lignes) {
+            EXPECT_TRUE(d->isVisible()) << "Entrée ne prend pas le premier des deux Leroux";
+            EXPECT_EQ(lignes->count(), 2);
+            EXPECT_TRUE(lignes->hasFocus()) << "la liste filtrée prend le clavier";
+            QTest::keyClick(lignes, Qt::Key_Down);
+            QTest::keyClick(lignes, Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+        });
+        EXPECT_EQ(fiche->LsClient()->DonneeCourante(), thomas);
+    }
+    // The only Martin, and the exact code among three Leroux.
+    choisir(QStringLiteral("martin"), 0, [](QDialog* d, QListWidget*) { EXPECT_FALSE(d->isVisible()); });
+    EXPECT_EQ(fiche->LsClient()->Libelle(), QStringLiteral("Martin Paul"));
+    Client(QStringLiteral("LEROUX-MA"), QStringLiteral("Leroux Maxime"));
+    TxReferences::Vider();
+    for (const int delai : {0, 350}) {
+        choisir(QStringLiteral("leroux-m"), delai, [](QDialog* d, QListWidget*) { EXPECT_FALSE(d->isVisible()); });
+        EXPECT_EQ(fiche->LsClient()->Libelle(), QStringLiteral("Leroux Marie"));
+    }
+    QPointer<TxFenetreFiche> fenetre = TxFenetreFiche::De(fiche);
+    SurMontrerModal = [](QDialog*) { return mrNo; };
+    fiche->Fermer();
+    ASSERT_TRUE(Attendre([&] { return !fenetre; }));
+}
+
 TEST_F(FichierVehiculesBoutEnBout, ControleTechniqueAjouteEtRelu)
 {
     TxVehicule v = TxVehicules::Nouveau();

@@ -83,14 +83,14 @@ protected:
                              {lots ? QStringLiteral("LOT") : QStringLiteral("PAMP"), id});
         return id;
     }
-    void Entrer(int32_t article, double quantite, const QString& lot)
+    void Entrer(int32_t article, double quantite, const QString& lot, DateHeure date = DateHeure::Depuis(2026, 3, 2, 10))
     {
         TxAppelMouvement a;
         a.IdArticle = article;
         a.IdDepot = FDepot;
         a.Sens = 1;
         a.TypeMvt = a.Motif = QStringLiteral("ENTREE");
-        a.DateMvt = DateHeure::Depuis(2026, 3, 2, 10);
+        a.DateMvt = date;
         a.Quantite = quantite;
         a.NumeroLot = lot;
         Connexion().DansTransaction([&] { TxStocks::Mouvementer(a); });
@@ -158,6 +158,52 @@ TEST_F(MouvementsBoutEnBout, SortieALotsPuisCorrectionDepuisLaListe)
     QStringList etats = Colonne(liste->Source(), "ETAT");
     EXPECT_EQ(etats.count(QStringLiteral("VALIDE")), 2) << etats.join(u' ').toStdString();
     EXPECT_EQ(etats.size() - etats.count(QStringLiteral("VALIDE")), 3) << "the first document's movements";
+}
+
+// Ctrl+N from the grid opens « Nouveau document »; once it is saved, its
+// movement is the current row, not the one that was current before, so that
+// « Ouvrir le document » opens the document just made.
+TEST_F(MouvementsBoutEnBout, LeDocumentEnregistreDevientLaLigneCourante)
+{
+    const int32_t vis = Article("VIS", false);
+    // Within the list's six months, whatever the day.
+    Entrer(vis, 10, QString(), DateHeure::Maintenant());
+    Entrer(vis, 4, QString(), DateHeure::Maintenant());
+    QApplication::setActiveWindow(FShell.get());
+    FShell->Ouvrir(QStringLiteral("STOCKS.MOUVEMENTS"));
+    auto* liste = qobject_cast<TxVueMouvements*>(FShell->VueActive());
+    ASSERT_TRUE(liste);
+    liste->Rafraichir();
+    ASSERT_TRUE(Attendre([&] { return liste->Source()->NbLignes() == 2; }));
+    liste->Grille()->AllerA(1);
+    const QString avant = liste->Source()->Cle(1);
+    liste->Grille()->setFocus();
+    QTest::keyClick(liste->Grille(), Qt::Key_N, Qt::ControlModifier);
+    TxVueFichePieceStock* fiche = FicheOuverte();
+    ASSERT_TRUE(fiche) << "Ctrl+N opens a new stock document";
+    ASSERT_TRUE(fiche->LsType()->ChoisirCode(QStringLiteral("SORSTK")));
+    QString m;
+    ASSERT_TRUE(fiche->EcrireCellule(0, fiche->ColonneDe(QStringLiteral("ARTICLE")), QStringLiteral("VIS"), m));
+    ASSERT_TRUE(fiche->EcrireCellule(0, fiche->ColonneDe(QStringLiteral("QTE")), QStringLiteral("3"), m));
+    fiche->BtnEnregistrer()->Cliquer();
+    ASSERT_TRUE(Attendre([&] { return TxFenetreFiche::Toutes().isEmpty(); }));
+    const int mouvement = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT MAX(M.ID_MOUVEMENT) FROM MOUVEMENTS_STOCK M JOIN PIECES_STOCK P ON P.ID_PIECE = M.ID_DOC_SOURCE "
+                       "AND P.TYPE_PIECE = M.TYPE_DOC_SOURCE"),
+        {}, 0);
+    ASSERT_GT(mouvement, 0);
+    liste->Rafraichir();
+    ASSERT_TRUE(Attendre([&] { return liste->Source()->NbLignes() == 3 && !liste->Grille()->LectureEnCours(); }));
+    const int courante = liste->Grille()->LigneCourante();
+    ASSERT_GE(courante, 0);
+    EXPECT_NE(liste->Source()->Cle(courante), avant);
+    EXPECT_EQ(liste->Source()->Cle(courante), QString::number(mouvement));
+    EXPECT_FALSE(liste->Source()->Valeur(courante, QStringLiteral("PIECE")).isEmpty());
+    // A later refresh keeps the row the person moves to.
+    liste->Grille()->AllerA(liste->Source()->IndexDeCle(avant));
+    liste->Rafraichir();
+    ASSERT_TRUE(Attendre([&] { return !liste->Grille()->LectureEnCours(); }));
+    EXPECT_EQ(liste->Source()->Cle(liste->Grille()->LigneCourante()), avant);
 }
 
 } // namespace

@@ -65,27 +65,39 @@ TEST(ReglesReglement, LePoseLuOuRefuse)
 }
 
 // A tick poses what is left to pay, never more than the payment still
-// leaves unposed: 300,00 ticked on an invoice of 604,80 poses 300,00.
+// leaves unposed: 300,00 ticked on an invoice of 604,80 poses 300,00; once
+// the payment is all posed (0,00 or less left), the line it would pay takes
+// nothing, and the tick is refused with its sentence. A credit note on a
+// receipt brings money: it poses its whole rest.
 TEST(ReglesReglement, UneCochePoseAuPlusCeQueLeReglementApporte)
 {
     struct Cas {
         const char* Reste;
-        const char* Disponible; // nullptr: no amount typed
-        const char* Attendu;
+        const char* Montant; // nullptr: no amount typed
+        const char* Disponible;
+        const char* Attendu; // nullptr: refused
     };
     const Cas cas[] = {
-        {"604.80", "300", "300"},       {"604.80", nullptr, "604.80"}, {"604.80", "700", "604.80"},
-        {"604.80", "604.80", "604.80"}, {"604.80", "0", "604.80"},     {"604.80", "-50", "604.80"},
-        {"-120", "-40", "-40"},         {"-120", "30", "-120"},
+        {"604.80", "300", "300", "300"},       {"604.80", nullptr, "0", "604.80"},
+        {"604.80", "700", "700", "604.80"},    {"604.80", "604.80", "604.80", "604.80"},
+        {"604.80", "300", "0", nullptr},       {"604.80", "300", "-50", nullptr},
+        {"200", "300", "0.004", nullptr},      {"-120", "-200", "-40", "-40"},
+        {"-120", "-100", "0", nullptr},        {"-120", "300", "30", "-120"},
+        {"-120", "300", "0", "-120"},          {"-120", "300", "-50", "-120"},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(std::string(c.Reste) + " / " + (c.Disponible ? c.Disponible : "sans montant"));
+        SCOPED_TRACE(std::string(c.Reste) + " / " + (c.Montant ? c.Montant : "sans montant") + " / " + c.Disponible);
         TxLigneAPoser l = Ligne(c.Reste);
         QString message;
-        const Monnaie d = c.Disponible ? M(c.Disponible) : Monnaie();
-        ASSERT_TRUE(EcrireLigneAPoser(l, cpPoser, QStringLiteral("1"), message, c.Disponible ? &d : nullptr));
-        EXPECT_EQ(l.APoser, M(c.Attendu));
-        EXPECT_TRUE(message.isEmpty());
+        const TxApportReglement apport{c.Montant ? M(c.Montant) : Monnaie(), M(c.Disponible)};
+        EXPECT_EQ(EcrireLigneAPoser(l, cpPoser, QStringLiteral("1"), message, &apport), c.Attendu != nullptr);
+        EXPECT_EQ(l.APoser, c.Attendu ? M(c.Attendu) : Monnaie()) << "refused: the line unchanged";
+        if (c.Attendu)
+            EXPECT_TRUE(message.isEmpty());
+        else
+            EXPECT_EQ(Net(message), U("Rien de plus à poser : les %1 € du règlement sont déjà posés sur les autres "
+                                      "lignes ; décochez-en une, ou tapez le montant reçu.")
+                                        .arg(TexteMontantReglement(M(c.Montant))));
     }
 }
 

@@ -4,6 +4,7 @@
 // payment's remaining credit, a compensation and the deletion; receipts
 // declared to a platform played by an HTTP peer on 127.0.0.1.
 #include "core/Format.h"
+#include "data/documents/ChargementPiece.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/EncaissementsFe.h"
 #include "data/payments/Financier.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -280,6 +282,54 @@ TEST_F(SaisieReglement, FigeSonCreditSePoseEncore)
     EXPECT_EQ(aff[0].Montant, M("120"));
     EXPECT_EQ(aff[1].Montant, M("40"));
     EXPECT_EQ(TxEcheancier::ResteDuDocument(b), M("80"));
+}
+
+// By keyboard, a cheque of 300,00: Space on the invoice of 300,00 poses it
+// all; Space on a second invoice poses nothing, the table saying why, the
+// summary still « tout le règlement »; F2 saves through « Enregistrer ».
+TEST_F(SaisieReglement, UneCocheNePosePlusRienQuandToutEstPose)
+{
+    const qint64 a = Facture("250"), b = Facture("150");
+    ASSERT_EQ(TxEcheancier::ResteDuDocument(a), M("300"));
+    QString refus, pose;
+    FSurReglement = [&](QDialog* d) {
+        if (d->result() != 0 || !refus.isEmpty())
+            return int(mrCancel);
+        d->setWindowModality(Qt::ApplicationModal);
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        QApplication::setActiveWindow(d);
+        auto* montant = Ctl<TZov_Nombre>(d, "NbMontant");
+        montant->Focaliser();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("300"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* tab = Ctl<TZov_Tableau>(d, "TabEcheances");
+        const QString numeroA = TxPiecesVente::Charger(a).Numero;
+        int ligneA = -1, ligneB = -1;
+        for (int l = 0; l < tab->NbLignes(); ++l)
+            (tab->OnLireCellule(tab, l, cpPiece).contains(numeroA) ? ligneA : ligneB) = l;
+        EXPECT_GE(ligneA, 0);
+        EXPECT_GE(ligneB, 0);
+        tab->setFocus();
+        tab->AllerA(ligneA, cpPoser, false);
+        QTest::keyClick(tab, Qt::Key_Space);
+        EXPECT_EQ(tab->OnLireCellule(tab, ligneA, cpAPoser), U("300,00"));
+        tab->AllerA(ligneB, cpPoser, false);
+        QTest::keyClick(tab, Qt::Key_Space);
+        EXPECT_EQ(tab->OnLireCellule(tab, ligneB, cpPoser), U("0"));
+        EXPECT_TRUE(tab->OnLireCellule(tab, ligneB, cpAPoser).isEmpty());
+        refus = NetSaisi(tab->MessageCourant());
+        pose = Pose(d);
+        QTest::keyClick(tab, Qt::Key_F2);
+        EXPECT_EQ(d->result(), mrEnregistrerReglement) << "F2 enregistre";
+        return d->result() ? d->result() : int(mrCancel);
+    };
+    SaisirReglement(FClient, 0, {});
+    EXPECT_EQ(refus, U("Rien de plus à poser : les 300,00 € du règlement sont déjà posés sur les autres lignes ; décochez-en "
+                       "une, ou tapez le montant reçu."));
+    EXPECT_EQ(pose, U("300,00 € posés : tout le règlement."));
+    EXPECT_EQ(TxEcheancier::ResteDuDocument(a), M("0"));
+    EXPECT_EQ(TxEcheancier::ResteDuDocument(b), M("180"));
 }
 
 TEST_F(SaisieReglement, FactureEtAvoirSeCompensent)

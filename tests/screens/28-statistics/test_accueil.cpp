@@ -170,7 +170,8 @@ TEST_F(Accueil, LesPartiesArriventUneAUneSurLeursPropresConnexions)
     EXPECT_FALSE(FVue->Anneau(1)->Parts().isEmpty());
     EXPECT_FALSE(FVue->Anneau(2)->Parts().isEmpty());
     // Read: each chart says « none » again when it has nothing.
-    EXPECT_EQ(FVue->Barres()->Vide, QStringLiteral("Aucune facture sur douze mois"));
+    // Whatever the period (the subtitle names it), never « douze mois ».
+    EXPECT_EQ(FVue->Barres()->Vide, QStringLiteral("Aucune facture sur la période"));
     EXPECT_EQ(FVue->Anneau(2)->Vide, QStringLiteral("Aucun devis"));
     EXPECT_TRUE(FVue->ActualiserPret());
     EXPECT_TRUE(FVue->LienActualiser()->isVisible());

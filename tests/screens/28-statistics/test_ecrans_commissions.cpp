@@ -422,8 +422,10 @@ TEST_F(EcransCommissions, UnCalculRefuseLaisseLeResultatPrecedent)
     v->Du()->SetValeur(DateHeure::Depuis(2025, 4, 2));
     v->Au()->SetValeur(DateHeure::Depuis(2025, 4, 1));
     v->Calculer();
-    ASSERT_EQ(FBoites.size(), 1);
-    EXPECT_TRUE(FBoites[0].contains(U("la fin de la période précède son début."))) << FBoites[0].toStdString();
+    // Refused under « Au » as typed, before any reading.
+    EXPECT_TRUE(FBoites.isEmpty()) << FBoites.join(u'|').toStdString();
+    EXPECT_TRUE(v->Au()->EnErreur());
+    EXPECT_TRUE(v->Au()->Message().contains(U("à partir du 02/04/2025, où commence la période"))) << v->Au()->Message().toStdString();
     EXPECT_EQ(v->Source()->NbLignes(), 3);
     EXPECT_EQ(v->Info()->Texte(), info);
 }

@@ -229,19 +229,32 @@ TEST_F(VueStatistiques, PeriodeLibreEtCalculsEvites)
 
     const DateHeure aujourdhui = DateHeure::Depuis(F.T);
     const DateHeure premier = DateHeure::Depuis(F.M1);
+    // An end before the start is refused under the dates as typed, the
+    // period computed before kept: never one day, never today.
     struct Cas {
         DateHeure Du, Au, AttenduDu, AttenduAu;
+        bool Refus;
     };
-    const Cas cas[] = {{{}, aujourdhui + 5, premier, aujourdhui + 5},
-                       {aujourdhui - 3, aujourdhui - 10, aujourdhui - 3, aujourdhui},
-                       {aujourdhui + 3, aujourdhui + 1, aujourdhui + 3, aujourdhui + 3},
-                       {DateHeure::Depuis(F.M0), DateHeure::Depuis(F.M0) + 9, DateHeure::Depuis(F.M0), DateHeure::Depuis(F.M0) + 9}};
+    // A start set alone (a pick in the calendar) computes at once against
+    // the end shown: the second case starts from today - 3, the third's
+    // start is refused against the end still refused.
+    const Cas cas[] = {{{}, aujourdhui + 5, premier, aujourdhui + 5, false},
+                       {aujourdhui - 3, aujourdhui - 10, aujourdhui - 3, aujourdhui + 5, true},
+                       {aujourdhui + 3, aujourdhui + 1, aujourdhui - 3, aujourdhui + 5, true},
+                       {DateHeure::Depuis(F.M0), DateHeure::Depuis(F.M0) + 9, DateHeure::Depuis(F.M0),
+                        DateHeure::Depuis(F.M0) + 9, false}};
     for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Du.VersDate().toString().toStdString() + " - " + c.Au.VersDate().toString().toStdString());
         v->ChampDu()->SetValeur(c.Du);
         v->ChampAu()->SetValeur(c.Au);
         v->ChampAu()->OnValider(v->ChampAu());
-        EXPECT_EQ(v->Demande().Periode.Du, c.AttenduDu) << c.Du.VersDate().toString().toStdString();
-        EXPECT_EQ(v->Demande().Periode.Au, c.AttenduAu) << c.Au.VersDate().toString().toStdString();
+        EXPECT_EQ(v->Demande().Periode.Du, c.AttenduDu);
+        EXPECT_EQ(v->Demande().Periode.Au, c.AttenduAu);
+        EXPECT_EQ(v->RefusDates()->isVisibleTo(v), c.Refus);
+        if (c.Refus)
+            EXPECT_EQ(v->RefusDates()->Texte(),
+                      QStringLiteral("Au : date attendue à partir du %1, où commence la période.")
+                          .arg(FormaterDateCourte(c.Du.VersDate())));
     }
     // Typed text that does not read keeps the last accepted date.
     const int n = v->NbCalculs();

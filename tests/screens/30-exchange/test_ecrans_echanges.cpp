@@ -95,7 +95,18 @@ TEST_F(EcransEchanges, ExportRefusAvantToutEcrire)
         ASSERT_EQ(boites.Vues.size(), 1u);
         EXPECT_EQ(boites.Vues[0].Texte, u"Choisissez d'abord un jeu dans le tableau.");
     }
-    const char* periodes[][2] = {{"31/12/2026", "01/01/2026"}, {"", "31/12/2026"}, {"01/01/2026", ""}};
+    // An end before the start is refused under « Au », as every period is.
+    {
+        v->DtDu()->SetTexte(QStringLiteral("31/12/2026"));
+        v->DtAu()->SetTexte(QStringLiteral("01/01/2026"));
+        TxBoites boites;
+        v->ToutExporter();
+        EXPECT_LE(boites.Vues.size(), 1u);
+        EXPECT_TRUE(v->DtAu()->EnErreur());
+        EXPECT_TRUE(v->DtAu()->Message().contains(u"à partir du 31/12/2026, où commence la période"))
+            << v->DtAu()->Message().toStdString();
+    }
+    const char* periodes[][2] = {{"", "31/12/2026"}, {"01/01/2026", ""}};
     for (const auto& p : periodes) {
         v->DtDu()->SetTexte(QString::fromLatin1(p[0]));
         v->DtAu()->SetTexte(QString::fromLatin1(p[1]));

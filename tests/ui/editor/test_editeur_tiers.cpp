@@ -10,11 +10,13 @@
 #include "ui/editor/ReglesTiers.h"
 #include "ui/forms/Feuille.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/Sections.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
@@ -409,6 +411,32 @@ TEST_F(TiersDocument, RetoucheDUneFactureValidee)
     EXPECT_FALSE(f->MeNote->LectureSeule());
     f->ClicAdressesClient();
     EXPECT_EQ(f->ChFNom->Texte(), QStringLiteral("Garage Lenoir SARL"));
+}
+
+// The merged page is reached by keyboard from the header: Ctrl+PgDown
+// from « Client », the keyboard on the page; Ctrl+PgUp back. A refusal of
+// « Dépôt », on that page, brings it forward with the keyboard on the field.
+TEST_F(TiersDocument, PageReunieAuClavierEtRefusQuiLaMontre)
+{
+    TxVueFicheDevis* f = Devis(DevisDe(FGl));
+    TZov_Sections* s = f->Sections();
+    const QString premiere = s->CleActive();
+    ASSERT_NE(premiere, QStringLiteral("ADRESSES"));
+    QApplication::setActiveWindow(FFenetre.get());
+    f->LsClient->Focaliser();
+    ASSERT_TRUE(f->LsClient->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(s->CleActive(), QStringLiteral("ADRESSES"));
+    EXPECT_TRUE(f->PageAdresses->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(s->CleActive(), premiere);
+    ASSERT_TRUE(f->PageAdresses->isAncestorOf(f->LsDepot));
+    f->LsDepot->Refuser(QStringLiteral("Choisissez ce dépôt"));
+    SurMontrerModal = [](QDialog*) { return int(mrOk); };
+    MontrerRefusChamp(f->LsDepot);
+    SurMontrerModal = nullptr;
+    EXPECT_EQ(s->CleActive(), QStringLiteral("ADRESSES"));
+    EXPECT_TRUE(f->LsDepot->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(TiersDocument, PageReunie)

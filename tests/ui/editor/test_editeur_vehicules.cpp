@@ -546,7 +546,9 @@ TEST_P(VehiculesBoutEnBout, OrdreDeReparationTapeEnregistreRouvert)
     TxBandeVehiculesDocument* b = f->BandeVehicules();
     ASSERT_TRUE(b->Lire().isEmpty()); // two vehicles: none placed
     b->LsVehicule->Focaliser();
-    QTest::keyClicks(b->LsVehicule->Edit(), QStringLiteral("ab123"));
+    // The whole plate, typed without its dashes, names its vehicle among
+    // the two that begin alike.
+    QTest::keyClicks(b->LsVehicule->Edit(), QStringLiteral("ab123cd"));
     ASSERT_FALSE(b->LsVehicule->Propositions().isEmpty());
     QTest::keyClick(b->LsVehicule->Edit(), Qt::Key_Return);
     QApplication::processEvents();

@@ -136,7 +136,8 @@ struct TxCelluleEssai {
     int Colonne = 0;
     std::function<void()> Enregistrer;
     std::function<double()> Lire;
-    // F2 is the form's save key there: typed, then F2, no other save.
+    // F2 is the window's save key there (a form's, a dialog's save button):
+    // typed, then F2, no other save. Elsewhere F2 does nothing to the grid.
     bool F2Enregistre = false;
     // Why Enter cannot open the cell (a dialog where Enter answers the dialog).
     const char* SansEntree = nullptr;
@@ -198,6 +199,7 @@ protected:
     // A dialog shown as the program shows it, to be clicked and typed into.
     static void MontrerDialogue(QDialog* d)
     {
+        d->setWindowModality(Qt::ApplicationModal);
         d->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
         QApplication::setActiveWindow(d);
@@ -294,10 +296,11 @@ protected:
         case TxGeste::F2:
             g.AllerA(l, c);
             if (!f2Enregistre) {
+                // Not the grid's key: the cell stays as it was, closed.
                 g.Refermer();
                 QTest::keyClick(grille, Qt::Key_F2);
-                ASSERT_TRUE(g.EnEdition());
-                ASSERT_TRUE(editeur());
+                ASSERT_FALSE(g.EnEdition()) << "F2 n'ouvre pas la cellule : c'est la touche qui enregistre";
+                g.AllerA(l, c);
             }
             break;
         case TxGeste::Entree: {
@@ -486,7 +489,12 @@ protected:
                 if (t->Colonnes()[i].Cle == QLatin1String("APOSER"))
                     aPoser = i;
             EXPECT_GE(aPoser, 0);
-            Geste(t, 0, aPoser, false);
+            // F2 is the dialog's « Enregistrer ».
+            Geste(t, 0, aPoser, FGeste == TxGeste::F2);
+            if (FGeste == TxGeste::F2) {
+                EXPECT_EQ(d->result(), mrEnregistrerReglement) << "F2 enregistre le règlement";
+                return d->result() ? d->result() : int(mrCancel);
+            }
             return mrEnregistrerReglement;
         };
         // The dialog is the grid's screen: typed and saved while it shows.
@@ -573,7 +581,12 @@ protected:
         FSurDialogue = [this, etape](QDialog* d) {
             if (auto* paliers = d->findChild<TZov_Tableau*>(QStringLiteral("Paliers"))) {
                 MontrerDialogue(d);
-                Geste(paliers, 0, 1, false);
+                // F2 is the dialog's « Valider ».
+                Geste(paliers, 0, 1, FGeste == TxGeste::F2);
+                if (FGeste == TxGeste::F2) {
+                    EXPECT_EQ(d->result(), int(mrOk)) << "F2 valide les paliers";
+                    return d->result() ? d->result() : int(mrCancel);
+                }
                 return int(mrOk);
             }
             if (auto* grille = d->findChild<TZov_Bouton*>(QStringLiteral("Grille"))) {

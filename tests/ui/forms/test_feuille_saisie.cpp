@@ -228,6 +228,30 @@ TEST_F(FeuilleSaisie, TabulationFlechesGaucheDroite)
     EXPECT_EQ(FF->ColonneCourante(), PU);
 }
 
+// Home and End first take the caret to that end of the cell's text, then,
+// from there, to the line's first and last cells: a second Home, and a
+// reference typed then lands in « Réf. »; Shift+Home stays in the text.
+TEST_F(FeuilleSaisie, DebutEtFinVontAuxCellulesExtremesDeLaLigne)
+{
+    Monter(Trois());
+    FF->AllerA(1, PU, false);
+    FF->SelectionnerSaisie(3, 0);
+    Cle(Qt::Key_Home);
+    EXPECT_EQ(FF->ColonneCourante(), PU) << "the caret first";
+    EXPECT_EQ(FF->Editeur()->cursorPosition(), 0);
+    Cle(Qt::Key_Home);
+    EXPECT_EQ(FF->LigneCourante(), 1);
+    EXPECT_EQ(FF->ColonneCourante(), REF);
+    EXPECT_TRUE(FF->EnEdition());
+    FF->SelectionnerSaisie(FF->Editeur()->text().size(), 0);
+    Cle(Qt::Key_End);
+    EXPECT_EQ(FF->LigneCourante(), 1);
+    EXPECT_EQ(FF->ColonneCourante(), PU);
+    FF->SelectionnerSaisie(0, 0);
+    Cle(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(FF->ColonneCourante(), PU);
+}
+
 TEST_F(FeuilleSaisie, HautBasAcrossTitreEtCurseurDuRiche)
 {
     QVector<TxLigneFeuille> lignes = Trois();
@@ -467,9 +491,12 @@ TEST_F(FeuilleSaisie, PropositionsEtRecherches)
     EXPECT_EQ(FF->Cellule(5, REF), QStringLiteral("FILTRE-2"));
     EXPECT_EQ(FF->ColonneCourante(), LIB);
 
-    // The designation: the typed text is dropped, the event comes once the editor closed.
+    // The designation, a proposal pointed by the person: the typed text is
+    // dropped, the event comes once the editor closed.
     FF->SetTexteSaisi(QStringLiteral("fi"));
     ASSERT_TRUE(FF->PopupPropositions()->Ouvert());
+    Cle(Qt::Key_Down);
+    Cle(Qt::Key_Up);
     FProprio.Evenements.clear();
     Cle(Qt::Key_Tab);
     EXPECT_FALSE(FF->EnEdition());
@@ -498,6 +525,18 @@ TEST_F(FeuilleSaisie, PropositionsEtRecherches)
     Cle(Qt::Key_F4);
     QCoreApplication::processEvents();
     EXPECT_TRUE(FProprio.Evenements.filter(QStringLiteral("recherche")).isEmpty());
+
+    // Typed only, and two proposals hold it: Tab writes what was typed, the
+    // first proposal never taken unseen; a code typed whole takes its own.
+    for (const auto& [tape, ecrit] : {std::pair{"fi", "fi"}, std::pair{"filtre-2", "FILTRE-2"}}) {
+        FF->AllerA(6, REF, false);
+        FF->SetTexteSaisi(QString::fromLatin1(tape));
+        ASSERT_TRUE(FF->PopupPropositions()->Ouvert()) << tape;
+        FProprio.Evenements.clear();
+        Cle(Qt::Key_Tab);
+        ASSERT_FALSE(FProprio.Evenements.isEmpty()) << tape;
+        EXPECT_EQ(FProprio.Evenements.first(), QStringLiteral("ecrire 6,0=%1 courante 6").arg(QString::fromLatin1(ecrit))) << tape;
+    }
 
     // F8 on a refused value raises no OnTarif; on an accepted one it does.
     FProprio.Refus = [](int, int c, const QString& v) {

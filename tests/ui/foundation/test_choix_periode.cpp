@@ -126,14 +126,6 @@ TEST_F(ChoixPeriode, DatesValideesParEntree)
     EXPECT_EQ(FChangements, 1);
     EXPECT_EQ(FChoix->Periode().Du.VersDate(), QDate(2026, 2, 1));
     EXPECT_EQ(FChoix->Periode().Au.VersDate(), QDate(2026, 3, 31));
-    // An end before the start: one day, the field keeps what was typed.
-    Valider(FChoix->Au(), QStringLiteral("15/01/2026"));
-    EXPECT_EQ(FChangements, 2);
-    EXPECT_EQ(FChoix->Periode().Au.VersDate(), QDate(2026, 2, 1));
-    EXPECT_EQ(FChoix->Au()->ValeurSaisie().VersDate(), QDate(2026, 1, 15));
-    // A text that is no date is refused, said in a box naming the field
-    // (the field is compact and its host keeps no line for it) with the
-    // keyboard back on it: nothing changes with the date it held before.
     QStringList boites;
     SurMontrerModal = [&boites](QDialog* d) {
         for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
@@ -141,10 +133,23 @@ TEST_F(ChoixPeriode, DatesValideesParEntree)
                 boites << e->Texte();
         return int(mrOk);
     };
+    // An end before the start is refused as typed, never made one day: the
+    // period stays, the field keeps what was typed and the keyboard.
+    Valider(FChoix->Au(), QStringLiteral("15/01/2026"));
+    EXPECT_EQ(FChangements, 1);
+    EXPECT_EQ(FChoix->Periode().Au.VersDate(), QDate(2026, 3, 31));
+    EXPECT_EQ(FChoix->Au()->ValeurSaisie().VersDate(), QDate(2026, 1, 15));
+    EXPECT_TRUE(boites.contains(QStringLiteral("Au : date attendue à partir du 01/02/2026, où commence la période.")))
+        << boites.join(u'|').toStdString();
+    EXPECT_TRUE(FChoix->Au()->EnErreur());
+    FChoix->Au()->Edit()->setText(QStringLiteral("31/03/2026"));
+    // A text that is no date is refused, said in a box naming the field
+    // (the field is compact and its host keeps no line for it) with the
+    // keyboard back on it: nothing changes with the date it held before.
     for (const char* faux : {"32/13/xx", "32/13/2026", "30/02/2026"}) {
         boites.clear();
         Valider(FChoix->Du(), QString::fromLatin1(faux));
-        EXPECT_EQ(FChangements, 2) << faux;
+        EXPECT_EQ(FChangements, 1) << faux;
         EXPECT_EQ(FChoix->Periode().Du.VersDate(), QDate(2026, 2, 1)) << faux;
         EXPECT_EQ(FChoix->Du()->Message(), QStringLiteral("Du : date attendue")) << faux;
         EXPECT_TRUE(boites.contains(QStringLiteral("Du : date attendue."))) << faux << " " << boites.join(u'|').toStdString();
@@ -154,7 +159,7 @@ TEST_F(ChoixPeriode, DatesValideesParEntree)
     const TxPeriode avant = FChoix->Periode();
     boites.clear();
     Valider(FChoix->Du(), QString());
-    EXPECT_EQ(FChangements, 2);
+    EXPECT_EQ(FChangements, 1);
     EXPECT_EQ(FChoix->Periode().Du.Jours(), avant.Du.Jours());
     EXPECT_EQ(FChoix->Periode().Au.Jours(), avant.Au.Jours());
     EXPECT_TRUE(boites.contains(QStringLiteral("Du : date attendue."))) << boites.join(u'|').toStdString();
@@ -181,7 +186,8 @@ TEST_F(ChoixPeriode, LHoteDitLeRefusEtAppliqueLaSaisie)
                {"12/13/26", "31/03/2026", "Du : date attendue."},
                {"abc", "31/03/2026", "Du : date attendue."},
                {"", "31/03/2026", "Du : date attendue."},
-               {"01/02/2026", "", "Au : date attendue."}};
+               {"01/02/2026", "", "Au : date attendue."},
+               {"01/02/2026", "15/01/2026", "Au : date attendue à partir du 01/02/2026, où commence la période."}};
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.Du) + " - " + c.Au);
         FChoix->Du()->Edit()->setText(QString::fromLatin1(c.Du));

@@ -1,6 +1,8 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dates.h"
+#include "ui/foundation/Dialogues.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -158,6 +160,43 @@ TEST_F(Date, ValeurParLeProgrammeEtBornes)
     EXPECT_EQ(FChamp->Texte(), QStringLiteral("31/02/2026"));
     EXPECT_EQ(FChamp->Valeur(), DateHeure::Depuis(2026, 3, 25));
     EXPECT_EQ(FChamp->ValeurSaisie(), DateHeure::Depuis(2026, 3, 25));
+}
+
+// The end of a period is read against its start as typed: before it,
+// refused under the end's field, the start named; a start that does not
+// read, or none, leaves the refusal to its own field; the same day reads.
+TEST_F(Date, LaFinDUnePeriodeNePrecedePasSonDebut)
+{
+    auto* du = new TZov_Date(FFenetre.Vue());
+    du->move(0, 100);
+    du->show();
+    FChamp->SetDebut(du);
+    const struct {
+        const char* Du;
+        const char* Au;
+        bool Lue;
+    } cas[] = {{"05/03/2026", "04/03/2026", false}, {"05/03/2026", "05/03/2026", true}, {"05/03/2026", "06/03/2026", true},
+               {"31/02/2026", "04/03/2026", true},  {"", "04/03/2026", true},            {"05/03/2026", "", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.Du) + " - " + c.Au);
+        du->Edit()->setText(QString::fromLatin1(c.Du));
+        FChamp->Edit()->setText(QString::fromLatin1(c.Au));
+        EXPECT_EQ(FChamp->SaisieCorrecte(), c.Lue);
+        if (!c.Lue)
+            EXPECT_EQ(FChamp->Message(), QStringLiteral("Date attendue à partir du 05/03/2026, où commence la période"));
+    }
+    // Every screen's check before it writes passes through it too.
+    du->Edit()->setText(QStringLiteral("05/03/2026"));
+    FChamp->Edit()->setText(QStringLiteral("01/03/2026"));
+    int boites = 0;
+    SurMontrerModal = [&boites](QDialog*) {
+        ++boites;
+        return int(mrOk);
+    };
+    EXPECT_FALSE(xDatesLisibles(FFenetre.Vue()));
+    SurMontrerModal = nullptr;
+    EXPECT_TRUE(FChamp->EnErreur());
+    EXPECT_LE(boites, 1);
 }
 
 TEST_F(Date, FlechesSansCalendrier)

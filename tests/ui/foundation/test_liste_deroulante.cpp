@@ -301,10 +301,11 @@ TEST_F(ListeDeroulante, ModePropositions)
     EXPECT_EQ(choisies[0].Code, QStringLiteral("V2"));
     EXPECT_EQ(FListe->Valeur(), QStringLiteral("V2"));
 
-    // A handler that sets no value leaves the previous choice.
+    // A handler that sets no value leaves the previous choice (the proposal
+    // named by its code, so that Enter takes it).
     remplir = false;
     FListe->Edit()->selectAll();
-    Taper(FListe->Edit(), QStringLiteral("v"));
+    Taper(FListe->Edit(), QStringLiteral("v1"));
     QTest::keyClick(FListe->Edit(), Qt::Key_Return);
     QTest::qWait(1);
     EXPECT_EQ(FListe->Valeur(), QStringLiteral("V2"));
@@ -315,6 +316,47 @@ TEST_F(ListeDeroulante, ModePropositions)
     Taper(FListe->Edit(), QStringLiteral("x"));
     EXPECT_FALSE(FListe->EstDeroule());
     EXPECT_TRUE(FListe->Propositions().isEmpty());
+}
+
+// Enter takes a proposal only when the text names it (its exact code, the
+// only one) or the person pointed it; otherwise the search opens on what was
+// typed, never the first proposal taken unseen.
+TEST_F(ListeDeroulante, EntreeNePrendQueLaPropositionNommee)
+{
+    int recherches = 0;
+    QStringList choisies;
+    FListe->SetOnRechercher([&](QObject*) { ++recherches; });
+    FListe->SetOnProposer([](QObject*, const QString& t) {
+        QVector<TxCodeLibelle> r;
+        for (const auto& [code, nom] : {std::pair{"LEROUX-M", "Leroux Marie"}, std::pair{"LEROUX-T", "Leroux Thomas"},
+                                         std::pair{"MARTIN", "Martin Paul"}})
+            if (QString::fromLatin1(code).contains(t, Qt::CaseInsensitive) || QString::fromLatin1(nom).contains(t, Qt::CaseInsensitive))
+                r.push_back({QString::fromLatin1(code), QString::fromLatin1(nom), 0, {}});
+        return r;
+    });
+    FListe->OnProposition = [&](QObject*, const TxCodeLibelle& e) { choisies << e.Code; };
+    const struct {
+        const char* Tape;
+        bool Bas; // Down before Enter
+        const char* Prise; // nullptr: the search opens
+    } cas[] = {
+        {"leroux", false, nullptr}, {"leroux-t", false, "LEROUX-T"}, {"martin", false, "MARTIN"}, {"leroux", true, "LEROUX-T"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.Tape) + (c.Bas ? " + Bas" : ""));
+        recherches = 0;
+        choisies.clear();
+        Entrer();
+        FListe->Edit()->selectAll();
+        Taper(FListe->Edit(), QString::fromLatin1(c.Tape));
+        ASSERT_TRUE(FListe->EstDeroule());
+        if (c.Bas)
+            QTest::keyClick(FListe->Edit(), Qt::Key_Down);
+        QTest::keyClick(FListe->Edit(), Qt::Key_Return);
+        QTest::qWait(1);
+        EXPECT_EQ(choisies, c.Prise ? QStringList{QString::fromLatin1(c.Prise)} : QStringList());
+        EXPECT_EQ(recherches, c.Prise ? 0 : 1);
+    }
 }
 
 TEST_F(ListeDeroulante, SaisieCorrecte)

@@ -102,6 +102,53 @@ TEST(ListePopup, DeplacerSauteLesSeparateurs)
     EXPECT_EQ(liste.IndexPointe(), -1);
 }
 
+// What a typed text names among rows: the only choice, or its exact code
+// (letters without case); several that hold it name none.
+TEST(ListePopup, LeTexteTapeNommeUneLigne)
+{
+    const struct {
+        const char* Tape;
+        QStringList Codes;
+        int Attendu;
+    } cas[] = {
+        {"leroux", {QStringLiteral("LEROUX-M"), QStringLiteral("LEROUX-T")}, -1},
+        {"leroux-t", {QStringLiteral("LEROUX-M"), QStringLiteral("LEROUX-T")}, 1},
+        {" Leroux-T ", {QStringLiteral("LEROUX-M"), QStringLiteral("LEROUX-T")}, 1},
+        {"mar", {QStringLiteral("MARTIN")}, 0},
+        {"", {QStringLiteral("MARTIN")}, 0},
+        {"", {QStringLiteral("A"), QStringLiteral("B")}, -1},
+        {"b", {QString(), QStringLiteral("A"), QString()}, 1},
+        {"a", {QStringLiteral("A"), QStringLiteral("a")}, -1},
+        {"ab123cd", {QStringLiteral("AB-123-CD"), QStringLiteral("AB-123-CE")}, 0},
+        {"ab123", {QStringLiteral("AB-123-CD"), QStringLiteral("AB-123-CE")}, -1},
+        {"a1", {QStringLiteral("A-1"), QStringLiteral("A1")}, -1},
+        {"x", {}, -1},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(LigneNommee(QString::fromUtf8(c.Tape), c.Codes), c.Attendu) << c.Tape << " / " << c.Codes.join(u',').toStdString();
+}
+
+// A proposal Enter may take: pointed by the person (keys), or named by the
+// text; the first row the list pointed by itself is not.
+TEST(ListePopup, UneLignePointeeParLaListeNEstPasDesignee)
+{
+    TxEtatUi etat;
+    TxPopupListe liste(nullptr);
+    liste.Definir({El("LEROUX-M", "Leroux Marie"), El("LEROUX-T", "Leroux Thomas")}, true, false);
+    liste.Filtrer(QString());
+    liste.PointerPremier();
+    EXPECT_FALSE(liste.Designee());
+    EXPECT_FALSE(liste.NommeeOuDesignee(QStringLiteral("Leroux")));
+    EXPECT_TRUE(liste.NommeeOuDesignee(QStringLiteral("leroux-t")));
+    EXPECT_EQ(liste.ElementPointe(), 1);
+    liste.PointerPremier();
+    liste.Deplacer(1);
+    liste.Deplacer(-1);
+    EXPECT_TRUE(liste.Designee());
+    EXPECT_TRUE(liste.NommeeOuDesignee(QStringLiteral("Leroux")));
+    EXPECT_EQ(liste.ElementPointe(), 0);
+}
+
 // A host with an anchor box; the list opened under it.
 class Ouverture : public ::testing::Test {
 protected:

@@ -1,5 +1,9 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Sections.h"
+
+#include <QApplication>
+#include <QDialog>
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -17,6 +21,64 @@ void Souris(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons boutons)
 {
     QMouseEvent e(type, p, w->mapToGlobal(p), Qt::LeftButton, boutons, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
+}
+
+// Every page of a form is reached by keyboard: Ctrl+PgDown and Ctrl+PgUp
+// from any field of the view, the header's as the pages', round the ends
+// past a hidden page, the keyboard in the page's first field; a refused
+// field on a page not shown brings its page forward and takes the keyboard.
+TEST(Sections, ChaquePageSeJointAuClavierEtUnRefusMontreLaSienne)
+{
+    TxEtatUi etat;
+    TxFenetreEssai fenetre(700, 500);
+    TxVue* vue = fenetre.Vue();
+    auto* entete = new TZov_Champ(vue);
+    entete->setGeometry(10, 10, 200, 60);
+    auto* s = new TZov_Sections(vue);
+    s->setGeometry(0, 80, 700, 400);
+    QVector<TZov_Champ*> champs;
+    for (const char* cle : {"GENERAL", "ADRESSES", "CACHEE", "NOTE"}) {
+        auto* page = new QWidget;
+        auto* c = new TZov_Champ(page);
+        c->setGeometry(10, 10, 200, 60);
+        c->SetTitre(QString::fromLatin1(cle));
+        champs << c;
+        s->Ajouter(QString::fromLatin1(cle), QString::fromLatin1(cle), page);
+    }
+    s->Montrer(QStringLiteral("CACHEE"), false);
+    entete->show();
+    s->show();
+    QApplication::setActiveWindow(&fenetre);
+    entete->Focaliser();
+    const auto presser = [](int touche) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(touche), Qt::ControlModifier);
+    };
+    const struct {
+        int Touche;
+        const char* Page;
+        int Champ;
+    } pas[] = {{Qt::Key_PageDown, "ADRESSES", 1}, {Qt::Key_PageDown, "NOTE", 3}, {Qt::Key_PageDown, "GENERAL", 0},
+               {Qt::Key_PageUp, "NOTE", 3},       {Qt::Key_PageUp, "ADRESSES", 1}};
+    for (const auto& p : pas) {
+        SCOPED_TRACE(p.Page);
+        ASSERT_TRUE(QApplication::focusWidget());
+        presser(p.Touche);
+        EXPECT_EQ(s->CleActive(), QString::fromLatin1(p.Page));
+        EXPECT_TRUE(champs[p.Champ]->isAncestorOf(QApplication::focusWidget()));
+    }
+    // A refusal of the first page's field while the last one shows.
+    s->Activer(QStringLiteral("NOTE"));
+    champs[0]->Refuser(QStringLiteral("Nom attendu"));
+    int boites = 0;
+    SurMontrerModal = [&boites](QDialog*) {
+        ++boites;
+        return int(mrOk);
+    };
+    MontrerRefusChamp(champs[0]);
+    SurMontrerModal = nullptr;
+    EXPECT_EQ(s->CleActive(), QStringLiteral("GENERAL"));
+    EXPECT_TRUE(champs[0]->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_LE(boites, 1);
 }
 
 TEST(Sections, BandeauEtPages)

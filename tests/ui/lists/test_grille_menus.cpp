@@ -237,6 +237,46 @@ TEST_F(GrilleMenus, MenuDeLigneVideEtMontant)
     EXPECT_EQ(Source->NbLignesLues(), 1);
 }
 
+// The row menu opens by keyboard as by the right button: the Menu key and
+// Shift+F10 on the current row, its first entry chosen, the list's own
+// entries in it; without a current row, nothing.
+TEST_F(GrilleMenus, LeMenuDeLigneSOuvreAuClavier)
+{
+    CreerClientsEssai(3);
+    Attacher();
+    Grille->Rafraichir();
+    int menusLigne = 0;
+    Grille->OnMenuLigne = [&](QObject*, QMenu* menu, int) {
+        ++menusLigne;
+        menu->addAction(QStringLiteral("Rendre inactif"));
+    };
+    Grille->AllerA(1);
+    Grille->setFocus();
+    const struct {
+        Qt::Key Touche;
+        Qt::KeyboardModifiers Mods;
+    } touches[] = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& t : touches) {
+        SCOPED_TRACE(int(t.Touche));
+        const int avant = menusLigne;
+        QTest::keyClick(Grille, t.Touche, t.Mods);
+        QMenu* ouvert = nullptr;
+        for (QMenu* m : Grille->findChildren<QMenu*>())
+            if (m->isVisible())
+                ouvert = m;
+        ASSERT_TRUE(ouvert);
+        EXPECT_EQ(menusLigne, avant + 1);
+        EXPECT_TRUE(Textes(ouvert).contains(QStringLiteral("Rendre inactif")));
+        EXPECT_EQ(ouvert->activeAction(), ouvert->actions().first());
+        EXPECT_GE(ouvert->geometry().top(), Grille->mapToGlobal(Grille->ZoneDonnees().topLeft()).y());
+        ouvert->close();
+    }
+    // F10 alone is not the menu.
+    QTest::keyClick(Grille, Qt::Key_F10);
+    for (QMenu* m : Grille->findChildren<QMenu*>())
+        EXPECT_FALSE(m->isVisible());
+}
+
 TEST_F(GrilleMenus, UneDispositionImposeeNOffreQueTriAideEtExport)
 {
     Lire(5);

@@ -6,6 +6,7 @@
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Theme.h"
 #include "ui/shell/Palette.h"
+#include "ui/shell/Rail.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -180,6 +181,21 @@ TEST_F(Palette, EntreeChoisitApresSEtreCachee)
     EXPECT_FALSE(FVisibleAuChoix);
     EXPECT_FALSE(FPalette->AUneImage());
     EXPECT_TRUE(FFenetre->Vue()->hasFocus());
+}
+
+// The rail's foot commands are found too, ahead of the screens: « déco »
+// then Enter chooses « Se déconnecter », whose key the main window opens.
+TEST_F(Palette, LesCommandesDuRailSeTrouventAussi)
+{
+    TxRail rail;
+    FPalette->SetCommandes(rail.NoeudsPied());
+    FPalette->Afficher();
+    Taper(FPalette->Edit(), QStringLiteral("déco"));
+    ASSERT_FALSE(FPalette->Resultats().isEmpty());
+    EXPECT_EQ(FPalette->Resultats()[0].Noeud->Cle, QStringLiteral("SYS.DECONNEXION"));
+    Touche(Qt::Key_Enter);
+    ASSERT_EQ(FChoix.size(), 1);
+    EXPECT_EQ(FChoix[0]->Cle, QStringLiteral("SYS.DECONNEXION"));
 }
 
 TEST_F(Palette, LaSourisChoisitOuFerme)

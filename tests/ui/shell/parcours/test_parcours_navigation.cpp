@@ -590,6 +590,21 @@ protected:
         }
     }
 
+    // Whatever an entry left open is put away without a question: its forms,
+    // its view (the home tab stays); the walk's hook back.
+    void Ranger(const QString& cle)
+    {
+        SurMontrerModal = [](QDialog*) { return int(mrNo); };
+        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (TxVue* v = VueDe(cle); v && !MemeCle(cle, QStringLiteral("ACCUEIL")))
+            FShell->FermerVue(v);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        SetUpHook();
+    }
+
     // The administrator's walk leaves a picture of each screen, in its
     // window, in the gallery's folder the build names.
     QString FGalerie;
@@ -970,19 +985,129 @@ TEST_F(ParcoursNavigation, UneFicheNeuveIntacteSeFermeSansQuestion)
                 EXPECT_FALSE(garde && garde->isVisible()) << qPrintable(n->Cle) << " : fiche restée ouverte";
             }
         }
-        // Whatever is left is put away without a question.
-        SurMontrerModal = [](QDialog*) { return int(mrNo); };
-        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
-            f->close();
+        Ranger(n->Cle);
+    }
+    std::printf("Fiches neuves fermées sans question : %d\n", essayees);
+    EXPECT_GT(essayees, 40);
+}
+
+// A page saying where the work is done, in its own window, gives way to
+// the screen its button opens: the page's window closes, the screen shows
+// in front, in its tab or its own window; every button reached by keyboard.
+TEST_F(ParcoursNavigation, UnePageAilleursEnFenetreLaissePlaceALEcranQuElleOuvre)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    int essayees = 0;
+    for (const QString& cle : SansEcran) {
+        if (!EcranEnFenetre(cle))
+            continue;
+        FBoites.clear();
+        FShell->Ouvrir(cle);
+        QApplication::processEvents();
+        auto* page = qobject_cast<TxVueAilleurs*>(VueDe(cle));
+        ASSERT_TRUE(page) << qPrintable(cle);
+        ASSERT_TRUE(TxFenetreEcran::Trouver(cle)) << qPrintable(cle) << " : pas dans sa fenêtre";
+        ASSERT_FALSE(page->Boutons().isEmpty()) << qPrintable(cle);
+        const QString cible = page->Ailleurs().Ecrans.first().second;
+        // By keyboard: the first button holds the focus, Space presses it.
+        TZov_Bouton* premier = page->Boutons().first();
+        premier->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(premier, Qt::Key_Space);
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (TxVue* v = VueDe(n->Cle); v && !MemeCle(n->Cle, QStringLiteral("ACCUEIL")))
-            FShell->FermerVue(v);
+        QApplication::processEvents();
+        EXPECT_FALSE(TxFenetreEcran::Trouver(cle)) << qPrintable(cle) << " : la page reste devant « " << qPrintable(cible) << " »";
+        EXPECT_TRUE(VueDe(cible)) << qPrintable(cle) << " : « " << qPrintable(cible) << " » pas ouvert";
+        EXPECT_TRUE(FBoites.isEmpty()) << qPrintable(cle) << " : " << qPrintable(FBoites.join(u'/'));
+        ++essayees;
+        SurMontrerModal = [](QDialog*) { return int(mrNo); };
+        if (TxVue* v = VueDe(cible)) {
+            if (TxFenetreEcran* f = TxFenetreEcran::De(v))
+                f->close();
+            else if (!MemeCle(cible, QStringLiteral("ACCUEIL")))
+                FShell->FermerVue(v);
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         SetUpHook();
     }
-    std::printf("Fiches neuves fermées sans question : %d\n", essayees);
-    EXPECT_GT(essayees, 40);
+    EXPECT_EQ(essayees, 2);
+}
+
+// Every list of the tree with a button that creates takes Ctrl+N: one
+// button is pressed, several are offered in a menu under the first; the
+// form each opens is one whose new records the list makes current once
+// saved. A creating button left out of the list's ClesNouveau is a fault.
+TEST_F(ParcoursNavigation, ChaqueListeCreeParCtrlNEtMontreCeQuElleCree)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    static const QRegularExpression creer(QStringLiteral("^(Nouveau|Nouvelle|Nouvel|Créer)\\b"));
+    const auto crochet = SurOuvrirFiche;
+    QStringList defauts;
+    int listes = 0, menus = 0;
+    for (TxNoeudNav* n : Entrees()) {
+        if (Navigation().Masquee(n->Cle) || Dans(SansEcran, n->Cle))
+            continue;
+        FBoites.clear();
+        FShell->Ouvrir(n->Cle);
+        QApplication::processEvents();
+        auto* liste = dynamic_cast<TxVueFichier*>(VueDe(n->Cle));
+        if (!liste)
+            continue;
+        const QStringList cles = liste->ClesNouveau();
+        for (const QString& c : liste->ClesBarre().split(u',')) {
+            const TZov_Bouton* b = liste->Bouton(c);
+            if (b && creer.match(b->Libelle()).hasMatch() && !cles.contains(c, Qt::CaseInsensitive))
+                defauts << n->Cle + QStringLiteral(" : « ") + b->Libelle() + QStringLiteral(" » hors de Ctrl+N");
+        }
+        const QVector<TZov_Bouton*> nouveaux = liste->BoutonsNouveau();
+        if (!nouveaux.isEmpty()) {
+            ++listes;
+            QStringList ouvertes;
+            int dialogues = 0;
+            SurOuvrirFiche = [&](const QString& cleVue, const QString&, const QString&) { ouvertes << cleVue; };
+            SurMontrerModal = [&](QDialog*) {
+                ++dialogues;
+                return int(mrCancel);
+            };
+            int touche = Qt::Key_N;
+            EXPECT_TRUE(liste->TraiterTouche(touche, Qt::ControlModifier)) << qPrintable(n->Cle);
+            QApplication::processEvents();
+            if (nouveaux.size() > 1) {
+                ++menus;
+                QMenu* menu = liste->MenuNouveau();
+                if (!menu || !menu->isVisible() || menu->actions().size() != nouveaux.size()) {
+                    defauts << n->Cle + QStringLiteral(" : Ctrl+N n'offre pas ses ") + QString::number(nouveaux.size())
+                                   + QStringLiteral(" créations");
+                } else {
+                    EXPECT_EQ(menu->activeAction(), menu->actions().first()) << qPrintable(n->Cle);
+                    menu->close();
+                    for (QAction* a : menu->actions())
+                        a->trigger();
+                }
+            }
+            // A list whose « Nouveau » asks what to create shows its menu.
+            bool menuOuvert = false;
+            for (QMenu* m : liste->findChildren<QMenu*>())
+                if (m->isVisible()) {
+                    menuOuvert = true;
+                    m->close();
+                }
+            if (ouvertes.isEmpty() && dialogues == 0 && !menuOuvert)
+                defauts << n->Cle + QStringLiteral(" : Ctrl+N n'ouvre rien");
+            const QStringList montrees = liste->FichesMontrees();
+            for (const QString& f : ouvertes)
+                if (!montrees.contains(f, Qt::CaseInsensitive))
+                    defauts << n->Cle + QStringLiteral(" : ne reprend pas ce que crée ") + f;
+            SurOuvrirFiche = crochet;
+        }
+        Ranger(n->Cle);
+    }
+    SurOuvrirFiche = crochet;
+    std::printf("Listes qui créent par Ctrl+N : %d, dont %d par un menu\n", listes, menus);
+    EXPECT_TRUE(defauts.isEmpty()) << qPrintable(defauts.join(u'\n'));
+    EXPECT_GT(listes, 40);
+    EXPECT_GE(menus, 1);
 }
 
 // Every list of the tree that prints itself (« Imprimer », « La liste »,
@@ -1029,15 +1154,7 @@ TEST_F(ParcoursNavigation, ChaqueListeImprimableASonModeleLivre)
                 SurImprimer = crochet;
             }
         }
-        SurMontrerModal = [](QDialog*) { return int(mrNo); };
-        for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
-            f->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (TxVue* v = VueDe(n->Cle); v && !MemeCle(n->Cle, QStringLiteral("ACCUEIL")))
-            FShell->FermerVue(v);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        SetUpHook();
+        Ranger(n->Cle);
     }
     std::printf("Listes : %d, imprimées : %s, sans « Imprimer » : %d\n", listes, qPrintable(offertes.join(u' ')), cachees);
     EXPECT_TRUE(sansModele.isEmpty()) << qPrintable(sansModele.join(u'/'));
