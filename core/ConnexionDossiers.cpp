@@ -524,11 +524,11 @@ TxDossier FaireProvisoire(const QString& c, const QString& nom, const QString& v
 // its triggers and procedures); the refusal says so when one is there.
 QString ModeleDesDossiers(const QString& vue)
 {
-    const TxReglageSysteme choisi = TxReglagesSysteme::Lire(QStringLiteral("Dossiers"), QStringLiteral("Modele"));
+    const TxReglageSysteme choisi = TxReglagesSysteme::LireChemin(QStringLiteral("Dossiers"), QStringLiteral("Modele"));
     if (!choisi.Refus.isEmpty())
         throw EZov(choisi.Refus);
     if (!choisi.Valeur.isEmpty()) {
-        const QString modele = TxReglagesSysteme::Chemin(choisi);
+        const QString modele = choisi.Valeur;
         const QString refus = TxReglagesSysteme::RefusFichier(modele);
         if (!refus.isEmpty())
             throw EZov(Format(Traduire("La base modèle choisie dans %s n'est pas prise : %s"), {choisi.Fichier, refus}));

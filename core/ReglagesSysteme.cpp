@@ -92,11 +92,27 @@ TxReglageSysteme TxReglagesSysteme::Lire(const QString& section, const QString& 
     return {};
 }
 
-QString TxReglagesSysteme::Chemin(const TxReglageSysteme& reglage)
+bool EstAdresseWeb(const QString& texte)
 {
-    if (reglage.Valeur.isEmpty() || QDir::isAbsolutePath(reglage.Valeur))
-        return reglage.Valeur;
-    return QDir::cleanPath(QFileInfo(reglage.Fichier).absolutePath() + u'/' + reglage.Valeur);
+    return texte.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           texte.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+TxReglageSysteme TxReglagesSysteme::LireChemin(const QString& section, const QString& cle, bool adresseWeb)
+{
+    TxReglageSysteme r = Lire(section, cle);
+    if (!r.Refus.isEmpty() || r.Valeur.isEmpty() || QDir::isAbsolutePath(r.Valeur) || (adresseWeb && EstAdresseWeb(r.Valeur)))
+        return r;
+    if (r.Valeur.contains(u'/') || r.Valeur == QLatin1String("..") || r.Valeur == QLatin1String(".")) {
+        r.Refus = Format(Traduire("%s, [%s] %s : « %s » est un chemin relatif, qui se lirait depuis le dossier de chaque "
+                                  "utilisateur ; seul un chemin absolu, ou un nom de fichier seul (pris dans le dossier de "
+                                  "ce fichier), est suivi. Le réglage n'est pas pris en compte."),
+                         {r.Fichier, section, cle, r.Valeur});
+        r.Valeur.clear();
+        return r;
+    }
+    r.Valeur = QFileInfo(r.Fichier).absolutePath() + u'/' + r.Valeur;
+    return r;
 }
 
 } // namespace zov

@@ -7,8 +7,9 @@
 // starts from (its model) is read here only. A file that an account other
 // than root (or the one running) could change, itself or through a folder
 // above it, is refused, and the refusal is said.
-//   [MiseAJour] Adresse, CertificatEditeur, Editeur
-//   [Dossiers]  Modele
+//   [MiseAJour] Adresse (a file, or an http(s) address), CertificatEditeur (a file), Editeur
+//   [Dossiers]  Modele (a file)
+// Each key that names a file is read by LireChemin, never by Lire.
 #include <QString>
 
 namespace zov {
@@ -19,6 +20,9 @@ struct TxReglageSysteme {
     QString Refus;   // why that file is not followed, in French
 };
 
+// Begins with "http://" or "https://", any case.
+bool EstAdresseWeb(const QString& texte);
+
 class TxReglagesSysteme {
 public:
     TxReglagesSysteme() = delete;
@@ -26,8 +30,12 @@ public:
     // The administrator's file first (a refused one stops there: its choice
     // is never silently replaced by the package's), then the package's.
     static TxReglageSysteme Lire(const QString& section, const QString& cle);
-    // The path a setting names, read from the folder of its file when relative.
-    static QString Chemin(const TxReglageSysteme& reglage);
+    // A setting that names a file, as an absolute path: written absolute, or
+    // a bare name taken in its settings file's folder. A relative path with a
+    // folder would be read from wherever the program runs (the person's own
+    // folder): refused, naming the file and the key. `adresseWeb`: an
+    // http(s) address is kept as it is.
+    static TxReglageSysteme LireChemin(const QString& section, const QString& cle, bool adresseWeb = false);
     // Empty when only root or this account can change `chemin` (a regular
     // file) and every folder above it (a sticky folder counts as closed);
     // otherwise the French refusal, naming what is at fault.

@@ -1,5 +1,6 @@
 #include "maintenance/EcransAdministration.h"
 
+#include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Versions.h"
@@ -156,7 +157,9 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
     const bool recente = connue && d.PlusRecente();
 
     QString etat;
-    if (!e.Verifiee)
+    if (!e.RefusAdresse.isEmpty())
+        etat = PhraseAvecRaison(Traduire("Aucune annonce n'est lue"), TxPhrase::DuProgramme(e.RefusAdresse));
+    else if (!e.Verifiee)
         etat = Traduire("Recherche d'une nouvelle version…");
     else if (d.Vide())
         etat = SiteMuet(e.DerniereErreur);
@@ -171,7 +174,11 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
         + u' ' + etat;
 
     const QString v = VersionAffichable(e.VersionFichier);
-    if (e.Fichier.isEmpty()) {
+    if (recente)
+        r.RefusFichier = TexteRefusFichierAnnonce(d);
+    if (!r.RefusFichier.isEmpty() && e.Fichier.isEmpty()) {
+        r.Fichier = r.RefusFichier;
+    } else if (e.Fichier.isEmpty()) {
         // A package of the shared folder that is not above this one is never offered.
         r.Fichier = e.VersionPartagee.isEmpty()
             ? Traduire("Rien à récupérer.")
@@ -186,7 +193,7 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
         else
             r.Fichier = Format(Traduire("La %s est récupérée mais REFUSÉE (%s). Récupérez-la à nouveau."), {v, e.Etat.Message});
     }
-    r.Recuperer = !e.Occupe && recente;
+    r.Recuperer = !e.Occupe && recente && r.RefusFichier.isEmpty();
     r.RecupererANouveau = r.Pret;
 
     QStringList restent;
@@ -203,10 +210,16 @@ TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e)
     r.Installer = !e.Occupe && r.Pret;
     r.Verifier = !e.Occupe;
 
-    if (!e.Verifiee)
+    if (!e.RefusAdresse.isEmpty())
+        r.Quoi = Traduire("Les réglages de la machine sont refusés : aucune annonce de version n'est lue. Un administrateur "
+                          "du poste corrige le fichier nommé à l'étape 1, que root seul doit pouvoir modifier.");
+    else if (!e.Verifiee)
         r.Quoi = Traduire("Un instant : le logiciel regarde s'il existe une version plus récente.");
     else if (r.Pret)
         r.Quoi = Format(Traduire("La %s est prête : installez-la sur ce poste (étape 3)."), {v});
+    else if (recente && !r.RefusFichier.isEmpty())
+        r.Quoi = Format(Traduire("Une version plus récente existe, la %s, mais son annonce est refusée (étape 2)."),
+                        {d.VersionAffichee()});
     else if (recente)
         r.Quoi = Format(Traduire("Une version plus récente existe, la %s : récupérez-la (étape 2), puis installez-la sur "
                                  "chaque poste."),

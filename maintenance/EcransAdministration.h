@@ -57,6 +57,7 @@ struct TxEntreesMiseAJour {
     bool Verifiee = false;
     TxInfoVersion Derniere;     // Vide: none known
     QString DerniereErreur;
+    QString RefusAdresse;       // root's settings refused: no announcement is read
     QString Fichier;            // the current installer file, "" when none
     QString VersionFichier;
     TxEtatFichier Etat;         // its verdict (when Fichier is not "")
@@ -68,6 +69,7 @@ struct TxEcranMiseAJour {
     QString Quoi, Version, Fichier, Postes;
     bool Pret = false;
     bool Recuperer = false, RecupererANouveau = false;
+    QString RefusFichier;  // the announcement names its file with a folder: nothing to fetch
     bool Installer = false, Verifier = false;
 };
 TxEcranMiseAJour CalculerEcranMiseAJour(const TxEntreesMiseAJour& e);

@@ -34,6 +34,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <chrono>
 #include <thread>
 
 #include <fcntl.h>
@@ -82,6 +83,46 @@ bool SansAgent(const QString& ligne)
     return ligne.contains(QLatin1String("textual authentication agent"), Qt::CaseInsensitive)
         || ligne.contains(QLatin1String("no authentication agent"), Qt::CaseInsensitive);
 }
+
+// The authentication agent the package recommends first (lxpolkit, GTK):
+// it runs under any desktop and under a window manager alone, where nothing
+// starts it (its autostart entry is hidden, a window manager reads none).
+// Started by the program when pkexec found no agent in the session.
+struct TxAgentAuthentification {
+    QString Programme = QStringLiteral("/usr/bin/lxpolkit");
+    QString Paquet = QStringLiteral("lxpolkit");
+};
+
+TxAgentAuthentification& Agent()
+{
+    static TxAgentAuthentification a;
+    return a;
+}
+
+// pkexec says « Not authorized » alike for a password refused and for a rule
+// that refuses the account: polkit, asked without interaction for the same
+// action and this process, tells them apart (pkcheck: 1 refused outright, 2
+// would ask a password). Test seam: another program.
+QString& VerificateurAutorisation()
+{
+    static QString p = QStringLiteral("/usr/bin/pkcheck");
+    return p;
+}
+const QLatin1String ActionInstallation("fr.zovrivura.installer-paquet");
+constexpr int PkcheckRefuse = 1;
+
+// True when polkit refuses this process the installation without asking anyone.
+bool RefusSansQuestion()
+{
+    const int code = ExecuterEtAttendre(VerificateurAutorisation(),
+                                        {QStringLiteral("--action-id"), ActionInstallation, QStringLiteral("--process"),
+                                         QString::number(::getpid())},
+                                        [](const QString&) {});
+    return code == PkcheckRefuse;
+}
+
+// How long an agent just started may take to register with polkit, asked again each second.
+constexpr int EssaisAgent = 5;
 
 // Main thread: the installer recorded for the exit.
 QString& Enregistre()
@@ -248,7 +289,7 @@ bool LireAvancementApt(const QString& ligne, int& pourCent)
 }
 
 // The outcome of the installer's exit code, in the person's words.
-void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool sansAgent)
+void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool sansAgent, bool agentLance, bool regle)
 {
     const QString v = VersionAffichable(r.Version);
     const QString derniere = r.DerniereLigne.isEmpty() ? Traduire(QStringLiteral("sans message")) : r.DerniereLigne;
@@ -257,25 +298,42 @@ void Conclure(TxIssueInstallation& r, bool paquet, const QString& partage, bool 
         r.Message = Format(Traduire(QStringLiteral("La version %s est installée sur ce poste : relancez le programme.")), {v});
     } else if (paquet && r.Code == PkexecAnnule) {
         r.Genre = TxGenreInstallation::giRefusee;
-        r.Message = Format(Traduire(QStringLiteral("L'administrateur n'a pas donné son autorisation : la version %s n'est pas "
-                                                   "installée. Relancez l'installation et donnez le mot de passe d'un "
-                                                   "administrateur du poste.")),
+        // The person closed the agent's window: nobody was refused.
+        r.Message = Format(Traduire(QStringLiteral("La demande d'autorisation a été fermée sans mot de passe : la version %s "
+                                                   "n'est pas installée. Relancez l'installation quand un administrateur du "
+                                                   "poste peut donner le sien.")),
                            {v});
     } else if (paquet && r.Code == PkexecRefuse && sansAgent) {
         r.Genre = TxGenreInstallation::giEchec;
-        r.Message = Format(Traduire(QStringLiteral("Personne n'a pu être interrogé : cette session n'a pas d'agent "
-                                                   "d'authentification, la fenêtre où un administrateur du poste donne son "
-                                                   "mot de passe. La version %s n'est pas installée. Un administrateur du "
-                                                   "poste l'installe en tapant en root « apt-get install %s », ou ajoute un "
-                                                   "agent (un paquet polkit-1-auth-agent, comme lxpolkit ou mate-polkit) "
-                                                   "puis relance l'installation.")),
-                           {v, partage});
+        const QString agent = Agent().Paquet;
+        r.Message = agentLance
+            ? Format(Traduire(QStringLiteral("Personne n'a pu être interrogé : l'agent d'authentification %s, la fenêtre où un "
+                                             "administrateur du poste donne son mot de passe, n'a pas pu s'ouvrir dans cette "
+                                             "session (une session ouverte sans l'écran de connexion du poste). La version %s "
+                                             "n'est pas installée. Un administrateur du poste l'installe en tapant en root "
+                                             "« apt-get install %s », ou ouvre une session par l'écran de connexion puis "
+                                             "relance l'installation.")),
+                     {agent, v, partage})
+            : Format(Traduire(QStringLiteral("Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification, "
+                                             "la fenêtre où un administrateur du poste donne son mot de passe. La version %s "
+                                             "n'est pas installée. Un administrateur du poste l'installe en tapant en root "
+                                             "« apt-get install %s », ou installe l'agent %s (« apt-get install %s »), que le "
+                                             "programme ouvre lui-même, puis relance l'installation.")),
+                     {v, partage, agent, agent});
+    } else if (paquet && r.Code == PkexecRefuse && regle) {
+        r.Genre = TxGenreInstallation::giRefusee;
+        // pkexec's English line stays in the screen's journal, not in the sentence.
+        r.Message = Format(Traduire(QStringLiteral("Le poste refuse cette installation à votre compte, sans demander de mot "
+                                                   "de passe (une règle de polkit posée par son administrateur) : la version "
+                                                   "%s n'est pas installée. Un administrateur du poste l'installe, ou donne ce "
+                                                   "droit à votre compte.")),
+                           {v});
     } else if (paquet && r.Code == PkexecRefuse) {
         r.Genre = TxGenreInstallation::giRefusee;
-        // pkexec answers in English: its line stays in the screen's journal, not in the sentence.
-        r.Message = Format(Traduire(QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue : la version %s "
-                                                   "n'est pas installée. Relancez l'installation depuis votre session de "
-                                                   "bureau et donnez le mot de passe d'un administrateur du poste.")),
+        // Some agents (lxpolkit) answer a window closed as a password refused.
+        r.Message = Format(Traduire(QStringLiteral("Le mot de passe n'a pas été accepté, ou la fenêtre qui le demande a été "
+                                                   "fermée sans lui : la version %s n'est pas installée. Relancez "
+                                                   "l'installation et donnez le mot de passe d'un administrateur du poste.")),
                            {v});
     } else if (paquet && r.Code == PaquetRefuse) {
         r.Genre = TxGenreInstallation::giEchec;
@@ -345,9 +403,11 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
     bool sansAgent = false;
     int systemeCode = 0;
     QString raison;
-    r.Code = ExecuterEtAttendre(
-        programme, arguments,
-        [&](const QString& brute) {
+    const auto executer = [&] {
+        dernieres.clear();
+        premiere.clear();
+        sansAgent = false;
+        return ExecuterEtAttendre(programme, arguments, [&](const QString& brute) {
             const QString ligne = brute.trimmed();
             int pourCent = 0;
             if (LireAvancementApt(ligne, pourCent)) {
@@ -363,8 +423,19 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
             dernieres << ligne;
             if (dernieres.size() > 8)
                 dernieres.removeFirst();
-        },
-        &raison, &systemeCode);
+        }, &raison, &systemeCode);
+    };
+    r.Code = executer();
+    // No agent in the session (a window manager alone): the recommended one
+    // is started, then asked again while it registers.
+    bool agentLance = false;
+    if (paquet && r.Code == PkexecRefuse && sansAgent && QFileInfo(Agent().Programme).isExecutable()) {
+        agentLance = LancerDetache(Agent().Programme, {});
+        for (int k = 0; agentLance && k < EssaisAgent && r.Code == PkexecRefuse && sansAgent; ++k) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            r.Code = executer();
+        }
+    }
     if (r.Code < 0) {
         if (systemeCode == EACCES || systemeCode == EPERM)
             return echec(Traduire(QStringLiteral("Le système a refusé le lancement (autorisation refusée ou annulée).")));
@@ -378,7 +449,8 @@ TxIssueInstallation InstallerCopieVerifiee(const QString& chemin, const TxSurAva
     // pkexec's refusal comes first, then its own remarks ("This incident has been reported.").
     if (paquet && (r.Code == PkexecAnnule || r.Code == PkexecRefuse) && !premiere.isEmpty())
         r.DerniereLigne = premiere;
-    Conclure(r, paquet, chemin, sansAgent);
+    Conclure(r, paquet, chemin, sansAgent, agentLance,
+             paquet && r.Code == PkexecRefuse && !sansAgent && RefusSansQuestion());
     if (!r.Installee())
         JournaliserErreur(QStringLiteral("Installation de %1 (code %2)").arg(QFileInfo(chemin).fileName()).arg(r.Code),
                           dernieres.join(QStringLiteral(" | ")));
@@ -391,21 +463,28 @@ TxAncreMiseAJour AncreMiseAJour()
 {
     TxAncreMiseAJour a;
     const QLatin1String section("MiseAJour");
-    const TxReglageSysteme adresse = TxReglagesSysteme::Lire(section, QStringLiteral("Adresse"));
-    const TxReglageSysteme certificat = TxReglagesSysteme::Lire(section, QStringLiteral("CertificatEditeur"));
+    const TxReglageSysteme adresse = TxReglagesSysteme::LireChemin(section, QStringLiteral("Adresse"), true);
+    const TxReglageSysteme certificat = TxReglagesSysteme::LireChemin(section, QStringLiteral("CertificatEditeur"));
     const TxReglageSysteme editeur = TxReglagesSysteme::Lire(section, QStringLiteral("Editeur"));
+    a.Adresse = adresse.Valeur;
+    a.RefusAdresse = adresse.Refus;
     for (const TxReglageSysteme* r : {&adresse, &certificat, &editeur})
         if (a.Refus.isEmpty() && !r->Refus.isEmpty())
             a.Refus = r->Refus;
     if (!a.Refus.isEmpty())
         return a;
-    a.Adresse = adresse.Valeur;
     a.Editeur = editeur.Valeur.isEmpty() ? QString::fromUtf8(EditeurParDefaut) : editeur.Valeur;
-    a.Certificat = TxReglagesSysteme::Chemin(certificat);
+    a.Certificat = certificat.Valeur;
     // The certificate itself is as much the anchor as the file naming it.
     if (!a.Certificat.isEmpty())
         a.Refus = TxReglagesSysteme::RefusFichier(a.Certificat);
     return a;
+}
+
+TxSourceAnnonce SourceAnnonce()
+{
+    const TxAncreMiseAJour a = AncreMiseAJour();
+    return {a.Adresse, a.RefusAdresse};
 }
 
 int TxBornesTelechargement::DelaiMs(qint64 octets) const
@@ -512,9 +591,9 @@ bool Recevoir(const TxInfoVersion& info, TxFichierPartage& f, QCryptographicHash
     return true;
 }
 
-// The detached signature beside the fetched file, when the site offers one
-// (none is no error: the verdict says unsigned); an earlier file's goes.
-void RecevoirSignature(const TxInfoVersion& info, const QString& chemin)
+// The detached signature of the fetched file, when the site offers one (none
+// is no error: the verdict says unsigned).
+QByteArray RecevoirSignature(const TxInfoVersion& info)
 {
     QByteArray sig;
     try {
@@ -534,15 +613,34 @@ void RecevoirSignature(const TxInfoVersion& info, const QString& chemin)
     } catch (...) {
         sig.clear();
     }
-    QString raison;
-    if (sig.isEmpty() || !EcrireFichierPartage(chemin + QStringLiteral(".sig"), sig, raison))
-        QFile::remove(chemin + QStringLiteral(".sig"));
+    return sig;
 }
 
-// Once a release is fetched, the shared folder keeps only it: an older
-// installer (or a newer one an older announcement left) is never installed
-// from here again, and each weighs what a package weighs. A partial file of
-// another workstation's transfer stays: its own next attempt removes it.
+// `octets` at `chemin`, or no file there.
+void PoserOuRetirer(const QString& chemin, const QByteArray& octets)
+{
+    QString raison;
+    if (octets.isEmpty() || !EcrireFichierPartage(chemin, octets, raison))
+        QFile::remove(chemin);
+}
+
+// The verdict on a received file before it takes its name: its signature
+// beside it under a provisional name for as long as it is examined.
+TxEtatFichier ExaminerRecu(const QString& partiel, const QByteArray& signature, const QString& sha256)
+{
+    const QString sig = partiel + QStringLiteral(".sig");
+    PoserOuRetirer(sig, signature);
+    const TxEtatFichier e = TxMiseAJour::Examiner(partiel, sha256);
+    QFile::remove(sig);
+    return e;
+}
+
+// Once a verified release is fetched, the shared folder keeps only it: an
+// older installer (or a newer one an older announcement left) is never
+// installed from here again, and each weighs what a package weighs. A partial
+// file of another workstation's transfer stays: its own next attempt removes
+// it. Nothing goes for a file that is not verified: the verified release
+// stays until its successor is.
 void RetirerAutresVersions(const QString& dossier, const QString& version)
 {
     const QDir d(dossier);
@@ -563,12 +661,9 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
 {
     erreur.clear();
     // Before anything is fetched: a name with a folder would be followed out of the announcement's.
-    if (!info.Fichier.isEmpty() && !EstNomDeFichierNu(info.Fichier)) {
-        erreur = Format(Traduire(QStringLiteral("L'annonce nomme le fichier « %s » avec un chemin : seul un nom de fichier, "
-                                                "sans dossier, est suivi. Rien n'est téléchargé.")),
-                        {info.Fichier});
+    erreur = TexteRefusFichierAnnonce(info);
+    if (!erreur.isEmpty())
         return {};
-    }
     if (info.Adresse.isEmpty()) {
         erreur = Traduire(QStringLiteral("L'annonce ne dit pas où est le fichier."));
         return {};
@@ -621,6 +716,27 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
                                              "de nouveau ; s'il diffère encore, il n'est pas celui de l'éditeur."));
             return {};
         }
+        // Examined before anything of the shared folder changes. A signature
+        // judged and refused keeps the file out; one that cannot be judged
+        // here (no maker's certificate, no announced digest) lets it in,
+        // never over a verified file of its name.
+        const QByteArray signature = RecevoirSignature(info);
+        const TxEtatFichier etat = ExaminerRecu(partiel, signature, info.Sha256);
+        const TxAncreMiseAJour ancre = AncreMiseAJour();
+        const bool jugee = ancre.Refus.isEmpty() && !ancre.Certificat.isEmpty();
+        if ((jugee && !etat.SignataireOk)
+            || (!etat.Pret && TxMiseAJour::Examiner(chemin, TxMiseAJour::LireEmpreinte(chemin)).Pret)) {
+            const QString dossierPartage = QFileInfo(chemin).absolutePath();
+            TxEtatFichier pret;
+            const QString reste = TxMiseAJour::FichierPret(dossierPartage, pret);
+            erreur = Format(Traduire(QStringLiteral("Le fichier reçu de la %s est refusé à sa vérification (%s) : il n'est pas "
+                                                    "gardé.")),
+                            {VersionAffichable(TxMiseAJour::VersionDuFichier(chemin)), etat.Message});
+            if (!reste.isEmpty())
+                erreur += u' ' + Format(Traduire(QStringLiteral("La %s, vérifiée, reste prête à installer sur chaque poste.")),
+                                       {VersionAffichable(TxMiseAJour::VersionDuFichier(reste))});
+            return {};
+        }
         if (!f.Valider())
             throw Exception(Format(Traduire(QStringLiteral("Le fichier %s n'a pas pu être mis à sa place : %s")),
                                    {chemin, f.errorString()}));
@@ -630,8 +746,9 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
             QFile::remove(chemin + QStringLiteral(".sha256"));
         else
             TxMiseAJour::EcrireEmpreinte(chemin, info.Sha256);
-        RecevoirSignature(info, chemin);
-        RetirerAutresVersions(QFileInfo(chemin).absolutePath(), TxMiseAJour::VersionDuFichier(chemin));
+        PoserOuRetirer(chemin + QStringLiteral(".sig"), signature);
+        if (etat.Pret)
+            RetirerAutresVersions(QFileInfo(chemin).absolutePath(), TxMiseAJour::VersionDuFichier(chemin));
         return chemin;
     } catch (const std::exception& e) {
         erreur = TxConnexion::TraduireErreurOuMessage(e);
@@ -883,6 +1000,16 @@ TxIssueInstallation TxMiseAJour::Installer(const QString& chemin, const TxSurAva
 QString TxMiseAJour::AideInstallation()
 {
     return QDir::cleanPath(TxConnexion::DossierProgramme() + QStringLiteral("/../libexec/zovrivura/zov-installer-paquet"));
+}
+
+void DefinirVerificateurAutorisation(const QString& programme)
+{
+    VerificateurAutorisation() = programme.isEmpty() ? QStringLiteral("/usr/bin/pkcheck") : programme;
+}
+
+void DefinirAgentAuthentification(const QString& programme, const QString& paquet)
+{
+    Agent() = programme.isEmpty() ? TxAgentAuthentification() : TxAgentAuthentification{programme, paquet};
 }
 
 void TxMiseAJour::DefinirInstallateurPaquets(const QString& programme, const QStringList& arguments)

@@ -23,12 +23,15 @@ QString FaireTelechargement(const TxInfoVersion& info, const QString& dossier, Q
 // only root writes (core/ReglagesSysteme.h), never from the common or the
 // per-user configuration, which any member of the group may rewrite.
 struct TxAncreMiseAJour {
-    QString Adresse;    // empty: the maker's built-in address
-    QString Certificat; // empty: none set, nothing is ready
-    QString Editeur;    // the expected signer's name
-    QString Refus;      // why the trust settings are refused, in French
+    QString Adresse;      // empty: the maker's built-in address, or refused
+    QString RefusAdresse; // why the address setting is refused, in French
+    QString Certificat;   // empty: none set, nothing is ready
+    QString Editeur;      // the expected signer's name
+    QString Refus;        // why the trust settings are refused, in French
 };
 TxAncreMiseAJour AncreMiseAJour();
+// The announcement's source the machine's settings give (TxMiseAJour::DefinirLectureAdresse).
+TxSourceAnnonce SourceAnnonce();
 
 // The bounds of a download in time: a floor of speed over a window, and an
 // overall time in proportion to the announced size (a size nobody announced
@@ -44,6 +47,13 @@ struct TxBornesTelechargement {
 };
 // Test seam: other bounds; the default ones when not given.
 void DefinirBornesTelechargement(const TxBornesTelechargement& bornes = {});
+
+// Test seam: polkit's check without interaction (pkcheck) that tells a rule
+// refusing the account from a password refused; empty restores pkcheck.
+void DefinirVerificateurAutorisation(const QString& programme);
+// Test seam: the authentication agent started when pkexec finds none in the
+// session, and its package's name; an empty program restores lxpolkit.
+void DefinirAgentAuthentification(const QString& programme, const QString& paquet);
 
 // A SHA-256 digest as announced: 64 hexadecimal digits, any case.
 bool EstEmpreinteSha256(const QString& texte);

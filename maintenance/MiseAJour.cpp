@@ -28,12 +28,13 @@ const char AdresseParDefaut[] = "https://maj.zov-rorade.fr/rivura/version.json";
 // Main thread only.
 struct Etat {
     QString Adresse;
+    QString RefusAdresse;
     bool Verifiee = false;
     bool EnCours = false;
     TxInfoVersion Derniere;
     QString DerniereErreur;
     TxSurVersion EnAttente;
-    std::function<QString()> LireAdresse;
+    std::function<TxSourceAnnonce()> LireAdresse;
     int Generation = 0; // a reset drops the answer of a check started before it
 };
 
@@ -120,24 +121,32 @@ bool EstNomDeFichierNu(const QString& nom)
     return true;
 }
 
-bool EstAdresseWeb(const QString& texte)
+QString TexteRefusFichierAnnonce(const TxInfoVersion& info)
 {
-    return texte.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           texte.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    if (info.Fichier.isEmpty() || EstNomDeFichierNu(info.Fichier))
+        return {};
+    return Format(Traduire(QStringLiteral("L'annonce nomme le fichier « %s » avec un chemin : seul un nom de fichier, sans "
+                                          "dossier, est suivi. Rien n'est téléchargé.")),
+                  {info.Fichier});
 }
 
-void TxMiseAJour::Demarrer(const QString& adresseIni)
+void TxMiseAJour::Demarrer(const TxSourceAnnonce& source)
 {
-    E().Adresse = adresseIni.trimmed();
+    E().Adresse = Rogner(source.Adresse);
+    E().RefusAdresse = source.Refus;
     VerifierEnLigne(nullptr, true);
 }
 
-void TxMiseAJour::DefinirLectureAdresse(const std::function<QString()>& lire) { E().LireAdresse = lire; }
+void TxMiseAJour::DefinirLectureAdresse(const std::function<TxSourceAnnonce()>& lire) { E().LireAdresse = lire; }
 
 QString TxMiseAJour::Adresse()
 {
+    if (!E().RefusAdresse.isEmpty())
+        return {};
     return E().Adresse.isEmpty() ? QString::fromLatin1(AdresseParDefaut) : E().Adresse;
 }
+
+QString TxMiseAJour::RefusAdresse() { return E().RefusAdresse; }
 
 void TxMiseAJour::VerifierEnLigne(const TxSurVersion& sur, bool forcer)
 {
@@ -147,9 +156,18 @@ void TxMiseAJour::VerifierEnLigne(const TxSurVersion& sur, bool forcer)
             e.EnAttente = sur;
         if (!e.EnCours) {
             e.EnCours = true;
-            if (e.LireAdresse)
-                e.Adresse = e.LireAdresse().trimmed();
-            LancerTache(Adresse());
+            if (e.LireAdresse) {
+                const TxSourceAnnonce s = e.LireAdresse();
+                e.Adresse = Rogner(s.Adresse);
+                e.RefusAdresse = s.Refus;
+            }
+            if (e.RefusAdresse.isEmpty())
+                LancerTache(Adresse());
+            else if (QCoreApplication* app = QCoreApplication::instance())
+                // Answered as a finished check, the refusal its error.
+                QMetaObject::invokeMethod(
+                    app, [g = e.Generation, refus = e.RefusAdresse] { Recevoir(g, TxInfoVersion(), refus); },
+                    Qt::QueuedConnection);
         }
         return;
     }

@@ -3,6 +3,7 @@
 // its own once per session, the answer kept for the process and handed to
 // whoever asks on the main thread. Nothing here raises: every failure is an
 // error text. The version rules themselves are core/Versions.
+#include "core/ReglagesSysteme.h"
 #include "core/Versions.h"
 
 #include <QString>
@@ -29,6 +30,13 @@ struct TxInfoVersion {
     bool Vide() const { return Version.isEmpty(); }
     QString VersionAffichee() const { return VersionAffichable(Version); }
     bool PlusRecente() const;
+};
+
+// Where the announcement is read: the machine's address (empty: the maker's
+// built-in one), or, when root's settings are refused, why none is read.
+struct TxSourceAnnonce {
+    QString Adresse;
+    QString Refus;
 };
 
 // Called on the main thread with the announcement and the error text
@@ -75,10 +83,11 @@ using TxSurAvancement = std::function<void(const QString&)>;
 
 // "1023 o", "1 Ko", "1,0 Mo".
 QString TailleLisible(qint64 octets);
-// Begins with "http://" or "https://", any case.
-bool EstAdresseWeb(const QString& texte);
 // A file's name alone: no folder, no separator, no "..", no escape.
 bool EstNomDeFichierNu(const QString& nom);
+// Why nothing of an announcement that names its file with a folder is
+// fetched, said before anything is asked or fetched; empty for a bare name.
+QString TexteRefusFichierAnnonce(const TxInfoVersion& info);
 
 class TxMiseAJour {
 public:
@@ -86,12 +95,17 @@ public:
 
     // Main thread, once at start-up: keeps the configured address and
     // starts the first check.
-    static void Demarrer(const QString& adresseIni);
+    static void Demarrer(const TxSourceAnnonce& source);
+    static void Demarrer(const QString& adresse) { Demarrer(TxSourceAnnonce{adresse, {}}); }
     // Where the configured address is read again before each check started
     // (the machine's settings, which root may change while the program runs);
     // none keeps the one given to Demarrer.
-    static void DefinirLectureAdresse(const std::function<QString()>& lire);
+    static void DefinirLectureAdresse(const std::function<TxSourceAnnonce()>& lire);
+    // The address checked: the configured one, else the maker's; empty while
+    // root's settings are refused, and RefusAdresse says why: a refused
+    // setting is never replaced by the maker's address in silence.
     static QString Adresse();
+    static QString RefusAdresse();
     // A check is started when none has completed, when forced, or joined
     // when one runs (the later callback replaces a pending one); otherwise
     // the callback gets the stored answer at once.

@@ -7,6 +7,8 @@
                                                   that day, today by default)
     nouveautes.py [--racine DOSSIER] enregistrer  records the tree into the entry in preparation (what
                                                   livrer would record; nothing needs it before)
+    nouveautes.py [--racine DOSSIER] etiqueter    tags v<version> each delivered release the history shows
+                                                  delivered and that has no tag yet
     nouveautes.py [--racine DOSSIER] livraison    fails while the newest entry is in preparation (.ci/run)
     nouveautes.py [--racine DOSSIER] version-paquet  the package's version: the release's once delivered,
                                                   below it (X.Y.Z~pre…) while in preparation
@@ -18,19 +20,27 @@
 The note is French and the garage's: one entry per release, newest first.
 Each entry records the schema level of its release, the levels of every step
 of db/mise-a-niveau.txt it shipped, a digest of each step (its line's script,
-guard and expected value, and the script's bytes) and the fingerprint of the
-sources of what the package installs, all written by livrer: the entry in
-preparation needs none of them. The tree is compared with what the newest
-delivered entry recorded; where it is a git checkout, also with every entry
-as it was first delivered in its history (a delivered entry edited, reopened
-or gone, a delivered guarded step gone), and the check says what it cannot
-see without that history.
+guard and expected value, and the script's bytes; from 1.7.0 on in a record
+file of its own, paquet/livraisons/<version>.txt, that the entry names with
+the file's digest) and the fingerprint of the sources of what the package
+installs, all written by livrer: the entry in preparation needs none of them.
+
+A release is the annotated git tag v<version> on its delivery commit, which
+livrer makes in a git checkout (the note and its record committed alone).
+The tree is compared with what the newest delivered entry recorded; in a git
+checkout, also with every release as delivered: the tag's commit, and the
+history of the note read from the first delivery livrer made that it holds
+(1.5.0's, or a shallow clone's first commit, which it says). Tags and history
+agree, or the tag moved. git failing where .git exists fails the check with
+git's line; without .git, the check says what it cannot see, and the steps a
+delivered entry lists are still held by the entries' digests.
 
 As Debian's changelog says UNRELEASED, the entry being prepared says so in
 its header, « Version X.Y.Z en préparation », and only the newest may; an
 entry dated « Version X.Y.Z du AAAA-MM-JJ » is delivered and never recorded
 again. A guarded step a delivered entry lists keeps the digest first
-recorded for its level (1.4.0 recorded none: the entry above it holds them).
+recorded for its level (1.4.0 recorded none: the entry above it holds them),
+and renumbered, recognised by its guard, its script's bytes.
 """
 import datetime
 import hashlib
@@ -42,6 +52,12 @@ import textwrap
 from xml.sax.saxutils import escape
 
 NOTE = "paquet/nouveautes.txt"
+# The digests of the steps of each release delivered from 1.7.0 on, a file per release beside the note
+# (RELEVES/<version>.txt), which the entry's « Scripts : » line names with the file's own digest: the
+# garage's note no longer carries a machine line of thousands of characters.
+RELEVES = "paquet/livraisons"
+# The bullet an opening used to write: never delivered.
+POINT_OUVERTURE = "Version en préparation : ce qui change pour le garage s'écrit ici."
 
 # What the package installs is made from these (relative to the source root):
 # the build's own files, every folder compiled into the programs or copied
@@ -63,9 +79,11 @@ ENTETE = re.compile(r"^Version (\S+) du (\d{4}-\d{2}-\d{2})$")
 EN_PREPARATION = "en préparation"
 ENTETE_PREPARATION = re.compile(r"^Version (\S+) %s$" % EN_PREPARATION)
 CHAMP = re.compile(r"^(Niveau du schéma|Étapes|Scripts|Empreinte) :(.*)$")
-CHAMPS = ["Niveau du schéma", "Étapes", "Scripts", "Empreinte"]
 # Hex digits kept of a step's digest: enough to tell any edit.
 CHIFFRES_ETAPE = 16
+ENTETE_RELEVE = ("# Les étapes de db/mise-a-niveau.txt que la %s livre, écrites par tools/nouveautes.py livrer, qui ne\n"
+                 "# changent plus : niveau, empreinte de sa ligne et de son script, empreinte du seul script,\n"
+                 "# empreinte de sa garde et de sa valeur attendue (« - » pour une étape rejouée), script.\n")
 MAINTENEUR = "L'équipe ZovRivura <contact@zovrivura.fr>"
 RELEASES_APPSTREAM = 8
 
@@ -113,19 +131,36 @@ def etapes(racine):
     return [(script, niveau, garde != "") for script, niveau, garde, _ in lignes_etapes(racine)]
 
 
+def chemin_script(racine, script):
+    return os.path.join(racine, "db", script[3:] if script.startswith("db/") else script)
+
+
+def lire_script(racine, script):
+    """The script's bytes, None when it is missing."""
+    try:
+        with open(chemin_script(racine, script), "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def court(octets):
+    return hashlib.sha256(octets).hexdigest()[:CHIFFRES_ETAPE]
+
+
+def empreinte_ligne(script, garde, attendu, contenu):
+    """A step's digest: its script, guard and expected value, then the script's bytes."""
+    return court(("%s\n%s\n%s\n" % (script, garde, attendu)).encode("utf-8") + (b"\0absent" if contenu is None else contenu))
+
+
+def empreinte_garde(garde, attendu):
+    return court(("%s\n%s\n" % (garde, attendu)).encode("utf-8")) if garde else "-"
+
+
 def empreintes_etapes(racine):
-    """{level: digest} of each step: its script, guard and expected value, then the script's bytes."""
-    r = {}
-    for script, niveau, garde, attendu in lignes_etapes(racine):
-        h = hashlib.sha256(("%s\n%s\n%s\n" % (script, garde, attendu)).encode("utf-8"))
-        chemin = os.path.join(racine, "db", script[3:] if script.startswith("db/") else script)
-        try:
-            with open(chemin, "rb") as f:
-                h.update(f.read())
-        except OSError:
-            h.update(b"\0absent")
-        r[niveau] = h.hexdigest()[:CHIFFRES_ETAPE]
-    return r
+    """{level: digest} of each step (empreinte_ligne)."""
+    return {niveau: empreinte_ligne(script, garde, attendu, lire_script(racine, script))
+            for script, niveau, garde, attendu in lignes_etapes(racine)}
 
 
 def niveau_des_etapes(liste):
@@ -145,16 +180,12 @@ def fichiers_installes(racine):
     """The files of the installed set, relative, sorted."""
     classer_racine(racine)
     presents = [c for c in INSTALLES if os.path.lexists(os.path.join(racine, c))]
-    if os.path.isdir(os.path.join(racine, ".git")) or os.path.isfile(os.path.join(racine, ".git")):
-        try:
-            sortie = subprocess.run(["git", "-C", racine, "ls-files", "-z", "--cached", "--others",
-                                     "--exclude-standard", "--"] + presents,
-                                    check=True, capture_output=True).stdout
-            noms = [n.decode("utf-8") for n in sortie.split(b"\0") if n]
-            # A file deleted but not yet committed is not there any more.
-            return sorted(n for n in set(noms) if n != NOTE and os.path.lexists(os.path.join(racine, n)))
-        except (OSError, subprocess.CalledProcessError):
-            pass
+    if depot_git(racine):
+        # A repository git refuses (another owner's) is never read as a plain tree: it fails with git's line.
+        sortie = git(racine, ["ls-files", "-z", "--cached", "--others", "--exclude-standard", "--"] + presents)
+        noms = [n.decode("utf-8") for n in sortie.split(b"\0") if n]
+        # A file deleted but not yet committed is not there any more.
+        return sorted(n for n in set(noms) if not est_releve(n) and os.path.lexists(os.path.join(racine, n)))
     noms = []
     for c in presents:
         chemin = os.path.join(racine, c)
@@ -167,7 +198,12 @@ def fichiers_installes(racine):
                 if n.endswith((".tmp", ".pyc")):
                     continue
                 noms.append(os.path.relpath(os.path.join(dossier, n), racine).replace(os.sep, "/"))
-    return sorted(n for n in noms if n != NOTE)
+    return sorted(n for n in noms if not est_releve(n))
+
+
+def est_releve(nom):
+    """The note and the steps' records are what livrer writes, not sources of what is installed."""
+    return nom == NOTE or nom.startswith(RELEVES + "/")
 
 
 def empreinte(racine):
@@ -194,6 +230,10 @@ class Entree:
         self.niveau = None
         self.etapes = None
         self.scripts = None  # {level: digest}; 1.4.0 and older have none
+        # From 1.7.0 on, the record file the « Scripts : » line names: (path, digest written, digest of the file),
+        # and {level: (line digest, script digest, guard digest or "-", script)}.
+        self.releve = None
+        self.etapes_releve = None
         self.empreinte = None
         self.texte = []  # the lines of the garage's text
 
@@ -202,7 +242,10 @@ class Entree:
         return self.date is not None
 
     def points(self):
-        """The bullets, each joined on one line."""
+        """The bullets, each joined on one line; the opening's placeholder is no news (1.6.0 delivered it)."""
+        return [p for p in self.points_ecrits() if p != POINT_OUVERTURE]
+
+    def points_ecrits(self):
         r = []
         for l in self.texte:
             if l.startswith("- "):
@@ -261,10 +304,15 @@ def lire_note(racine, complete=True):
                     if complete:
                         raise Refus("%s, ligne %d : les étapes sont les niveaux de leurs scripts." % (NOTE, i))
             elif cle == "Scripts":
+                jetons = valeur.split()
+                if len(jetons) == 2 and "=" not in valeur:
+                    lire_releve(racine, e, jetons[0], jetons[1], i)
+                    continue
                 try:
-                    e.scripts = {int(n): d for n, d in (t.split("=", 1) for t in valeur.split())}
+                    e.scripts = {int(n): d for n, d in (t.split("=", 1) for t in jetons)}
                 except ValueError:
-                    raise Refus("%s, ligne %d : les scripts sont « niveau=empreinte »." % (NOTE, i))
+                    raise Refus("%s, ligne %d : les scripts sont « niveau=empreinte », ou le relevé de la version et "
+                                "son empreinte (%s/X.Y.Z.txt)." % (NOTE, i, RELEVES))
             else:
                 e.empreinte = valeur
             continue
@@ -284,9 +332,45 @@ def lire_note(racine, complete=True):
         if e.livree and e.scripts is None and (k == 0 or any(d.scripts is not None for d in entrees[k + 1:])):
             raise Refus("%s, ligne %d : l'entrée livrée de la %s n'a pas l'empreinte de ses étapes (Scripts : …, "
                         "tools/nouveautes.py livrer l'écrit)." % (NOTE, e.ligne, e.version))
-        if not e.points():
+        # The entry being prepared may be opened empty: livrer refuses to deliver it so.
+        if e.livree and not e.points_ecrits():
             raise Refus("%s, ligne %d : l'entrée de la %s ne dit pas ce qui change pour le garage." % (NOTE, e.ligne, e.version))
     return entrees
+
+
+def lire_releve(racine, e, nom, empreinte_ecrite, i):
+    """The record file an entry names, read into its digests; a missing or unreadable one is refused."""
+    if nom != "%s/%s.txt" % (RELEVES, e.version):
+        raise Refus("%s, ligne %d : le relevé des étapes de la %s est %s/%s.txt, pas %s." % (
+            NOTE, i, e.version, RELEVES, e.version, nom))
+    try:
+        with open(os.path.join(racine, nom), "rb") as f:
+            octets = f.read()
+    except OSError:
+        raise Refus("%s, ligne %d : le relevé des étapes de la %s, %s, manque (tools/nouveautes.py livrer l'écrit, "
+                    "et il ne change plus)." % (NOTE, i, e.version, nom))
+    e.releve = (nom, empreinte_ecrite, court(octets))
+    e.scripts, e.etapes_releve = {}, {}
+    for k, ligne in enumerate(octets.decode("utf-8", "replace").split("\n"), 1):
+        if not ligne.strip() or ligne.startswith("#"):
+            continue
+        champs = ligne.split(" ", 4)
+        if len(champs) != 5 or not champs[0].isdigit():
+            raise Refus("%s, ligne %d : une étape s'y écrit « niveau empreinte empreinte-du-script "
+                        "empreinte-de-la-garde script »." % (nom, k))
+        n = int(champs[0])
+        e.scripts[n] = champs[1]
+        e.etapes_releve[n] = (champs[1], champs[2], champs[3], champs[4])
+
+
+def texte_releve(version, racine, scripts, liste_lignes):
+    """The record file of a release: each step's line digest (as recorded), script and guard digests, script."""
+    lignes = [ENTETE_RELEVE % version]
+    for script, n, garde, attendu in liste_lignes:
+        contenu = lire_script(racine, script)
+        lignes.append("%d %s %s %s %s\n" % (n, scripts[n], court(b"\0absent" if contenu is None else contenu),
+                                              empreinte_garde(garde, attendu), script))
+    return "".join(lignes)
 
 
 def au_dessus(a, b):
@@ -299,11 +383,31 @@ def au_dessus(a, b):
 
 # --- The history
 
-# The delivery of the 1.5.0, the first that livrer made: before it, an entry
-# was dated while still being prepared. A history that does not hold this
-# commit (a copy made since, the planted cases) is read whole.
-DEBUT_HISTOIRE = "f3a8bd5cc6156fbb9764b8f5c77a3397a841b154"
 DB_ETAPES = "db/mise-a-niveau.txt"
+# A release is marked by the annotated tag v<version> on its delivery commit, which livrer makes.
+PREFIXE_ETIQUETTE = "v"
+
+
+class ErreurGit(Refus):
+    pass
+
+
+def depot_git(racine):
+    return os.path.lexists(os.path.join(racine, ".git"))
+
+
+def git(racine, arguments, entree=None, codes=(0,)):
+    """git's output; git failing (a repository it refuses, a revision it lacks) raises with git's own first line."""
+    try:
+        r = subprocess.run(["git", "-C", racine] + arguments, input=entree, capture_output=True)
+    except OSError as e:
+        raise ErreurGit("%s a un dossier .git, mais git ne se lance pas (%s) : l'historique des livraisons ne se lit "
+                        "pas." % (racine, e.strerror))
+    if r.returncode not in codes:
+        ligne = next((l.strip() for l in r.stderr.decode("utf-8", "replace").split("\n") if l.strip()),
+                     "git %s : code %d" % (arguments[0], r.returncode))
+        raise ErreurGit("git ne lit pas l'historique de %s : « %s »" % (racine, ligne))
+    return r.stdout if codes == (0,) else (r.returncode, r.stdout)
 
 
 def blocs_entrees(texte):
@@ -324,32 +428,53 @@ def blocs_entrees(texte):
     return r
 
 
-def etapes_du_bloc(bloc):
+def champ_du_bloc(bloc, nom):
     for ligne in bloc.split("\n")[1:]:
         c = CHAMP.match(ligne)
-        if c and c.group(1) == "Étapes":
-            try:
-                return [int(n) for n in c.group(2).split()]
-            except ValueError:
-                return []
-    return []
+        if c and c.group(1) == nom:
+            return c.group(2).strip()
+    return None
+
+
+def etapes_du_bloc(bloc):
+    try:
+        return [int(n) for n in (champ_du_bloc(bloc, "Étapes") or "").split()]
+    except ValueError:
+        return []
+
+
+def livree_par_livrer(version, livree, bloc):
+    """A delivered entry that records its steps' digests: livrer delivered it (1.5.0 was the first)."""
+    return livree and champ_du_bloc(bloc, "Scripts") is not None
+
+
+class Livraison:
+    """One release as delivered: its commit, its entry's text there, and the steps of db/mise-a-niveau.txt there."""
+
+    def __init__(self, version, commit, bloc, lignes):
+        self.version = version
+        self.commit = commit
+        self.bloc = bloc
+        self.lignes = lignes  # {level: (script, guard, expected)}
 
 
 class Histoire:
-    """What the git history delivered: each entry as first delivered, and the guarded steps each lists."""
+    """What the git history and its tags delivered: each release as first delivered, the steps each lists."""
 
     def __init__(self):
-        self.entrees = {}  # version: (commit, text of the entry)
+        self.livraisons = {}  # version: Livraison, the first delivery (the tag's commit when tagged)
         self.gardees = {}  # level: (script, guard, expected, version, commit)
+        self.vues = set()  # levels a delivered entry lists that the history saw in its commit, guarded or not
+        self.fautes = []  # git failing with .git present, a tag that moved
         self.remarques = []  # what is not checked, in French
-
-
-def git(racine, arguments, entree=None):
-    return subprocess.run(["git", "-C", racine] + arguments, input=entree, capture_output=True, check=True).stdout
+        self.marques = {}  # version: (tag, commit)
+        self.racine = None
 
 
 def lire_objets(racine, noms):
-    """{name: bytes or None} of "commit:path" names, by one git cat-file."""
+    """{name: bytes or None} of "revision:path" names, by one git cat-file."""
+    if not noms:
+        return {}
     sortie = git(racine, ["cat-file", "--batch"], "".join(n + "\n" for n in noms).encode("utf-8"))
     r, i = {}, 0
     for nom in noms:
@@ -365,58 +490,142 @@ def lire_objets(racine, noms):
     return r
 
 
+def texte(octets):
+    return octets.decode("utf-8", "replace") if octets is not None else None
+
+
+def lignes_du_commit(objets, commit):
+    brut = texte(objets.get(commit + ":" + DB_ETAPES))
+    return {n: (script, garde, attendu) for script, n, garde, attendu in lignes_etapes_texte(brut or "")}
+
+
+def etiquettes(racine):
+    """{version: (tag, commit)} of the tags v<version> of the repository."""
+    r = {}
+    sortie = git(racine, ["for-each-ref", "--format=%(refname:strip=2) %(objectname) %(*objectname)",
+                          "refs/tags/" + PREFIXE_ETIQUETTE + "*"]).decode()
+    for ligne in sortie.split("\n"):
+        champs = ligne.split()
+        if len(champs) >= 2 and re.match(r"^%s\d+(\.\d+)*$" % PREFIXE_ETIQUETTE, champs[0]):
+            r[champs[0][len(PREFIXE_ETIQUETTE):]] = (champs[0], champs[-1])
+    return r
+
+
+def parents(racine, commit):
+    """The commit's parents this repository holds (none at a shallow clone's edge)."""
+    return git(racine, ["rev-list", "--parents", "-n", "1", commit]).decode().split()[1:]
+
+
 def lire_histoire(racine):
+    """The releases as delivered, read from the tags and from the history of the note.
+
+    The history is read from the first delivery livrer made that it holds (1.5.0's, found by what the note
+    records, never by a hash written here): before it, an entry was dated while still being prepared. A tag
+    v<version> names its release's delivery commit: the first commit of the history where the entry is
+    delivered, none of its parents having it delivered. Where both are seen they agree, or the tag moved."""
     h = Histoire()
-    sans = ("sans historique git, les entrées livrées ne sont pas comparées à leur livraison : une entrée livrée "
-            "retouchée ou rouverte en préparation, une étape gardée livrée retirée de %s ne se voient pas ici "
-            "(le niveau, les étapes livrées retouchées et l'empreinte de la version livrée se vérifient)." % DB_ETAPES)
-    if not os.path.exists(os.path.join(racine, ".git")):
-        h.remarques.append(sans)
+    h.racine = racine
+    if not depot_git(racine):
+        h.remarques.append("sans historique git (pas de dossier .git), les entrées livrées ne sont pas comparées à "
+                           "leur livraison : une entrée livrée retouchée ou rouverte en préparation ne se voit pas "
+                           "ici ; le niveau, les étapes livrées (nommées par les entrées livrées, retouchées, "
+                           "renumérotées ou retirées) et l'empreinte de la version livrée se vérifient.")
         return h
     try:
-        git(racine, ["rev-parse", "--verify", "-q", "HEAD"])
-        try:
-            git(racine, ["merge-base", "--is-ancestor", DEBUT_HISTOIRE, "HEAD"])
-            debut, plage = [DEBUT_HISTOIRE], ["--ancestry-path", DEBUT_HISTOIRE + "..HEAD"]
-        except subprocess.CalledProcessError:
-            debut, plage = [], ["HEAD"]
-        # Oldest first: the first delivered form of an entry is the one kept.
-        commits = debut + git(racine, ["rev-list", "--full-history", "--reverse"] + plage + ["--", NOTE]).decode().split()
-        superficiel = git(racine, ["rev-parse", "--is-shallow-repository"]).decode().strip() == "true"
-        objets = lire_objets(racine, [c + ":" + n for c in commits for n in (NOTE, DB_ETAPES)])
-    except (OSError, subprocess.CalledProcessError, ValueError):
-        h.remarques.append(sans)
-        return h
-    if superficiel and not debut:
-        h.remarques.append("clone superficiel de git : les livraisons plus anciennes que son premier commit ne sont "
-                           "pas lues.")
-    for c in commits:
-        note = objets.get(c + ":" + NOTE)
-        if note is None:
-            continue
-        etapes_commit = None
-        for version, livree, bloc in blocs_entrees(note.decode("utf-8", "replace")):
-            if not livree or version in h.entrees:
-                continue
-            h.entrees[version] = (c, bloc)
-            if etapes_commit is None:
-                texte = objets.get(c + ":" + DB_ETAPES)
-                etapes_commit = {n: (script, garde, attendu) for script, n, garde, attendu in
-                                 lignes_etapes_texte(texte.decode("utf-8", "replace") if texte else "")}
-            for n in etapes_du_bloc(bloc):
-                script, garde, attendu = etapes_commit.get(n, ("", "", ""))
-                if garde and n not in h.gardees:
-                    h.gardees[n] = (script, garde, attendu, version, c)
+        git(racine, ["rev-parse", "--git-dir"])
+        if git(racine, ["rev-parse", "--verify", "-q", "HEAD"], codes=(0, 1))[0] != 0:
+            h.remarques.append("le dépôt git n'a encore aucun commit : aucune livraison ne s'y lit.")
+            return h
+        lire_livraisons(racine, h)
+    except ErreurGit as e:
+        h.fautes.append(str(e))
     return h
 
 
+def lire_livraisons(racine, h):
+    superficiel = git(racine, ["rev-parse", "--is-shallow-repository"]).decode().strip() == "true"
+    # Parents first: the first commit where an entry is delivered is its delivery.
+    commits = git(racine, ["rev-list", "--full-history", "--topo-order", "--reverse", "HEAD", "--",
+                           NOTE]).decode().split()
+    objets = lire_objets(racine, [c + ":" + n for c in commits for n in (NOTE, DB_ETAPES)])
+    notes = [(c, blocs_entrees(texte(objets[c + ":" + NOTE]))) for c in commits if objets.get(c + ":" + NOTE)]
+    debut = next((k for k, (_, blocs) in enumerate(notes) if any(livree_par_livrer(*b) for b in blocs)), None)
+    marques = etiquettes(racine)
+    if debut is not None:
+        if debut == 0:
+            commit = notes[0][0]
+            deja = ", ".join(v for v, livree, _ in notes[0][1] if livree) or "aucune"
+            h.remarques.append("%s commence au commit %s : les livraisons s'y lisent depuis lui, qui en tient déjà "
+                               "de livrées (%s) ; ce qui précède ce commit ne se voit pas." % (
+                                   "ce clone superficiel de git" if superficiel else "l'historique git",
+                                   commit[:12], deja))
+        for commit, blocs in notes[debut:]:
+            for version, livree, bloc in blocs:
+                if livree and version not in h.livraisons:
+                    h.livraisons[version] = Livraison(version, commit, bloc, lignes_du_commit(objets, commit))
+    elif notes:
+        h.remarques.append("l'historique git ne tient aucune livraison faite par tools/nouveautes.py livrer.")
+    # The tags: each names the commit that delivered its release.
+    objets_tags = lire_objets(racine, [c + ":" + n for _, c in marques.values() for n in (NOTE, DB_ETAPES)])
+    for version, (nom, commit) in sorted(marques.items()):
+        ici = etiquette_lue(racine, h, version, nom, commit, objets_tags)
+        if ici is None:
+            continue
+        vue = h.livraisons.get(version)
+        if vue is not None and vue.commit != commit and parents(racine, vue.commit):
+            h.fautes.append("l'étiquette %s nomme le commit %s, mais la %s a d'abord été livrée par le commit %s : "
+                            "une livraison ne se refait pas et son étiquette ne bouge pas. Remettez %s sur %s "
+                            "(git tag -f -a %s %s), et l'entrée telle que ce commit l'a livrée." % (
+                                nom, commit[:12], version, vue.commit[:12], nom, vue.commit[:12], nom, vue.commit[:12]))
+            continue
+        h.livraisons[version] = ici
+    for l in h.livraisons.values():
+        for n in etapes_du_bloc(l.bloc):
+            if n not in l.lignes:
+                continue
+            script, garde, attendu = l.lignes[n]
+            h.vues.add(n)
+            if garde and n not in h.gardees:
+                h.gardees[n] = (script, garde, attendu, l.version, l.commit)
+    h.marques = marques
+
+
+def etiquette_lue(racine, h, version, nom, commit, objets):
+    """The release a tag names, or None with the fault: outside HEAD's history, where the entry is not delivered,
+    or on a commit whose parent already had it delivered (moved)."""
+    code, _ = git(racine, ["merge-base", "--is-ancestor", commit, "HEAD"], codes=(0, 1))
+    if code != 0:
+        h.fautes.append("l'étiquette %s nomme le commit %s, qui n'est pas dans l'historique de HEAD : la livraison "
+                        "de la %s a été refaite ou l'historique réécrit ; une livraison ne se refait pas." % (
+                            nom, commit[:12], version))
+        return None
+    bloc = next((b for v, livree, b in blocs_entrees(texte(objets.get(commit + ":" + NOTE)) or "")
+                 if v == version and livree), None)
+    if bloc is None:
+        h.fautes.append("l'étiquette %s nomme le commit %s, où la %s n'est pas livrée : une étiquette nomme le commit "
+                        "de la livraison, et ne bouge pas." % (nom, commit[:12], version))
+        return None
+    avant = parents(racine, commit)
+    if not avant:
+        h.remarques.append("les parents du commit %s de l'étiquette %s ne sont pas dans ce clone : qu'elle n'a pas "
+                           "bougé depuis sa livraison ne se vérifie pas." % (commit[:12], nom))
+    prec = lire_objets(racine, [p + ":" + NOTE for p in avant])
+    for p in avant:
+        if any(v == version and livree for v, livree, _ in blocs_entrees(texte(prec[p + ":" + NOTE]) or "")):
+            h.fautes.append("l'étiquette %s a bougé : elle nomme le commit %s, dont le parent %s a déjà la %s livrée ; "
+                            "elle nomme le commit de la livraison (git log --diff-filter=M -- %s le montre)." % (
+                                nom, commit[:12], p[:12], version, NOTE))
+            return None
+    return Livraison(version, commit, bloc, lignes_du_commit(objets, commit))
+
+
 def fautes_histoire(racine, h, liste_lignes):
-    """The faults of the tree against what its history delivered."""
-    fautes = []
+    """The faults of the tree against what its history and tags delivered."""
+    fautes = list(h.fautes)
     with open(os.path.join(racine, NOTE), encoding="utf-8") as f:
         arbre = {version: (livree, bloc) for version, livree, bloc in blocs_entrees(f.read())}
-    for version, (commit, bloc) in h.entrees.items():
-        court = commit[:12]
+    for version, l in h.livraisons.items():
+        court = l.commit[:12]
         if version not in arbre:
             fautes.append("la %s, livrée (commit %s), n'a plus son entrée dans %s : une entrée livrée reste telle "
                           "qu'elle a été livrée." % (version, court, NOTE))
@@ -425,23 +634,42 @@ def fautes_histoire(racine, h, liste_lignes):
                           "elle est peut-être déjà installée dans un garage. Remettez son entrée telle qu'elle a été "
                           "livrée, montez la version (project() du CMakeLists.txt) et ouvrez son entrée en tête (« Version "
                           "X.Y.Z %s »)." % (version, court, EN_PREPARATION, EN_PREPARATION))
-        elif arbre[version][1] != bloc:
-            livre, actuel = bloc.split("\n"), arbre[version][1].split("\n")
+        elif arbre[version][1] != l.bloc:
+            livre, actuel = l.bloc.split("\n"), arbre[version][1].split("\n")
             k = next((i for i, (a, b) in enumerate(zip(livre, actuel)) if a != b), min(len(livre), len(actuel)))
             fautes.append("l'entrée de la %s n'est plus celle livrée (commit %s), à partir de sa ligne %d (« %s ») : une "
                           "entrée livrée ne change plus ; remettez-la telle quelle (git show %s:%s)."
                           % (version, court, k + 1, (actuel[k] if k < len(actuel) else "")[:60], court, NOTE))
     par_niveau = {n: (script, garde, attendu) for script, n, garde, attendu in liste_lignes}
-    presentes = {(garde, attendu) for _, _, garde, attendu in liste_lignes if garde}
+    par_garde = {(garde, attendu): (script, n) for script, n, garde, attendu in liste_lignes if garde}
+    renumerotees = []
     for n, (script, garde, attendu, version, commit) in sorted(h.gardees.items()):
         ici = par_niveau.get(n)
-        # Renumbered, the same guard and expected value stand for the step.
-        if (ici and ici[1]) or (garde, attendu) in presentes:
+        if ici and ici[1]:
+            continue
+        # Renumbered, the same guard and expected value stand for the step: its script keeps its bytes.
+        if (garde, attendu) in par_garde:
+            renumerotees.append((n, script, version, commit) + par_garde[(garde, attendu)])
             continue
         fautes.append("%s est une étape gardée livrée par la %s (niveau %d, commit %s) qui n'est plus dans %s : une "
                       "étape livrée reste, un dossier qu'elle a mis à niveau en dépend ; remettez-la, et mettez ce qui "
                       "change dans une étape nouvelle." % (script, version, n, commit[:12], DB_ETAPES))
+    if renumerotees:
+        objet = lambda c, s: "%s:db/%s" % (c, s[3:] if s.startswith("db/") else s)
+        livres = lire_objets(racine, [objet(c, s) for _, s, _, c, _, _ in renumerotees])
+        for n, script, version, commit, nouveau, m in renumerotees:
+            avant = livres.get(objet(commit, script))
+            if avant is not None and lire_script(racine, nouveau) != avant:
+                fautes.append(faute_renumerotee(nouveau, m, script, n, version, "git show %s:%s" % (commit[:12], script)))
     return fautes
+
+
+def faute_renumerotee(nouveau, m, script, n, version, remede):
+    return ("%s (niveau %d) reprend par sa garde l'étape %s livrée par la %s (niveau %d), mais son script n'est plus "
+            "celui livré : un dossier qui l'a déjà passée sauterait ce script changé, un dossier neuf le passerait ; "
+            "une étape livrée garde son script octet pour octet sous tout numéro. Remettez %s tel que %s a été livré "
+            "(%s) et mettez le changement dans une étape nouvelle." % (nouveau, m, script, version, n, nouveau,
+                                                                        script, remede))
 
 
 # --- The commands
@@ -475,8 +703,81 @@ def scripts_a_enregistrer(entrees, racine, liste):
     return {n: gelees[n][0] if n in gelees else actuelles[n] for _, n, _ in liste}
 
 
-def texte_scripts(scripts, liste):
-    return " ".join("%d=%s" % (n, scripts[n]) for _, n, _ in liste)
+def fautes_etapes_nommees(racine, entrees, liste_lignes, h):
+    """A step a delivered entry lists, that the history did not see (no .git, a shallow clone), stays in
+    db/mise-a-niveau.txt, or, renumbered, keeps its guard and its script: the entries' records tell."""
+    fautes = []
+    presents = {n for _, n, _, _ in liste_lignes}
+    # The entries livrer delivered (1.5.0 on, they record their steps): before, steps left without a record.
+    livrees = etapes_livrees([e for e in entrees if e.scripts is not None])
+    releves, premieres = {}, {}
+    for e in reversed(entrees):
+        if e.livree:
+            for n, d in (e.scripts or {}).items():
+                premieres.setdefault(n, (d, e.version))
+            for n, t in (e.etapes_releve or {}).items():
+                releves.setdefault(n, t + (e.releve[0],))
+    nouvelles = [(script, n, garde, attendu) for script, n, garde, attendu in liste_lignes if n not in livrees]
+    for n in sorted(livrees):
+        if n in presents or n in h.vues:
+            continue
+        version = livrees[n]
+        if n in releves:
+            _, contenu, garde, script, releve = releves[n]
+            if garde == "-":
+                continue  # a replayed step may go
+            meme = next(((s, m) for s, m, g, a in nouvelles if empreinte_garde(g, a) == garde), None)
+            if meme is None:
+                fautes.append("%s est une étape gardée livrée par la %s (niveau %d, %s) qui n'est plus dans %s : une "
+                              "étape livrée reste, un dossier qu'elle a mis à niveau en dépend ; remettez-la, et mettez "
+                              "ce qui change dans une étape nouvelle." % (script, version, n, releve, DB_ETAPES))
+            else:
+                octets = lire_script(racine, meme[0])
+                if court(b"\0absent" if octets is None else octets) != contenu:
+                    fautes.append(faute_renumerotee(meme[0], meme[1], script, n, version,
+                                                    "son empreinte %s est dans %s" % (contenu, releve)))
+            continue
+        # Recorded by its line's digest alone (1.5.0, 1.6.0): renumbered unchanged, the step under its delivered
+        # number gives that digest again.
+        d = premieres.get(n)
+        if d and any(empreinte_ligne(re.sub(r"^(.*/)?\d+", lambda x: (x.group(1) or "") + str(n), s, 1), g, a,
+                                     lire_script(racine, s)) == d[0] for s, _, g, a in nouvelles):
+            continue
+        gardees = [s for s, _, g, _ in nouvelles if g]
+        fautes.append("l'étape du niveau %d, que la %s a livrée%s, n'est plus dans %s, ni renumérotée telle qu'elle a "
+                      "été livrée (même garde, même script%s) : une étape gardée livrée reste, un dossier qu'elle a mis "
+                      "à niveau en dépend, et garde son script octet pour octet sous tout numéro ; remettez-la, et "
+                      "mettez ce qui change dans une étape nouvelle (sans l'historique git, une étape rejouée qu'on "
+                      "retire se dit ici aussi)." % (
+                          n, version, " (empreinte %s)" % d[0] if d else "", DB_ETAPES,
+                          "" if not gardees else " ; étape gardée nouvelle : %s%s" % (
+                              ", ".join(gardees[:3]), "…" if len(gardees) > 3 else "")))
+    return fautes
+
+
+def fautes_releves(entrees):
+    """A delivered entry's record file is as it was written."""
+    return ["%s, le relevé des étapes de la %s livrée, a changé (empreinte %s, la note en écrit %s) : il ne change "
+            "plus ; remettez-le tel qu'il a été livré (git show %s%s:%s)." % (
+                e.releve[0], e.version, e.releve[2], e.releve[1], PREFIXE_ETIQUETTE, e.version, e.releve[0])
+            for e in entrees if e.livree and e.releve and e.releve[1] != e.releve[2]]
+
+
+def champs_tete(racine, entrees, liste_lignes):
+    """The head's recorded lines, its record file written beside the note."""
+    tete = entrees[0]
+    liste = [(script, n, garde != "") for script, n, garde, _ in liste_lignes]
+    scripts = scripts_a_enregistrer(entrees, racine, liste)
+    nom = "%s/%s.txt" % (RELEVES, tete.version)
+    contenu = texte_releve(tete.version, racine, scripts, liste_lignes).encode("utf-8")
+    os.makedirs(os.path.join(racine, RELEVES), exist_ok=True)
+    with open(os.path.join(racine, nom + ".partiel"), "wb") as f:
+        f.write(contenu)
+    os.replace(os.path.join(racine, nom + ".partiel"), os.path.join(racine, nom))
+    return ["Niveau du schéma : %d" % niveau_des_etapes(liste),
+            "Étapes : " + " ".join(str(n) for _, n, _ in liste),
+            "Scripts : %s %s" % (nom, court(contenu)),
+            "Empreinte : " + empreinte(racine)]
 
 
 def verifier(racine):
@@ -532,7 +833,10 @@ def verifier(racine):
             break
     histoire = lire_histoire(racine)
     fautes += fautes_histoire(racine, histoire, lignes_etapes(racine))
-    remarques = histoire.remarques
+    if not doubles:
+        fautes += fautes_etapes_nommees(racine, entrees, lignes_etapes(racine), histoire)
+    fautes += fautes_releves(entrees)
+    remarques = histoire.remarques + remarques_etiquettes(entrees, histoire)
     # The entry in preparation records nothing until livrer: only a delivered head is held to its record.
     if tete.livree and tete.version == projet:
         actuelle = empreinte(racine)
@@ -562,22 +866,20 @@ def enregistrer(racine, quiet=False):
                     "(« Version X.Y.Z %s »)." % (tete.version, tete.version, tete.date, NOTE, EN_PREPARATION))
     if len(entrees) > 1 and not au_dessus(entrees[0].version, entrees[1].version):
         raise Refus("la %s n'est pas au-dessus de la %s qui la suit." % (entrees[0].version, entrees[1].version))
-    liste = etapes(racine)
-    niveaux = [n for _, n, _ in liste]
+    lignes = lignes_etapes(racine)
+    niveaux = [n for _, n, _, _ in lignes]
     if len(set(niveaux)) != len(niveaux):
         raise Refus("db/mise-a-niveau.txt a plusieurs étapes au même niveau : chaque étape a son niveau.")
-    champs = ["Niveau du schéma : %d" % niveau_des_etapes(liste),
-              "Étapes : " + " ".join(str(n) for n in niveaux),
-              "Scripts : " + texte_scripts(scripts_a_enregistrer(entrees, racine, liste), liste),
-              "Empreinte : " + empreinte(racine)]
+    champs = champs_tete(racine, entrees, lignes)
     ecrire_tete(racine, tete, champs)
     if not quiet:
         print("%s : la %s enregistrée, %s (niveau %d, empreinte %s)." % (
-            NOTE, projet, EN_PREPARATION, niveau_des_etapes(liste), champs[3].split(" : ")[1][:12]))
+            NOTE, projet, EN_PREPARATION, niveau_des_etapes(etapes(racine)), champs[3].split(" : ")[1][:12]))
+    return champs
 
 
 def ecrire_tete(racine, tete, champs, entete=None):
-    """The head's fields (and its header line when given) replaced in the note."""
+    """The head's fields (when given) and its header line (when given) replaced in the note."""
     chemin = os.path.join(racine, NOTE)
     with open(chemin, encoding="utf-8") as f:
         lignes = f.read().split("\n")
@@ -585,7 +887,8 @@ def ecrire_tete(racine, tete, champs, entete=None):
     fin = debut
     while fin < len(lignes) and CHAMP.match(lignes[fin]):
         fin += 1
-    lignes[debut:fin] = champs
+    if champs is not None:
+        lignes[debut:fin] = champs
     if entete is not None:
         lignes[debut - 1] = entete
     with open(chemin + ".partiel", "w", encoding="utf-8") as f:
@@ -594,7 +897,8 @@ def ecrire_tete(racine, tete, champs, entete=None):
 
 
 def livrer(racine, jour=None):
-    """Records the head in preparation one last time, checks the tree, then dates it: delivered."""
+    """Records the head in preparation one last time, checks the tree, then dates it: delivered. In a git
+    checkout, the note and its record are committed alone and the commit tagged v<version>."""
     entrees = lire_note(racine, complete=False)
     tete = entrees[0]
     if tete.livree:
@@ -607,17 +911,96 @@ def livrer(racine, jour=None):
     if precedente is not None and precedente.date and date < precedente.date:
         raise Refus("la %s ne se livre pas le %s, avant la %s (%s)." % (tete.version, date, precedente.version,
                                                                          precedente.date))
+    if POINT_OUVERTURE in tete.points_ecrits():
+        raise Refus("l'entrée de la %s garde le point de son ouverture (« %s ») : il irait tel quel au journal des "
+                    "versions et dans la fiche AppStream du garage. Remplacez-le par ce qui change pour le garage, ou "
+                    "retirez-le." % (tete.version, POINT_OUVERTURE))
+    if not tete.points_ecrits():
+        raise Refus("l'entrée de la %s ne dit pas ce qui change pour le garage : écrivez ses points (« - … ») avant "
+                    "de la livrer." % tete.version)
+    etiquette = PREFIXE_ETIQUETTE + tete.version if depot_git(racine) else None
+    if etiquette:
+        avant_livraison(racine, etiquette)
     enregistrer(racine, quiet=True)
     fautes, _ = verifier(racine)
     if fautes:
         raise Refus("la %s n'est pas livrée : %s" % (tete.version, " ; ".join(fautes)))
     entrees = lire_note(racine)
     tete = entrees[0]
-    champs = ["%s : %s" % (c, v) for c, v in zip(CHAMPS, [
-        str(tete.niveau), " ".join(map(str, tete.etapes)), texte_scripts(tete.scripts, etapes(racine)), tete.empreinte])]
-    ecrire_tete(racine, tete, champs, "Version %s du %s" % (tete.version, date.isoformat()))
+    ecrire_tete(racine, tete, None, "Version %s du %s" % (tete.version, date.isoformat()))
     print("%s : la %s livrée le %s (niveau %d, empreinte %s) ; elle ne change plus." % (
         NOTE, tete.version, date.isoformat(), tete.niveau, tete.empreinte[:12]))
+    if etiquette is None:
+        print("nouveautés : sans dépôt git, la livraison n'est pas étiquetée : validez la note et %s/%s.txt, puis "
+              "tools/nouveautes.py etiqueter dans le dépôt." % (RELEVES, tete.version))
+        return
+    releve = "%s/%s.txt" % (RELEVES, tete.version)
+    try:
+        git(racine, ["add", "--", NOTE, releve])
+        git(racine, ["commit", "-q", "-m", "Nouveautés : la %s livrée" % tete.version, "--", NOTE, releve])
+        git(racine, ["tag", "-a", etiquette, "-m", "ZovRivura %s du %s" % (tete.version, date.isoformat()), "HEAD"])
+    except ErreurGit as e:
+        raise Refus("la %s est livrée dans %s, mais %s : validez la note et %s, puis tools/nouveautes.py etiqueter."
+                    % (tete.version, NOTE, e, releve))
+    commit = git(racine, ["rev-parse", "HEAD"]).decode().strip()
+    print("nouveautés : la livraison est le commit %s, étiqueté %s." % (commit[:12], etiquette))
+
+
+def avant_livraison(racine, etiquette):
+    """What a delivery commit needs, seen before anything is written: no tag of that name yet, what is installed
+    all committed (the tag names those sources), and who commits."""
+    if etiquette in (m[0] for m in etiquettes(racine).values()):
+        raise Refus("l'étiquette %s existe déjà : une livraison ne se refait pas." % etiquette)
+    presents = [c for c in INSTALLES if os.path.lexists(os.path.join(racine, c))]
+    sortie = git(racine, ["status", "--porcelain", "-z", "--untracked-files=all", "--"] + presents).decode("utf-8")
+    changes = sorted({t[3:] for t in sortie.split("\0") if len(t) > 3 and not est_releve(t[3:])})
+    if changes:
+        raise Refus("ce qui s'installe a des changements qui ne sont pas validés (%s%s) : la livraison étiquette un "
+                    "commit, validez-les d'abord." % (", ".join(changes[:5]), "…" if len(changes) > 5 else ""))
+    git(racine, ["var", "GIT_COMMITTER_IDENT"])
+
+
+def etiqueter(racine):
+    """Tags each delivered release whose delivery commit the history shows and that has no tag yet (1.5.0 and
+    1.6.0 were delivered before livrer tagged, or a delivery whose commit livrer could not make)."""
+    if not depot_git(racine):
+        raise Refus("%s n'est pas un dépôt git : rien ne s'y étiquette." % racine)
+    entrees = lire_note(racine)
+    h = lire_histoire(racine)
+    if h.fautes:
+        raise Refus(" ; ".join(h.fautes))
+    faites = 0
+    for e in entrees:
+        l = h.livraisons.get(e.version)
+        if not e.livree or e.version in h.marques or l is None:
+            continue
+        avant = parents(racine, l.commit)
+        prec = lire_objets(racine, [p + ":" + NOTE for p in avant])
+        # A release the history already holds delivered at its start (1.4.0 and older) has no delivery commit.
+        if not avant or any(v == e.version and livree for p in avant
+                            for v, livree, _ in blocs_entrees(texte(prec[p + ":" + NOTE]) or "")):
+            continue
+        nom = PREFIXE_ETIQUETTE + e.version
+        git(racine, ["tag", "-a", nom, "-m", "ZovRivura %s du %s" % (e.version, e.date.isoformat()), l.commit])
+        print("nouveautés : la %s étiquetée %s, sur le commit de sa livraison %s." % (e.version, nom, l.commit[:12]))
+        faites += 1
+    if not faites:
+        print("nouveautés : aucune livraison à étiqueter.")
+
+
+def remarques_etiquettes(entrees, h):
+    """What this checkout cannot see of a release that livrer tagged (its entry names a record file)."""
+    if not depot_git(h.racine or "") or h.fautes:
+        return []
+    r = []
+    for e in entrees:
+        if e.livree and e.releve and e.version not in h.marques:
+            r.append("la %s n'a pas son étiquette %s%s dans ce dépôt (un clone sans étiquettes ; git fetch --tags "
+                     "l'apporte) : %s." % (e.version, PREFIXE_ETIQUETTE, e.version,
+                                           "sa livraison se lit dans l'historique" if e.version in h.livraisons else
+                                           "sa livraison n'est lue ni là ni dans l'historique, elle se vérifie par "
+                                           "son relevé"))
+    return r
 
 
 def livraison(racine):
@@ -626,7 +1009,14 @@ def livraison(racine):
         sys.stderr.write("nouveautés : la %s est %s : ce qui s'intègre doit être livré. Qui livre la version lance "
                          "tools/nouveautes.py livrer à la fin, une fois tout fusionné.\n" % (tete.version, EN_PREPARATION))
         return 1
-    print("nouveautés : la %s est livrée (du %s)." % (tete.version, tete.date))
+    etiquette = PREFIXE_ETIQUETTE + tete.version
+    if not depot_git(racine):
+        suite = "sans dépôt git, son étiquette %s ne se voit pas" % etiquette
+    elif tete.version in etiquettes(racine):
+        suite = "étiquetée %s" % etiquette
+    else:
+        suite = "ce clone n'a pas son étiquette %s (git fetch --tags l'apporte)" % etiquette
+    print("nouveautés : la %s est livrée (du %s) ; %s." % (tete.version, tete.date, suite))
     return 0
 
 
@@ -676,7 +1066,8 @@ def changelog(racine, depuis=None):
         sortie.append("zovrivura (%s) %s; urgency=medium" % (e.version if e.livree else version_paquet(racine),
                                                              "unstable" if e.livree else "UNRELEASED"))
         sortie.append("")
-        for p in e.points():
+        # An entry opened without its points yet says so (a Debian entry has one change at least).
+        for p in e.points() or ["Version %s %s." % (e.version, EN_PREPARATION)]:
             sortie.extend(textwrap.wrap(p, 78, initial_indent="  * ", subsequent_indent="    ",
                                         break_long_words=False, break_on_hyphens=False))
         sortie.append("")
@@ -690,12 +1081,13 @@ def appstream(racine):
     for e in lire_note(racine)[:RELEASES_APPSTREAM]:
         lignes.append('    <release version="%s" date="%s"%s>' % (escape(e.version), date_de(e).isoformat(),
                                                                     "" if e.livree else ' type="development"'))
-        lignes.append("      <description>")
-        lignes.append("        <ul>")
-        for p in e.points():
-            lignes.append("          <li>%s</li>" % escape(p))
-        lignes.append("        </ul>")
-        lignes.append("      </description>")
+        if e.points():
+            lignes.append("      <description>")
+            lignes.append("        <ul>")
+            for p in e.points():
+                lignes.append("          <li>%s</li>" % escape(p))
+            lignes.append("        </ul>")
+            lignes.append("      </description>")
         lignes.append("    </release>")
     sys.stdout.write("\n".join(lignes) + "\n")
 
@@ -734,6 +1126,8 @@ def main(arguments):
             return livraison(racine)
         if commande == "enregistrer":
             enregistrer(racine)
+        elif commande == "etiqueter":
+            etiqueter(racine)
         elif commande == "livrer":
             livrer(racine, arguments[1] if len(arguments) > 1 else None)
         elif commande == "changelog":

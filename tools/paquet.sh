@@ -105,6 +105,16 @@ journal_versions=$(/usr/bin/python3 "$racine/tools/nouveautes.py" changelog ${ZO
 [[ $journal_versions == "zovrivura ($version) "* ]] ||
     erreur "l'entrée de tête des nouveautés n'est pas la version $version du projet (tools/nouveautes.py verifier)."
 printf '%s\n' "$journal_versions" | gzip -9n >"$doc/changelog.gz"
+# lintian ne cherche les fautes d'orthographe que dans l'entrée de tête du
+# journal : l'exception de ses mots français (paquet/lintian/zovrivura) ne
+# reste que si cette entrée en a un de sa liste, sinon lintian la dit
+# inutilisée. Sans la liste de lintian sur la machine, elle reste.
+liste=/usr/share/lintian/data/spelling/corrections
+if [[ -f $liste ]] && ! printf '%s\n' "$journal_versions" | sed '/^ -- /q' | tr -cs "[:alpha:]'" '\n' |
+    tr '[:upper:]' '[:lower:]' | sort -u | grep -qxF -f <(sed -n 's/^\([^#|][^|]*\)||.*/\1/p' "$liste"); then
+    sed -i '/^# Le journal des versions est en français/,/^zovrivura: spelling-error-in-changelog /d' \
+        "$arbre/usr/share/lintian/overrides/zovrivura"
+fi
 
 # Le serveur Firebird 3 de Debian, sur la machine qui le porte. Il décharge son
 # moteur deux minutes après le dernier attachement, ce qui referme libicui18n
@@ -151,8 +161,11 @@ depends="$liees, libfbclient2, firebird3.0-server-core, adduser, fonts-liberatio
 # autres n'ont pas), le dictionnaire du correcteur et l'ouverture des copies privées.
 # L'agent d'authentification de polkit est la fenêtre où un administrateur donne
 # son mot de passe quand l'écran des mises à jour installe une version : les
-# bureaux en ont un, un gestionnaire de fenêtres seul non.
-recommends="qt6-translations-l10n, fonts-crosextra-carlito, fonts-urw-base35, fonts-dejavu-core, hunspell-fr, xdg-utils, polkit-1-auth-agent"
+# bureaux en lancent un, un gestionnaire de fenêtres seul aucun. lxpolkit, en
+# tête, est petit (GTK 2) et tourne partout : le programme l'ouvre quand la
+# session n'en a pas ; sans lui, apt prendrait le premier agent venu, qui ne
+# s'ouvre que sous son bureau.
+recommends="qt6-translations-l10n, fonts-crosextra-carlito, fonts-urw-base35, fonts-dejavu-core, hunspell-fr, xdg-utils, lxpolkit | polkit-1-auth-agent"
 taille=$(du -k -s --apparent-size -- "$arbre" | cut -f1)
 
 cat >"$arbre/DEBIAN/control" <<FIN

@@ -5,13 +5,17 @@
 # écran : un poste en 1.4 passe par apt), puis paul, le niveau, le refus du
 # programme précédent ; ensuite l'écran « Mise à jour du logiciel » de ce
 # paquet-ci récupère et installe la version suivante (ce paquet renuméroté,
-# signé d'un certificat d'éditeur que root nomme) par le vrai pkexec, sous une
-# règle de polkit que l'essai pose pour le groupe (refusée, puis accordée),
-# et une fois sans règle ni agent d'authentification, où personne ne peut
-# être interrogé ; l'écran tourne sous un gestionnaire de fenêtres (icewm),
-# ses fenêtres se photographient chacune, et son journal, lu par
-# l'accessibilité (AT-SPI), donne au compte rendu les phrases de la fin ;
-# enfin remove et purge. Variables de poste-neuf.sh : neuve, travail, paquet,
+# signé d'un certificat d'éditeur que root nomme) par le vrai pkexec : refusée
+# par une règle de polkit que l'essai pose pour le groupe, puis sans règle,
+# avec l'agent d'authentification que le paquet a recommandé (lxpolkit), que
+# le programme ouvre lui-même sous le gestionnaire de fenêtres seul (icewm) :
+# sa fenêtre fermée, un mot de passe faux, puis le bon ; une fois sans
+# l'agent, où personne ne peut être interrogé. Les fenêtres se photographient
+# chacune, et le journal de l'écran, lu par l'accessibilité (AT-SPI), donne
+# au compte rendu les phrases de la fin ; enfin remove et purge. Aucun logind
+# ne tourne dans la racine : l'essai pose ce que logind pose pour une session
+# ouverte par l'écran de connexion (son groupe de contrôle session-….scope et
+# /run/systemd/sessions/…), que polkit et l'agent lisent. Variables de poste-neuf.sh : neuve, travail, paquet,
 # depuis, services ; fonctions etape, verifier, dedans, comme.
 
 ancienne=$(dpkg-deb --field "$depuis" Version)
@@ -51,6 +55,7 @@ done
 # Les programmes de la version précédente, gardés à part : un poste resté à cette version.
 dedans sh -c "mkdir -p /opt/zovrivura-$ancienne/bin /opt/zovrivura-$ancienne/share &&
     cp /usr/bin/ZovRivura /usr/bin/zov-mettre-a-niveau /opt/zovrivura-$ancienne/bin/ &&
+    { [ ! -x /usr/bin/zov-moteur-isole ] || cp /usr/bin/zov-moteur-isole /opt/zovrivura-$ancienne/bin/; } &&
     cp -a /usr/share/zovrivura /opt/zovrivura-$ancienne/share/"
 
 etape "marie fait son dossier avec la $ancienne (masque $(sed -n 's/^UMASK[[:space:]]*//p' "$neuve/etc/login.defs"))"
@@ -153,6 +158,34 @@ dedans apt-get install -y -q --no-install-recommends xvfb xauth x11-apps netpbm 
     at-spi2-core python3-pyatspi >>"$travail/apt.log" 2>&1
 verifier "pkexec $(dedans dpkg-query -W -f '${Version}' pkexec 2>/dev/null), polkitd et l'action du paquet dans la racine" \
     test -u "$neuve/usr/bin/pkexec" -a -f "$neuve/usr/share/polkit-1/actions/fr.zovrivura.installer-paquet.policy"
+# L'agent que les recommandations du paquet ont tiré, et aucun autre.
+agents=$(dedans dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' lxpolkit ukui-polkit mate-polkit policykit-1-gnome \
+    lxqt-policykit polkit-kde-agent-1 2>/dev/null | awk '$1 == "ii" { print $2 }' | tr '\n' ' ')
+verifier "agent d'authentification tiré par les recommandations : ${agents:-aucun}" test "$agents" = "lxpolkit "
+# Une session comme l'écran de connexion l'ouvre : le groupe de contrôle de la
+# session et son relevé, que logind écrirait, pour marie (administratrice du
+# poste : le groupe sudo, son mot de passe).
+mot_de_passe_session=$(openssl rand -hex 12)
+printf 'marie:%s\n' "$mot_de_passe_session" | dedans chpasswd
+dedans adduser --quiet marie sudo
+uid_marie=$(chroot "$neuve" id -u marie)
+if [[ $(stat -f -c %T /sys/fs/cgroup) == cgroup2fs ]]; then
+    hierarchie=/sys/fs/cgroup
+elif [[ -d /sys/fs/cgroup/unified && $(stat -f -c %T /sys/fs/cgroup/unified) == cgroup2fs ]]; then
+    hierarchie=/sys/fs/cgroup/unified
+else
+    hierarchie=/sys/fs/cgroup/systemd
+fi
+session=$hierarchie/user.slice/user-$uid_marie.slice/session-zov$$.scope
+# Les dossiers qui manquent, créés un à un et retirés à la fin, le plus profond d'abord.
+for d in "$hierarchie/user.slice" "$hierarchie/user.slice/user-$uid_marie.slice" "$session"; do
+    [[ -d $d ]] || { mkdir -- "$d" && sessions+=("$d"); }
+done
+mount --rbind /sys/fs/cgroup "$neuve/sys/fs/cgroup" && mount --make-rslave "$neuve/sys/fs/cgroup" && montes+=("$neuve/sys/fs/cgroup")
+mkdir -p "$neuve/run/systemd/system" "$neuve/run/systemd/sessions"
+printf 'UID=%s\nUSER=marie\nACTIVE=1\nSTATE=active\nREMOTE=0\nTYPE=x11\nCLASS=user\nSCOPE=session-zov%s.scope\nSEAT=seat0\n' \
+    "$uid_marie" "$$" >"$neuve/run/systemd/sessions/zov$$"
+verifier "session de marie comme logind la pose (${session#/sys/fs/cgroup/})" test -d "$session"
 # Aucun service ne démarre dans la racine : le bus du système et polkitd, lancés ici, s'arrêtent à la fin.
 dedans sh -c 'dbus-uuidgen --ensure && mkdir -p /run/dbus && rm -f /run/dbus/pid && dbus-daemon --system --fork'
 services+=("$(cat "$neuve/run/dbus/pid" 2>/dev/null)")
@@ -194,10 +227,13 @@ cat >"$neuve/tmp/installer.sh" <<'FIN'
 # Sous Xvfb et icewm, comme marie, le bus de l'accessibilité ouvert : la
 # connexion, l'écran « Mise à jour du logiciel » par la palette (Ctrl+K) ; avec
 # « recuperer », d'abord « Récupérer la mise à jour », puis l'écran rouvert ;
-# « Installer sur ce poste » et « Oui » ; le titre de la boîte de la fin, le
-# journal de l'écran lu par l'accessibilité pendant qu'elle est ouverte, les
-# photographies, la fin du programme.
-#   installer.sh DOSSIER [recuperer]   (DOSSIER/mdp : le mot de passe de l'administrateur)
+# « Installer sur ce poste » et « Oui » ; avec « annuler », « faux » ou « juste »,
+# la fenêtre de l'agent d'authentification, fermée, un mot de passe faux, ou
+# celui de marie ; le titre de la boîte de la fin, le journal de l'écran lu par
+# l'accessibilité pendant qu'elle est ouverte, les photographies, la fin du
+# programme.
+#   installer.sh DOSSIER [recuperer|annuler|faux|juste]
+#   (DOSSIER/mdp : le mot de passe de l'administrateur du dossier ; DOSSIER/session : celui de marie)
 d=$1
 mkdir -p "$d/icewm"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
@@ -235,23 +271,60 @@ ecran || faute "pas d'écran de mise à jour"
 photo ecran-ouvert
 ecran_seul ecran-ouvert
 if [ "${2:-}" = recuperer ]; then
-    # Depuis le tableau des postes, où l'écran ouvert met le curseur : Actualiser,
-    # Détails, Vérifier, Récupérer (Installer, grisé, est sauté).
-    xdotool key Tab Tab Tab Tab Return
+    # Depuis le tableau des postes, où l'écran ouvert met le curseur, dans
+    # l'ordre de lecture : Détails, Vérifier, Récupérer (l'essai
+    # Administration.MiseAJourAuClavier tient ce chemin).
+    xdotool key Tab Tab Tab Return
     sleep 8
     photo ecran-recupere
+    timeout 60 python3 /tmp/lire-fenetre.py 'jour du logiciel' >"$d/journal-recupere.txt" 2>&1
     xdotool key Escape
     sleep 2
     ecran || faute "l'écran ne se rouvre pas"
 fi
-# Installer, prêt, suit le tableau ; puis « Oui » à la question.
-xdotool key Tab
+# « Installer sur ce poste », prêt, précède « Actualiser la liste », qui précède le tableau.
+xdotool key shift+Tab shift+Tab
 sleep 1
 photo ecran-pret
 ecran_seul ecran-pret
 xdotool key Return
-attendre 10 '^Confirmation$' || faute "pas de question"
+attendre 30 '^Confirmation$' || faute "pas de question"
 xdotool key Return
+case ${2:-} in
+annuler | faux | juste)
+    # La fenêtre de l'agent que le programme a ouvert (lxpolkit).
+    attendre 60 '^Authentication$' || faute "pas de fenêtre de l'agent d'authentification"
+    sleep 2
+    photo agent
+    agent=$(xdotool search --onlyvisible --name '^Authentication$' | head -1)
+    xwd -id "$agent" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$d/agent-seul.png"
+    # Sa fenêtre s'ouvre sur celle de l'installation : la souris la prend, puis
+    # le champ du mot de passe (sous l'identité, aux trois cinquièmes de sa hauteur).
+    xdotool windowactivate --sync "$agent" 2>/dev/null
+    eval "$(xdotool getwindowgeometry --shell "$agent")"
+    xdotool mousemove --window "$agent" $((WIDTH * 3 / 5)) $((HEIGHT * 61 / 100)) click 1
+    sleep 1
+    case $2 in
+    annuler) xdotool key Escape ;;
+    faux)
+        xdotool type --delay 40 "pas-$(cat "$d/session")"
+        xdotool key Return
+        attendre 30 '^Error$' && sleep 1 && photo agent-refus
+        xdotool key Return
+        # lxpolkit redemande après son refus : sa fenêtre se ferme alors.
+        sleep 2
+        if xdotool search --onlyvisible --name '^Authentication$' >/dev/null; then
+            photo agent-redemande
+            xdotool key Escape
+        fi
+        ;;
+    juste)
+        xdotool type --delay 40 "$(cat "$d/session")"
+        xdotool key Return
+        ;;
+    esac
+    ;;
+esac
 attendre 300 'jour (install|refus|non install)' || faute "pas de boîte de fin"
 sleep 2
 boite=$(xdotool search --onlyvisible --name 'jour (install|refus|non install)' | head -1)
@@ -286,11 +359,19 @@ installer_par_l_ecran() {
     rm -rf -- "${neuve:?}/tmp/$1"
     mkdir -p "$neuve/tmp/$1"
     printf '%s\n' "$mot_de_passe" >"$neuve/tmp/$1/mdp"
+    printf '%s\n' "$mot_de_passe_session" >"$neuve/tmp/$1/session"
     dedans chown -R marie: "/tmp/$1"
-    comme marie "setsid -w dbus-run-session -- xvfb-run -a -s '-screen 0 1360x768x24' /bin/sh /tmp/installer.sh /tmp/$1 ${2:-} </dev/null" 2>&1 |
+    # Dans le groupe de contrôle de la session, comme un programme de la session de marie.
+    dedans sh -c "echo \$\$ >'$session/cgroup.procs' && exec /usr/sbin/runuser -u marie -- /usr/bin/env -i PATH=/usr/bin:/bin \
+        HOME=/home/marie LANG=C.UTF-8 XDG_SESSION_ID=zov$$ /bin/sh -c \"umask 022; setsid -w dbus-run-session -- xvfb-run -a \
+        -s '-screen 0 1360x768x24' /bin/sh /tmp/installer.sh /tmp/$1 ${2:-} </dev/null\"" 2>&1 |
         grep -v -e XDG_RUNTIME_DIR -e 'fd limit' -e 'dbus-daemon\['
     # pkexec ne peut pas demander par le terminal : aucun ne tient la session (setsid).
-    rm -f -- "$neuve/tmp/$1/mdp"
+    rm -f -- "$neuve/tmp/$1/mdp" "$neuve/tmp/$1/session"
+    # L'agent que le programme a ouvert vit avec la session : il finit avec elle.
+    for pid in $(cat "$session/cgroup.procs" 2>/dev/null); do
+        kill "$pid" 2>/dev/null
+    done
     for f in "$neuve/tmp/$1"/*.png; do
         [[ -f $f ]] && cp -- "$f" "$travail/$1-$(basename -- "$f")"
     done
@@ -300,8 +381,14 @@ installer_par_l_ecran() {
     fin=$(cat "$neuve/tmp/$1/fin.txt" 2>/dev/null)
     # Les phrases de la fin, telles que le journal de l'écran les a notées (depuis « Installation de … »).
     phrases=$(sed -n '/Installation de zovrivura_/,$p' "$neuve/tmp/$1/journal.txt" 2>/dev/null | tr -d '\r')
+    grep -E 'Récupération|Vérification' "$neuve/tmp/$1/journal-recupere.txt" 2>/dev/null | sed "s/^/  journal de l'écran ($1, récupération) : /"
     [[ -n $phrases ]] || sed 's/^/  accessibilité : /' "$neuve/tmp/$1/journal.err" 2>/dev/null | tail -3
     [[ -z $phrases ]] || printf '%s\n' "$phrases" | sed "s/^/  journal de l'écran ($1) : /"
+}
+# verifier_issue <passage> <description> <titre de la boîte> <fin du programme> <phrase du journal de l'écran>
+verifier_issue() {
+    verifier "$2 : la boîte « ${titre:-aucune} », le programme ${fin:-?}" test "$titre" = "$3" -a "$fin" = "$4"
+    verifier "$2 : sa phrase au journal de l'écran" grep -qF "$5" "$neuve/tmp/$1/journal.txt"
 }
 verifier "mot de passe de l'administrateur de GARAGE relevé" test -n "$mot_de_passe"
 regle NO
@@ -309,31 +396,42 @@ installer_par_l_ecran refusee recuperer
 verifier "MiseAJour/ reçoit la $suivante, son empreinte et sa signature" \
     test -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant" -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sig" \
     -a -f "$neuve/var/lib/zovrivura/MiseAJour/$fichier_suivant.sha256"
-verifier "polkit refuse : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
-    test "$titre" = "Mise à jour refusée" -a "$fin" = ouvert
-verifier "polkit refuse : la phrase du refus au journal de l'écran" \
-    grep -qF "L'autorisation d'un administrateur n'a pas été obtenue" "$neuve/tmp/refusee/journal.txt"
+verifier_issue refusee "polkit refuse" "Mise à jour refusée" ouvert \
+    "Le poste refuse cette installation à votre compte, sans demander de mot de passe"
 verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
-# Sans règle, polkit demande le mot de passe d'un administrateur ; sans agent
-# dans la session ni terminal pour le sien (setsid), pkexec ne peut le
-# demander à personne : l'écran le dit et nomme la commande d'un administrateur.
+# Sans règle, polkit demande le mot de passe d'un administrateur : dans la
+# session, personne n'a lancé d'agent (icewm n'en lance aucun) ; le programme
+# ouvre celui que le paquet a recommandé. Sa fenêtre fermée sans mot de passe,
+# puis un mot de passe faux : rien d'installé, chacun dit par sa phrase.
 rm -f -- "$neuve/etc/polkit-1/rules.d/49-zovrivura-essai.rules"
 sleep 2
+installer_par_l_ecran agent-annule annuler
+# lxpolkit répond la fenêtre fermée comme un mot de passe refusé (pkexec : 127, « Not authorized »).
+verifier_issue agent-annule "fenêtre de l'agent fermée" "Mise à jour refusée" ouvert \
+    "Le mot de passe n'a pas été accepté, ou la fenêtre qui le demande a été fermée sans lui"
+verifier "la fenêtre de l'agent lxpolkit, photographiée" test -s "$travail/agent-annule-agent-seul.png"
+installer_par_l_ecran agent-faux faux
+verifier_issue agent-faux "mot de passe faux" "Mise à jour refusée" ouvert \
+    "Le mot de passe n'a pas été accepté, ou la fenêtre qui le demande a été fermée sans lui"
+verifier "rien d'installé : zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura)" \
+    test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
+# Sans l'agent, ni terminal pour celui de pkexec (setsid), personne ne peut
+# être interrogé : l'écran le dit et nomme la commande d'un administrateur.
+dedans apt-get remove -y -q lxpolkit >>"$travail/apt.log" 2>&1
 installer_par_l_ecran sans-agent
-verifier "sans agent : la boîte « ${titre:-aucune} », le programme reste ouvert (${fin:-?})" \
-    test "$titre" = "Mise à jour non installée" -a "$fin" = ouvert
-verifier "sans agent : la phrase dit qu'aucun agent n'a pu demander, et la commande de l'administrateur" \
-    sh -c "grep -qF \"Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification\" '$neuve/tmp/sans-agent/journal.txt' &&
+verifier_issue sans-agent "sans agent" "Mise à jour non installée" ouvert \
+    "Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification"
+verifier "sans agent : la phrase nomme l'agent à installer et la commande de l'administrateur" \
+    sh -c "grep -qF \"« apt-get install lxpolkit »\" '$neuve/tmp/sans-agent/journal.txt' &&
         grep -qF \"« apt-get install /var/lib/zovrivura/MiseAJour/$fichier_suivant »\" '$neuve/tmp/sans-agent/journal.txt'"
 verifier "sans agent : rien d'installé (zovrivura $(dedans dpkg-query -W -f '${Version}' zovrivura))" \
     test "$(dedans dpkg-query -W -f '${Version}' zovrivura 2>/dev/null)" = "$nouvelle"
-regle YES
-installer_par_l_ecran installee
-verifier "polkit accorde : la boîte « ${titre:-aucune} », puis le programme se ferme (${fin:-?})" \
-    test "$titre" = "Mise à jour installée" -a "$fin" = "fini 0"
-verifier "polkit accorde : la phrase de l'installation au journal de l'écran" \
-    grep -qF "La version $suivante est installée sur ce poste : relancez le programme." "$neuve/tmp/installee/journal.txt"
+dedans apt-get install -y -q lxpolkit >>"$travail/apt.log" 2>&1
+# Le mot de passe de marie dans la fenêtre de l'agent : installée.
+installer_par_l_ecran installee juste
+verifier_issue installee "mot de passe donné à l'agent" "Mise à jour installée" "fini 0" \
+    "La version $suivante est installée sur ce poste : relancez le programme."
 verifier "zovrivura $suivante installé par l'écran : $(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura)" \
     test "$(dedans dpkg-query -W -f '${db:Status-Abbrev}${Version}' zovrivura 2>/dev/null)" = "ii $suivante"
 printf 'ZovRivura --version : %s (le paquet renuméroté porte le programme de la %s)\n' "$(dedans ZovRivura --version 2>&1)" "$nouvelle"

@@ -81,10 +81,19 @@ journal=$travail/compte-rendu.txt
 montes=()
 # Ce qu'un essai lance dans la racine (bus du système, polkitd), arrêté à la fin.
 services=()
+# Les groupes de contrôle qu'un essai fait pour une session (ceux qu'il a créés), vidés puis retirés à la fin.
+sessions=()
 fin() {
-    local i
+    local i p
     for i in "${services[@]}"; do
         [[ -n $i ]] && kill "$i" 2>/dev/null
+    done
+    for ((i = ${#sessions[@]} - 1; i >= 0; --i)); do
+        for p in $(cat "${sessions[i]}/cgroup.procs" 2>/dev/null); do
+            kill -9 "$p" 2>/dev/null
+        done
+        sleep 0.5
+        rmdir -- "${sessions[i]}" 2>/dev/null
     done
     for ((i = ${#montes[@]} - 1; i >= 0; --i)); do
         umount -- "${montes[i]}" 2>/dev/null || umount -l -- "${montes[i]}"

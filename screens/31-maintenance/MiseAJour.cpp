@@ -138,8 +138,9 @@ QString TxVueMiseAJour::FichierCourant(QString& version) const
 {
     const TxInfoVersion d = TxMiseAJour::Derniere();
     const QString dossier = TxConnexion::DossierMiseAJour();
-    // An announcement that is not above this workstation names no file to fetch.
-    if (d.Vide() || !d.PlusRecente()) {
+    // An announcement that is not above this workstation, or that names its
+    // file with a folder, names no file to fetch.
+    if (d.Vide() || !d.PlusRecente() || !EstNomDeFichierNu(d.Fichier)) {
         TxEtatFichier etat;
         const QString f = TxMiseAJour::FichierPret(dossier, etat);
         version = f.isEmpty() ? QString() : TxMiseAJour::VersionDuFichier(f);
@@ -155,6 +156,7 @@ void TxVueMiseAJour::ActualiserEcran()
     e.Verifiee = TxMiseAJour::Verifiee();
     e.Derniere = TxMiseAJour::Derniere();
     e.DerniereErreur = TxMiseAJour::DerniereErreur();
+    e.RefusAdresse = TxMiseAJour::RefusAdresse();
     e.Fichier = FichierCourant(e.VersionFichier);
     if (e.Fichier.isEmpty()) {
         const QString partagee = TxMiseAJour::VersionPartagee(TxConnexion::DossierMiseAJour());
@@ -175,7 +177,8 @@ void TxVueMiseAJour::ActualiserEcran()
     FEtiQuoi->SetTexte(r.Quoi);
     FBtRecuperer->setEnabled(r.Recuperer);
     FBtRecuperer->SetLibelle(r.RecupererANouveau ? Traduire("Récupérer à nouveau") : Traduire("Récupérer la mise à jour"));
-    FBtRecuperer->SetGenre(r.RecupererANouveau ? TxGenreBouton::gbDiscret : TxGenreBouton::gbPrimaire);
+    // The main button only while fetching is this screen's next step.
+    FBtRecuperer->SetGenre(r.Recuperer && !r.RecupererANouveau ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbDiscret);
     FBtInstaller->setEnabled(r.Installer);
     FBtInstaller->SetGenre(r.Pret ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbSecondaire);
     FBtVerifier->setEnabled(r.Verifier);
@@ -190,7 +193,9 @@ void TxVueMiseAJour::ClicVerifier()
         [vue](const TxInfoVersion& info, const QString& erreur) {
             if (!vue)
                 return;
-            if (!erreur.isEmpty())
+            if (!TxMiseAJour::RefusAdresse().isEmpty())
+                vue->NoterJournal(PhraseAvecRaison(Traduire("Annonce"), TxPhrase::DuProgramme(erreur)));
+            else if (!erreur.isEmpty())
                 vue->NoterJournal(Format(Traduire("Site : %s"), {erreur}));
             else if (!info.Vide() && info.PlusRecente())
                 vue->NoterJournal(Format(Traduire("Site : la version %s est disponible."), {info.VersionAffichee()}));
@@ -200,7 +205,8 @@ void TxVueMiseAJour::ClicVerifier()
         },
         true);
     // The address of the check under way: root's settings read again for it.
-    NoterJournal(Format(Traduire("Annonce demandée à : %s"), {TxMiseAJour::Adresse()}));
+    if (TxMiseAJour::RefusAdresse().isEmpty())
+        NoterJournal(Format(Traduire("Annonce demandée à : %s"), {TxMiseAJour::Adresse()}));
     ActualiserEcran();
 }
 
@@ -209,6 +215,11 @@ void TxVueMiseAJour::ClicRecuperer()
     const TxInfoVersion d = TxMiseAJour::Derniere();
     if (!TxMiseAJour::Verifiee() || d.Vide() || !d.PlusRecente()) {
         Informer(TexteDejaLaVersion(d.Version));
+        return;
+    }
+    // Said before the question on the digest: nothing of such an announcement is fetched.
+    if (const QString refus = TexteRefusFichierAnnonce(d); !refus.isEmpty()) {
+        Alerter(refus);
         return;
     }
     if (d.Sha256.isEmpty()
@@ -315,7 +326,10 @@ void TxVueMiseAJour::ClicDetails()
 {
     const TxInfoVersion d = TxMiseAJour::Derniere();
     const QString dossier = TxConnexion::DossierMiseAJour();
-    NoterJournal(Format(Traduire("Annonce lue à : %s"), {TxMiseAJour::Adresse()}));
+    if (TxMiseAJour::RefusAdresse().isEmpty())
+        NoterJournal(Format(Traduire("Annonce lue à : %s"), {TxMiseAJour::Adresse()}));
+    else
+        NoterJournal(PhraseAvecRaison(Traduire("Annonce"), TxPhrase::DuProgramme(TxMiseAJour::RefusAdresse())));
     if (TxMiseAJour::Verifiee() && !d.Vide())
         NoterJournal(Format(Traduire("Fichier annoncé : %s"), {d.Adresse}));
     NoterJournal(Format(Traduire("Dossier partagé : %s"), {dossier}));

@@ -228,21 +228,29 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
         QByteArray Derniere;
         TxGenreInstallation Genre;
         QString Message;
+        int Pkcheck = 2; // polkit asked without interaction: 2 would ask a password, 1 refuses outright
     };
     const Cas cas[] = {
         {126, "Error executing command as another user: Request dismissed", TxGenreInstallation::giRefusee,
-         QStringLiteral("L'administrateur n'a pas donné son autorisation : la version %1 n'est pas installée. Relancez "
-                        "l'installation et donnez le mot de passe d'un administrateur du poste.").arg(v)},
+         QStringLiteral("La demande d'autorisation a été fermée sans mot de passe : la version %1 n'est pas installée. "
+                        "Relancez l'installation quand un administrateur du poste peut donner le sien.").arg(v)},
         {127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.", TxGenreInstallation::giRefusee,
-         QStringLiteral("L'autorisation d'un administrateur n'a pas été obtenue : la version %1 n'est pas installée. Relancez "
-                        "l'installation depuis votre session de bureau et donnez le mot de passe d'un administrateur du poste.").arg(v)},
+         QStringLiteral("Le mot de passe n'a pas été accepté, ou la fenêtre qui le demande a été fermée sans lui : la version "
+                        "%1 n'est pas installée. Relancez l'installation et donnez le mot de passe d'un administrateur du "
+                        "poste.").arg(v)},
+        // The same answer of pkexec, but a rule refuses the account without asking anyone.
+        {127, "Error executing command as another user: Not authorized\n\nThis incident has been reported.", TxGenreInstallation::giRefusee,
+         QStringLiteral("Le poste refuse cette installation à votre compte, sans demander de mot de passe (une règle de polkit "
+                        "posée par son administrateur) : la version %1 n'est pas installée. Un administrateur du poste "
+                        "l'installe, ou donne ce droit à votre compte.").arg(v), 1},
         // No agent in the session and no terminal: nobody could be asked.
         {127, "Error creating textual authentication agent: Error opening current controlling terminal for the process "
               "(`/dev/tty'): No such device or address", TxGenreInstallation::giEchec,
          QStringLiteral("Personne n'a pu être interrogé : cette session n'a pas d'agent d'authentification, la fenêtre où un "
                         "administrateur du poste donne son mot de passe. La version %1 n'est pas installée. Un administrateur "
-                        "du poste l'installe en tapant en root « apt-get install %2 », ou ajoute un agent (un paquet "
-                        "polkit-1-auth-agent, comme lxpolkit ou mate-polkit) puis relance l'installation.").arg(v, paquet)},
+                        "du poste l'installe en tapant en root « apt-get install %2 », ou installe l'agent lxpolkit "
+                        "(« apt-get install lxpolkit »), que le programme ouvre lui-même, puis relance l'installation.")
+             .arg(v, paquet)},
         {3, "le paquet n'a pas la signature de l'éditeur", TxGenreInstallation::giEchec,
          QStringLiteral("Le paquet est refusé à l'installation (le paquet n'a pas la signature de l'éditeur) : la version %1 n'est "
                         "pas installée. Récupérez-le à nouveau depuis l'écran « Mise à jour du logiciel ».").arg(v)},
@@ -251,11 +259,18 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
                         "100). Réessayez quand aucune autre installation ne tourne sur le poste ; si l'échec revient, un "
                         "administrateur du poste lance « apt-get install %2 » et lit ce qu'apt répond.").arg(v, paquet)},
     };
+    // The agent is not installed: nothing is started.
+    DefinirAgentAuthentification(FPartage.filePath(u"pas-d-agent"_qs), u"lxpolkit"_qs);
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Derniere.toStdString());
         QTemporaryDir sortie;
         RemplacantInstallateur installateur(sortie, c.Code, c.Derniere);
         TxMiseAJour::DefinirInstallateurPaquets(installateur.Script, {});
+        const QString pkcheck = sortie.filePath(u"pkcheck"_qs);
+        ConfigDeTest::Ecrire(pkcheck, "#!/bin/sh\n[ \"$1 $2 $3\" = '--action-id fr.zovrivura.installer-paquet --process' ] || exit 9\n"
+                                      "exit " + QByteArray::number(c.Pkcheck) + "\n");
+        QFile::setPermissions(pkcheck, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DefinirVerificateurAutorisation(pkcheck);
         const TxIssueInstallation r = TxMiseAJour::Installer(paquet);
         TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
         EXPECT_EQ(r.Code, c.Code);
@@ -268,6 +283,64 @@ TEST_F(Installateurs, IssueDeLInstallateurSelonSonCode)
         ASSERT_EQ(arguments.size(), 2);
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(arguments[1]).absolutePath()));
     }
+    DefinirAgentAuthentification(QString(), QString());
+    DefinirVerificateurAutorisation(QString());
+}
+
+// pkexec finds no agent in the session (a window manager alone): the agent
+// the package recommends is started, and pkexec asked again once it has
+// registered; an agent that cannot register there is said as such.
+TEST_F(Installateurs, SansAgentLeProgrammeOuvreCeluiQueLePaquetRecommande)
+{
+    const QString suivante = VersionSuivante();
+    const QString paquet = Poser(QStringLiteral("zovrivura_%1_amd64.deb").arg(suivante), "!<arch>\ndebian-binary");
+    QTemporaryDir d;
+    const QByteArray inscrit = QFile::encodeName(d.filePath(u"inscrit"_qs));
+    const QByteArray appels = QFile::encodeName(d.filePath(u"appels"_qs));
+    // pkexec stood in: no agent until the agent's mark is there, then done.
+    const QString pkexec = d.filePath(u"pkexec"_qs);
+    ConfigDeTest::Ecrire(pkexec, "#!/bin/sh\necho x >> '" + appels + "'\nif [ -e '" + inscrit + "' ]; then echo fait; exit 0; fi\n"
+                                 "echo \"Error creating textual authentication agent: Error opening current controlling terminal "
+                                 "for the process (\\`/dev/tty'): No such device or address\"\nexit 127\n");
+    QFile::setPermissions(pkexec, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TxMiseAJour::DefinirInstallateurPaquets(pkexec, {});
+    struct Cas {
+        const char* Nom;
+        QByteArray Agent; // the stand-in agent's script
+        bool Installee;
+        int Appels;
+    };
+    const Cas cas[] = {
+        {"l'agent s'inscrit", "#!/bin/sh\nsleep 1\n: > '" + inscrit + "'\n", true, 0},
+        {"l'agent ne s'inscrit pas", "#!/bin/sh\nexit 1\n", false, 6},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QFile::remove(QFile::decodeName(inscrit));
+        QFile::remove(QFile::decodeName(appels));
+        const QString agent = d.filePath(u"agent"_qs);
+        ConfigDeTest::Ecrire(agent, c.Agent);
+        QFile::setPermissions(agent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DefinirAgentAuthentification(agent, u"lxpolkit"_qs);
+        const TxIssueInstallation r = TxMiseAJour::Installer(paquet);
+        EXPECT_EQ(r.Installee(), c.Installee) << r.Message.toStdString();
+        const int n = int(ConfigDeTest::Lire(QFile::decodeName(appels)).count('x'));
+        if (c.Installee) {
+            EXPECT_GE(n, 2);
+            EXPECT_LE(n, 6);
+        } else {
+            EXPECT_EQ(n, c.Appels);
+            EXPECT_EQ(r.Message, QStringLiteral("Personne n'a pu être interrogé : l'agent d'authentification lxpolkit, la fenêtre où "
+                                                "un administrateur du poste donne son mot de passe, n'a pas pu s'ouvrir dans cette "
+                                                "session (une session ouverte sans l'écran de connexion du poste). La version %1 "
+                                                "n'est pas installée. Un administrateur du poste l'installe en tapant en root "
+                                                "« apt-get install %2 », ou ouvre une session par l'écran de connexion puis relance "
+                                                "l'installation.")
+                                     .arg(VersionAffichable(suivante), paquet));
+        }
+    }
+    DefinirAgentAuthentification(QString(), QString());
+    TxMiseAJour::DefinirInstallateurPaquets(QString(), {});
 }
 
 // The stand-in tells an orphan, as pkexec does: started the way a program
@@ -282,12 +355,22 @@ TEST_F(Installateurs, LeRemplacantRefuseUnAppelantQuiNAttendPas)
     EXPECT_FALSE(QFile::exists(installateur.Fini()));
 }
 
+// The maker's signature of `contenu`, as the site serves it beside the file.
+QByteArray SignatureDe(const QByteArray& contenu, const QString& signataire = u"zov"_qs)
+{
+    QTemporaryDir d;
+    const QString f = d.filePath(u"fichier"_qs);
+    ConfigDeTest::Ecrire(f, contenu);
+    EXPECT_TRUE(Pki::Instance().Signer(f, signataire));
+    return ConfigDeTest::Lire(f + QStringLiteral(".sig"));
+}
+
 TEST_F(Installateurs, Telechargement)
 {
     TxPairHttp pair;
     QByteArray corps(1000000, 'z');
     pair.Repondre(200, corps);
-    pair.RepondreA("/ZovRivura-1.4-installation.exe.sig", 404, "");
+    pair.RepondreA("/ZovRivura-1.4-installation.exe.sig", 200, SignatureDe(corps));
     TxInfoVersion i;
     i.Fichier = u"ZovRivura-1.4-installation.exe"_qs;
     i.Adresse = pair.Adresse() + QStringLiteral("/ZovRivura-1.4-installation.exe");
@@ -312,7 +395,8 @@ TEST_F(Installateurs, Telechargement)
     EXPECT_EQ(erreur, QString());
     EXPECT_EQ(ConfigDeTest::Lire(cible), corps);
     EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel")));
-    EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".sig"))); // none offered: no error
+    EXPECT_TRUE(TxMiseAJour::Examiner(cible, QString()).Pret);
+    EXPECT_FALSE(QFile::exists(cible + QStringLiteral(".partiel.sig")));
     EXPECT_EQ(QFileInfo(cible + QStringLiteral(".sha256")).size(), 66);
     for (const QString& n : anciens)
         EXPECT_FALSE(QFileInfo::exists(FPartage.filePath(n))) << n.toStdString();
@@ -383,6 +467,114 @@ TEST_F(Installateurs, Telechargement)
     QString e;
     EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage.path(), e), QString());
     EXPECT_FALSE(e.isEmpty());
+}
+
+// The verified release of the shared folder stays until its successor is
+// verified: a higher file unsigned, signed by another, truncated, or the
+// same release fetched again unsigned never takes it away, and the refusal
+// is said; a good one replaces it. A file dropped there by hand is never
+// offered over it.
+TEST_F(Installateurs, LaVersionVerifieeResteJusquaSaSuivante)
+{
+    const QByteArray verifie("!<arch>\ndebian-binary\nla 99.0\n"), suivant("!<arch>\ndebian-binary\nla 99.1\n");
+    const QString pret = Poser(u"zovrivura_99.0_amd64.deb"_qs, verifie);
+    const QStringList siens{pret, pret + QStringLiteral(".sha256"), pret + QStringLiteral(".sig")};
+    const auto intact = [&] {
+        for (const QString& f : siens)
+            if (!QFileInfo::exists(f))
+                return false;
+        TxEtatFichier e;
+        return ConfigDeTest::Lire(pret) == verifie && TxMiseAJour::FichierPret(FPartage.path(), e) == pret;
+    };
+    ASSERT_TRUE(intact());
+    TxPairHttp pair;
+    const auto annonce = [&](const QString& fichier, const QByteArray& corps, qint64 octets, int statutSig, const QByteArray& sig) {
+        // The latest answer given for a path's beginning comes first: the signature's after the file's.
+        pair.RepondreA(QByteArray("/") + fichier.toUtf8(), 200, corps);
+        pair.RepondreA(QByteArray("/") + fichier.toUtf8() + ".sig", statutSig, sig);
+        TxInfoVersion i;
+        i.Fichier = fichier;
+        i.Adresse = pair.Adresse() + u'/' + fichier;
+        i.Sha256 = Sha(corps);
+        i.Octets = octets;
+        return i;
+    };
+    const QString reste = u" La 99.0, vérifiée, reste prête à installer sur chaque poste."_qs;
+    struct Cas {
+        const char* Nom;
+        QString Fichier;
+        QByteArray Corps;
+        qint64 Octets;
+        int StatutSig;
+        QString Signataire;
+        QString Erreur;
+    };
+    const QString suivante = u"zovrivura_99.1_amd64.deb"_qs;
+    const Cas cas[] = {
+        {"plus haute, sans signature", suivante, suivant, suivant.size(), 404, QString(),
+         u"Le fichier reçu de la 99.1 est refusé à sa vérification (empreinte vérifiée, NON SIGNÉ : refusé) : il n'est pas "
+         u"gardé."_qs + reste},
+        {"plus haute, signée par un autre", suivante, suivant, suivant.size(), 200, u"autre"_qs,
+         u"Le fichier reçu de la 99.1 est refusé à sa vérification (empreinte vérifiée, SIGNÉ PAR UN AUTRE : Autre Éditeur) : "
+         u"il n'est pas gardé."_qs + reste},
+        {"plus haute, tronquée", suivante, suivant.left(10), suivant.size(), 200, u"zov"_qs,
+         u"Le fichier reçu n'a pas la taille annoncée : il est incomplet."_qs},
+        {"la même, récupérée de nouveau sans signature", u"zovrivura_99.0_amd64.deb"_qs, verifie, verifie.size(), 404, QString(),
+         u"Le fichier reçu de la 99.0 est refusé à sa vérification (empreinte vérifiée, NON SIGNÉ : refusé) : il n'est pas "
+         u"gardé."_qs + reste},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const TxInfoVersion i = annonce(c.Fichier, c.Corps, c.Octets, c.StatutSig,
+                                        c.Signataire.isEmpty() ? QByteArray() : SignatureDe(c.Corps, c.Signataire));
+        QString e;
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage.path(), e), QString());
+        EXPECT_EQ(e, c.Erreur);
+        EXPECT_TRUE(intact());
+        for (const QString& suffixe : {u""_qs, u".sha256"_qs, u".sig"_qs, u".partiel"_qs, u".partiel.sig"_qs})
+            if (c.Fichier != QFileInfo(pret).fileName() || suffixe.startsWith(u".partiel"))
+                EXPECT_FALSE(QFileInfo::exists(FPartage.filePath(c.Fichier + suffixe))) << (c.Fichier + suffixe).toStdString();
+    }
+    // A higher file put there whole, with its digest but unsigned: the offer stays the verified one.
+    Poser(u"zovrivura_99.5_amd64.deb"_qs, "!<arch>\ndebian-binary\nposé à la main\n", QString());
+    EXPECT_TRUE(intact());
+
+    // The good one replaces it, and the file nobody verified goes with it.
+    QString e;
+    const QString recu = TxMiseAJour::TelechargerIci(annonce(suivante, suivant, suivant.size(), 200, SignatureDe(suivant)),
+                                                     FPartage.path(), e);
+    EXPECT_EQ(e, QString());
+    EXPECT_EQ(recu, FPartage.filePath(suivante));
+    TxEtatFichier etat;
+    EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), etat), recu);
+    for (const QString& f : siens)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(FPartage.filePath(u"zovrivura_99.5_amd64.deb"_qs)));
+
+    // The same from a share: the announcement and its files on a path.
+    {
+        QTemporaryDir site;
+        const QByteArray plus("!<arch>\ndebian-binary\nla 99.3\n");
+        const QString nom = u"zovrivura_99.3_amd64.deb"_qs;
+        ConfigDeTest::Ecrire(site.filePath(nom), plus);
+        ConfigDeTest::Ecrire(site.filePath(nom + u".sig"_qs), SignatureDe(plus));
+        TxInfoVersion i;
+        i.Fichier = nom;
+        i.Adresse = site.filePath(nom);
+        i.Sha256 = Sha(plus);
+        i.Octets = plus.size();
+        EXPECT_EQ(TxMiseAJour::TelechargerIci(i, FPartage.path(), e), FPartage.filePath(nom));
+        EXPECT_EQ(e, QString());
+        EXPECT_EQ(TxMiseAJour::FichierPret(FPartage.path(), etat), FPartage.filePath(nom));
+    }
+
+    // Without a maker's certificate nothing is judged, nor ready: the file is kept as fetched, nothing else goes.
+    FAncre.Ecrire(u"[MiseAJour]\nEditeur=Zov Ravovuvovori\n"_qs);
+    const QByteArray autre("!<arch>\ndebian-binary\nla 99.2\n");
+    EXPECT_EQ(TxMiseAJour::TelechargerIci(annonce(u"zovrivura_99.2_amd64.deb"_qs, autre, autre.size(), 404, {}), FPartage.path(), e),
+              FPartage.filePath(u"zovrivura_99.2_amd64.deb"_qs));
+    EXPECT_EQ(e, QString());
+    EXPECT_TRUE(QFileInfo::exists(FPartage.filePath(u"zovrivura_99.3_amd64.deb"_qs)));
 }
 
 TEST_F(Installateurs, LancementDepuisUneCopieVerifiee)

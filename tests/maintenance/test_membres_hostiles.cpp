@@ -217,6 +217,49 @@ TEST_F(MembresHostiles, UnFichierDeConfianceQueLeGroupeModifieEstRefuse)
     }
 }
 
+// Every setting of root's that names a file takes an absolute path, or a
+// bare name beside the settings file: a relative path with a folder, which
+// each program would read from the person's own folder (her announcement,
+// her certificate, her model), is refused naming the file and the key.
+TEST_F(MembresHostiles, UnCheminRelatifDesReglagesDeRootEstRefuse)
+{
+    const QString dossier = QFileInfo(FAncre.Fichier()).absolutePath();
+    struct Cle {
+        QString Section, Nom;
+        std::function<QString()> Refus;
+        std::function<QString()> Valeur;
+    };
+    const Cle cles[] = {
+        {u"MiseAJour"_qs, u"Adresse"_qs, [] { return SourceAnnonce().Refus; }, [] { return SourceAnnonce().Adresse; }},
+        {u"MiseAJour"_qs, u"CertificatEditeur"_qs, [] { return AncreMiseAJour().Refus; }, [] { return AncreMiseAJour().Certificat; }},
+        {u"Dossiers"_qs, u"Modele"_qs, [] { return TxReglagesSysteme::LireChemin(u"Dossiers"_qs, u"Modele"_qs).Refus; },
+         [] { return TxReglagesSysteme::LireChemin(u"Dossiers"_qs, u"Modele"_qs).Valeur; }},
+    };
+    for (const Cle& c : cles) {
+        SCOPED_TRACE(c.Nom.toStdString());
+        for (const QString& relatif : {u"annonce/version.json"_qs, u"../version.json"_qs, u"./version.json"_qs, u".."_qs}) {
+            FAncre.Ecrire(QStringLiteral("[%1]\n%2=%3\n").arg(c.Section, c.Nom, relatif));
+            EXPECT_EQ(c.Refus(), QStringLiteral("%1, [%2] %3 : « %4 » est un chemin relatif, qui se lirait depuis le dossier de "
+                                                "chaque utilisateur ; seul un chemin absolu, ou un nom de fichier seul (pris dans "
+                                                "le dossier de ce fichier), est suivi. Le réglage n'est pas pris en compte.")
+                                     .arg(FAncre.Fichier(), c.Section, c.Nom, relatif));
+            EXPECT_EQ(c.Valeur(), QString());
+        }
+        FAncre.Ecrire(QStringLiteral("[%1]\n%2=version.json\n").arg(c.Section, c.Nom));
+        EXPECT_EQ(c.Valeur(), dossier + u"/version.json"_qs);
+        FAncre.Ecrire(QStringLiteral("[%1]\n%2=/srv/zovrivura/version.json\n").arg(c.Section, c.Nom));
+        EXPECT_EQ(c.Valeur(), u"/srv/zovrivura/version.json"_qs);
+    }
+    // The address alone may be the maker's site.
+    FAncre.Ecrire(u"[MiseAJour]\nAdresse=https://maj.exemple.fr/rivura/version.json\n"_qs);
+    EXPECT_EQ(SourceAnnonce().Adresse, u"https://maj.exemple.fr/rivura/version.json"_qs);
+    EXPECT_EQ(SourceAnnonce().Refus, QString());
+    // The model refused by its relative path makes no dossier.
+    FAncre.Ecrire(u"[Dossiers]\nModele=modeles/choisi.fdb\n"_qs);
+    EXPECT_TRUE(Refus([] { TxConnexion::CreerDossier(u"AUTRE"_qs, QString()); }).contains(u"« modeles/choisi.fdb » est un chemin relatif"));
+    EXPECT_FALSE(QFileInfo::exists(FRacine.Racine() + u"AUTRE"_qs));
+}
+
 // A link planted at each name the download writes is replaced, never
 // written through; what is handed over is what was fetched.
 TEST_F(MembresHostiles, UnLienPlanteAChaqueFichierQueLaMiseAJourEcrit)

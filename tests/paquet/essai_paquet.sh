@@ -37,9 +37,10 @@ paquet=$(TMPDIR=$essai ZOV_BUILD=$construction "$sources/tools/paquet.sh" --sans
 [[ -f $paquet ]] || echec "tools/paquet.sh n'a pas écrit de paquet."
 printf 'Paquet : %s (%s octets)\n' "$(basename -- "$paquet")" "$(stat -c %s -- "$paquet")"
 dpkg-deb --field "$paquet" Depends
-# Sans agent d'authentification, l'écran des mises à jour ne peut demander le mot de passe de personne.
-dpkg-deb --field "$paquet" Recommends | grep -qw 'polkit-1-auth-agent' ||
-    echec "le paquet ne recommande pas polkit-1-auth-agent, l'agent qui demande le mot de passe d'un administrateur."
+# Sans agent d'authentification, l'écran des mises à jour ne peut demander le mot de passe de personne :
+# lxpolkit d'abord, que le programme ouvre sous un gestionnaire de fenêtres seul, sinon un autre agent.
+dpkg-deb --field "$paquet" Recommends | grep -qF 'lxpolkit | polkit-1-auth-agent' ||
+    echec "le paquet ne recommande pas « lxpolkit | polkit-1-auth-agent », l'agent qui demande le mot de passe d'un administrateur."
 
 racine=$essai/racine
 dpkg-deb -x "$paquet" "$racine"

@@ -12,7 +12,14 @@ delivered again, a delivered guarded step removed, the highest one too; and
 the sound ways out (an installed file changed while in preparation, with
 nothing recorded; a step above the level, a step renumbered, a replayed step
 edited, a new entry in preparation for a higher version, two releases
-delivered on one day, whose changelog times stay in order).
+delivered on one day, whose changelog times stay in order). Then a delivered
+guarded step renumbered and edited, with the history, without it, and under
+the record of a delivered head; a delivered step removed without history; a
+delivered record edited; the opening's placeholder and an entry without
+points; a history whose old commits hold drafts, rewritten; shallow clones;
+the delivered tree cloned whole, without tags, shallow, as an archive, in a
+linked worktree and owned by another account; a tag moved, outside the
+history, and a redone delivery.
 
     essai_nouveautes.py <racine des sources>
 """
@@ -33,14 +40,14 @@ spec.loader.exec_module(nouveautes)
 echecs = []
 
 
-def lancer(copie, commande):
+def lancer(copie, commande, env=None):
     r = subprocess.run(["/usr/bin/python3", os.path.join(copie, "tools/nouveautes.py"), "--racine", copie]
-                       + commande.split(), capture_output=True, text=True)
+                       + commande.split(), capture_output=True, text=True, env=env)
     return r.returncode, r.stdout + r.stderr
 
 
-def attendre(nom, copie, commande, code, contient=(), absent=()):
-    c, sortie = lancer(copie, commande)
+def attendre(nom, copie, commande, code, contient=(), absent=(), env=None):
+    c, sortie = lancer(copie, commande, env)
     ok = c == code and all(t in sortie for t in contient) and not any(t in sortie for t in absent)
     print("%s  %s : %s %s (code %d)" % ("OK    " if ok else "ÉCHEC ", nom, os.path.basename(copie), commande, c))
     if not ok:
@@ -57,10 +64,16 @@ def remplacer(chemin, avant, apres, compte=1):
         f.write(texte.replace(avant, apres, compte))
 
 
+IDENTITE = dict(GIT_AUTHOR_NAME="Essai", GIT_AUTHOR_EMAIL="essai@zovrivura.invalid",
+                GIT_COMMITTER_NAME="Essai", GIT_COMMITTER_EMAIL="essai@zovrivura.invalid")
+# The tool commits a delivery as whoever runs it: the copies' runs have the test's identity.
+os.environ.update(IDENTITE)
+# No setting of this machine's git reaches the copies (a safe.directory, a template, hooks).
+os.environ.update(GIT_CONFIG_GLOBAL="/dev/null", GIT_CONFIG_NOSYSTEM="1", FILTER_BRANCH_SQUELCH_WARNING="1")
+
+
 def git(copie, *arguments):
-    env = dict(os.environ, GIT_AUTHOR_NAME="Essai", GIT_AUTHOR_EMAIL="essai@zovrivura.invalid",
-               GIT_COMMITTER_NAME="Essai", GIT_COMMITTER_EMAIL="essai@zovrivura.invalid")
-    subprocess.run(["git", "-C", copie] + list(arguments), check=True, env=env, capture_output=True)
+    return subprocess.run(["git", "-C", copie] + list(arguments), check=True, capture_output=True).stdout.decode()
 
 
 def copier(destination):
@@ -88,6 +101,7 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
         entrees = nouveautes.lire_note(modele, complete=False)
     precedente = entrees[1]
     tete = entrees[0].version
+    entete_tete = "Version %s %s" % (tete, nouveautes.EN_PREPARATION)
     # Without git, the tree itself is read, and the check says what it cannot see.
     sans_git = os.path.join(travail, "sans-git")
     shutil.copytree(modele, sans_git, symlinks=True)
@@ -100,6 +114,7 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     attendre("entrée de tête en préparation : pas livrée", modele, "livraison", 1, ["est en préparation"])
     attendre("copie enregistrée (facultatif)", modele, "enregistrer", 0, ["la %s enregistrée" % tete])
     git(modele, "checkout", "-q", "--", nouveautes.NOTE)
+    shutil.rmtree(os.path.join(modele, nouveautes.RELEVES))
 
     def cas(nom):
         d = os.path.join(travail, nom)
@@ -183,7 +198,11 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     # Delivered: recorded no more, nothing installed changes under it.
     d = cas("livree")
     attendre("livraison avant la version précédente", d, "livrer 2000-01-01", 1, ["ne se livre pas le 2000-01-01"])
-    attendre("livraison", d, "livrer", 0, ["la %s livrée" % tete])
+    attendre("livraison", d, "livrer", 0, ["la %s livrée" % tete, "étiqueté v%s" % tete])
+    jour_livre = nouveautes.lire_note(d)[0].date.isoformat()
+    # The delivered tree as it lands, kept for the shapes of repository below.
+    livree_d = os.path.join(travail, "livree-propre")
+    shutil.copytree(d, livree_d, symlinks=True)
     attendre("entrée livrée : à jour", d, "verifier", 0, ["à jour"])
     attendre("entrée livrée : livraison", d, "livraison", 0, ["est livrée"])
     with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
@@ -253,9 +272,17 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
         f.write(note[:debut] + note[fin:].replace("\nVersion %s du %s" % (precedente.version, precedente.date),
                                                   "\nVersion %s %s" % (precedente.version, nouveautes.EN_PREPARATION), 1))
     remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION %s " % precedente.version)
+    # Its opening's placeholder, if it kept one, would be refused first.
+    with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
+        note = f.read()
+    with open(os.path.join(d, nouveautes.NOTE), "w", encoding="utf-8") as f:
+        f.write(note.replace("- %s\n" % nouveautes.POINT_OUVERTURE, ""))
     with open(os.path.join(d, "core/Versions.cpp"), "a", encoding="utf-8") as f:
         f.write("// changé\n")
     rouverte = "la %s a été livrée (commit" % precedente.version
+    attendre("version livrée rouverte : livrée de nouveau sans valider ce qui s'installe", d, "livrer", 1,
+             ["des changements qui ne sont pas validés (CMakeLists.txt, core/Versions.cpp)"])
+    git(d, "commit", "-q", "-am", "Rouverte")
     attendre("version livrée rouverte : enregistrée", d, "enregistrer", 0)
     attendre("version livrée rouverte : livrée de nouveau", d, "livrer", 1, ["n'est pas livrée", rouverte])
     attendre("version livrée rouverte", d, "verifier", 1, [rouverte])
@@ -281,16 +308,16 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     # Two releases delivered on one day, the previous one's: each commit checked, the changelog's times in order.
     d = cas("meme-jour")
     jour = precedente.date.isoformat()
-    attendre("livraison le jour de la précédente", d, "livrer %s" % jour, 0, ["la %s livrée le %s" % (tete, jour)])
-    git(d, "commit", "-q", "-am", "Livraison")
-    attendre("livraison validée", d, "verifier", 0, ["à jour"], ["sans historique"])
+    attendre("livraison le jour de la précédente", d, "livrer %s" % jour, 0,
+             ["la %s livrée le %s" % (tete, jour), "étiqueté v%s" % tete])
+    attendre("livraison validée", d, "verifier", 0, ["à jour"], ["sans historique", "étiquette"])
     remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION 99.0.0 ")
     remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete,
               "\nVersion 99.0.0 %s\n\n- Essai.\n\nVersion %s du" % (nouveautes.EN_PREPARATION, tete))
     attendre("suivante ouverte après une livraison validée", d, "verifier", 0, ["à jour"])
+    git(d, "commit", "-q", "-am", "Ouverture")
     attendre("suivante livrée le même jour", d, "livrer %s" % jour, 0, ["la 99.0.0 livrée le %s" % jour])
-    git(d, "commit", "-q", "-am", "Livraison")
-    attendre("suivante livrée le même jour, validée", d, "verifier", 0, ["à jour"])
+    attendre("suivante livrée le même jour, validée", d, "verifier", 0, ["à jour"], ["étiquette"])
     c, journal = lancer(d, "changelog")
     with open(os.path.join(travail, "changelog"), "w", encoding="utf-8") as f:
         f.write(journal)
@@ -322,6 +349,199 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     attendre("aperçu : son journal Debian", d, "changelog", 0, ["zovrivura (%s) UNRELEASED" % apercu])
     attendre("livraison de l'aperçu", d, "livrer", 0)
     attendre("version du paquet livré", d, "version-paquet", 0, [tete + "\n"], ["~pre"])
+
+    # No placeholder is delivered; an entry opened without any point yet is read, and refused delivery.
+    d = cas("point-ouverture")
+    remplacer(os.path.join(d, nouveautes.NOTE), "%s\n\n- " % entete_tete, "%s\n\n- %s\n- " % (
+        entete_tete, nouveautes.POINT_OUVERTURE))
+    git(d, "commit", "-q", "-am", "Ouverture")
+    attendre("point de l'ouverture en tête : à jour", d, "verifier", 0, ["à jour"])
+    attendre("point de l'ouverture en tête : pas livré", d, "livrer", 1, ["garde le point de son ouverture"])
+    attendre("point de l'ouverture : hors du journal Debian", d, "changelog", 0, [], ["s'écrit ici"])
+    attendre("point de l'ouverture : hors de la fiche AppStream", d, "appstream", 0, [], ["s'écrit ici"])
+    d = cas("entree-vide")
+    with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
+        note = f.read()
+    debut = note.index(entete_tete) + len(entete_tete)
+    with open(os.path.join(d, nouveautes.NOTE), "w", encoding="utf-8") as f:
+        f.write(note[:debut] + "\n\n" + note[note.index("\nVersion %s du" % precedente.version) + 1:])
+    git(d, "commit", "-q", "-am", "Ouverture vide")
+    attendre("entrée ouverte sans point : à jour", d, "verifier", 0, ["à jour"])
+    attendre("entrée ouverte sans point : son journal Debian", d, "changelog", 0, ["* Version %s en préparation." % tete])
+    attendre("entrée ouverte sans point : pas livrée", d, "livrer", 1, ["ne dit pas ce qui change pour le garage"])
+
+    # A delivered guarded step renumbered keeps its script byte for byte: with the history, without it (read
+    # from the previous release's digests), and once the head is delivered with its steps' record.
+    script_haut, niveau_haut = plus_haute[0], plus_haute[1]
+    libre_haut = max(nouveautes.niveau_des_etapes(nouveautes.etapes(modele)), precedente.niveau) + 20
+    renomme = re.sub(r"^db/%d-" % niveau_haut, "db/%d-" % libre_haut, script_haut)
+
+    def renumeroter(d, changer):
+        os.rename(os.path.join(d, script_haut), os.path.join(d, renomme))
+        remplacer(os.path.join(d, "db/mise-a-niveau.txt"), "\n%s|" % script_haut, "\n%s|" % renomme)
+        if changer:
+            with open(os.path.join(d, renomme), "a", encoding="utf-8") as f:
+                f.write("-- retouché : BIGINT\n")
+
+    faute = "%s (niveau %d) reprend par sa garde l'étape" % (renomme, libre_haut)
+
+    def ouvrir_suivante(d):
+        remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION 99.0.0 ")
+        remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete,
+                  "\nVersion 99.0.0 %s\n\n- Essai.\n\nVersion %s du" % (nouveautes.EN_PREPARATION, tete))
+    for nom, base, garder_git in [("historique", modele, True), ("sans historique", sans_git, False),
+                                  ("relevé de la %s livrée, sans historique" % tete, livree_d, False)]:
+        for changer in (False, True):
+            d = os.path.join(travail, "renum-%s-%d" % (re.sub(r"\W+", "-", nom), changer))
+            shutil.copytree(base, d, symlinks=True, ignore=None if garder_git else shutil.ignore_patterns(".git"))
+            if base == livree_d:
+                ouvrir_suivante(d)
+            renumeroter(d, changer)
+            if changer and base == sans_git:
+                # The previous release recorded its steps by one digest each: the renumbered script is not
+                # named back, the new steps are offered.
+                attendre("étape gardée livrée renumérotée et retouchée (%s)" % nom, d, "verifier", 1,
+                         ["l'étape du niveau %d, que la %s a livrée" % (niveau_haut, precedente.version), renomme])
+            elif changer:
+                attendre("étape gardée livrée renumérotée et retouchée (%s)" % nom, d, "verifier", 1,
+                         [faute, script_haut])
+            else:
+                attendre("étape gardée livrée renumérotée telle quelle (%s)" % nom, d, "verifier", 0, ["à jour"])
+    # Without the history, a delivered guarded step removed is seen by the entries that list it.
+    d = os.path.join(travail, "retiree-sans-git")
+    shutil.copytree(sans_git, d, symlinks=True)
+    with open(os.path.join(d, "db/mise-a-niveau.txt"), encoding="utf-8") as f:
+        lignes = f.read().split("\n")
+    with open(os.path.join(d, "db/mise-a-niveau.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(l for l in lignes if not l.startswith(autre[0] + "|")))
+    attendre("étape gardée livrée retirée, sans historique", d, "verifier", 1,
+             ["l'étape du niveau %d, que la" % autre[1], "n'est plus dans db/mise-a-niveau.txt"])
+    d = os.path.join(travail, "retiree-releve")
+    shutil.copytree(livree_d, d, symlinks=True, ignore=shutil.ignore_patterns(".git"))
+    with open(os.path.join(d, "db/mise-a-niveau.txt"), encoding="utf-8") as f:
+        lignes = f.read().split("\n")
+    with open(os.path.join(d, "db/mise-a-niveau.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(l for l in lignes if not l.startswith(autre[0] + "|")))
+    attendre("étape gardée livrée retirée, relevé de la %s livrée, sans historique" % tete, d, "verifier", 1,
+             ["%s est une étape gardée livrée par la" % autre[0], "%s/%s.txt" % (nouveautes.RELEVES, tete)])
+    # The record of a delivered release never changes.
+    d = os.path.join(travail, "releve-retouche")
+    shutil.copytree(livree_d, d, symlinks=True)
+    with open(os.path.join(d, nouveautes.RELEVES, tete + ".txt"), "a", encoding="utf-8") as f:
+        f.write("# retouché\n")
+    attendre("relevé d'une livraison retouché", d, "verifier", 1,
+             ["%s/%s.txt, le relevé des étapes de la %s livrée, a changé" % (nouveautes.RELEVES, tete, tete)])
+
+    # The history read from the first delivery it holds: a history whose commits before the first delivery
+    # by livrer carry drafts of older entries, then rewritten (every hash changes), is no refusal.
+    d = os.path.join(travail, "reecrite")
+    os.makedirs(d)
+    shutil.copytree(sans_git, d, symlinks=True, dirs_exist_ok=True)
+    with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
+        note = f.read()
+    ancienne = next(e for e in nouveautes.lire_note(d) if e.livree and e.scripts is None)
+    brouillon = note[note.index("\nVersion %s du" % ancienne.version) + 1:]
+    brouillon = brouillon.replace("\n- ", "\n- Brouillon. ", 1)
+    with open(os.path.join(d, nouveautes.NOTE), "w", encoding="utf-8") as f:
+        f.write(note[:note.index("\nVersion ") + 1] + brouillon)
+    git(d, "init", "-q")
+    git(d, "add", "-A")
+    git(d, "commit", "-q", "-m", "Brouillon de la %s" % ancienne.version)
+    with open(os.path.join(d, nouveautes.NOTE), "w", encoding="utf-8") as f:
+        f.write(note)
+    git(d, "commit", "-q", "-am", "Livraisons")
+    attendre("historique aux brouillons anciens : lu depuis la première livraison", d, "verifier", 0, ["à jour"],
+             ["n'est plus celle livrée", "commence au commit"])
+    git(d, "filter-branch", "-f", "--msg-filter", "sed 's/Brouillon/Brouillon reformulé/'", "HEAD")
+    attendre("historique réécrit avant la première livraison", d, "verifier", 0, ["à jour"],
+             ["n'est plus celle livrée", "commence au commit"])
+    attendre("historique réécrit : les livraisons étiquetées", d, "etiqueter", 0,
+             ["étiquetée v%s" % precedente.version], ["étiquetée v%s" % ancienne.version])
+    attendre("étiquettes et historique d'accord", d, "verifier", 0, ["à jour"], ["étiquette"])
+    # A shallow clone reads from the first commit it holds and says so; a step removed there is still seen.
+    d2 = os.path.join(travail, "superficiel")
+    git(travail, "clone", "-q", "--depth", "1", "file://" + d, d2)
+    shutil.copy2(os.path.join(sources, "tools/nouveautes.py"), os.path.join(d2, "tools/nouveautes.py"))
+    attendre("clone superficiel", d2, "verifier", 0, ["à jour", "ce clone superficiel de git commence au commit"])
+    with open(os.path.join(d2, "db/mise-a-niveau.txt"), encoding="utf-8") as f:
+        lignes = f.read().split("\n")
+    with open(os.path.join(d2, "db/mise-a-niveau.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(l for l in lignes if not l.startswith(autre[0] + "|")))
+    git(d2, "commit", "-q", "-am", "Étape retirée")
+    attendre("clone superficiel, étape gardée livrée retirée et validée", d2, "verifier", 1,
+             ["%s est une étape gardée livrée par la %s" % (autre[0], precedente.version)])
+    # Its only commit the one that removed the step: the entries that list it still tell.
+    d3 = os.path.join(travail, "superficiel-1")
+    git(travail, "clone", "-q", "--depth", "1", "file://" + d2, d3)
+    attendre("clone superficiel d'un seul commit, étape gardée livrée retirée", d3, "verifier", 1,
+             ["l'étape du niveau %d, que la" % autre[1]])
+
+    # The delivered tree as the integration and the garages' builders see it: whole, without tags, shallow,
+    # without .git, in a linked worktree, owned by another account.
+    for nom, options in [("clone entier", []), ("clone sans étiquettes", ["--no-tags"]),
+                         ("clone superficiel", ["--depth", "1", "--no-local"])]:
+        d = os.path.join(travail, "livre-" + re.sub(r"\W+", "-", nom))
+        git(travail, "clone", "-q", *options, "file://" + livree_d, d)
+        manque = "n'a pas son étiquette v%s" % tete
+        attendre("livrée, %s" % nom, d, "verifier", 0, ["à jour"] + ([manque] if "--no-tags" in options else []),
+                 [] if "--no-tags" in options else [manque])
+        attendre("livrée, %s : livraison" % nom, d, "livraison", 0,
+                 ["est livrée", "ce clone n'a pas son étiquette" if "--no-tags" in options else "étiquetée v%s" % tete])
+    d = os.path.join(travail, "livre-archive")
+    os.makedirs(d)
+    subprocess.run("git -C '%s' archive HEAD | tar -x -C '%s'" % (livree_d, d), shell=True, check=True)
+    attendre("livrée, archive sans .git", d, "verifier", 0, ["à jour", "sans historique git"])
+    attendre("livrée, archive sans .git : livraison", d, "livraison", 0, ["est livrée", "sans dépôt git"])
+    d = os.path.join(travail, "livre-arbre-lie")
+    git(livree_d, "worktree", "add", "-q", "--detach", d)
+    attendre("livrée, arbre de travail lié", d, "verifier", 0, ["à jour"], ["sans historique", "étiquette"])
+    with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
+        note = f.read()
+    with open(os.path.join(d, nouveautes.NOTE), "w", encoding="utf-8") as f:
+        f.write(note.replace("\n- ", "\n- Retouché. ", 1))
+    attendre("livrée, arbre de travail lié, entrée livrée retouchée", d, "verifier", 1,
+             ["l'entrée de la %s n'est plus celle livrée" % tete])
+    d = os.path.join(travail, "livre-autre-compte")
+    shutil.copytree(livree_d, d, symlinks=True)
+    if os.geteuid() == 0:
+        subprocess.run(["chown", "-R", "65534:65534", d], check=True)
+        autre_compte = None
+    else:
+        autre_compte = dict(os.environ, GIT_TEST_ASSUME_DIFFERENT_OWNER="1")
+    for commande in ("verifier", "empreinte", "livraison"):
+        attendre("livrée, dépôt d'un autre compte : %s" % commande, d, commande, 1,
+                 ["git ne lit pas l'historique de %s : « fatal: detected dubious ownership" % d], env=autre_compte)
+
+    # The tag names the delivery commit: moved, outside the history, or a redone delivery is refused.
+    for nom, faire, message in [
+            ("étiquette déplacée sur un commit suivant", "suivant", "l'étiquette v%s a bougé" % tete),
+            ("étiquette hors de l'historique", "hors", "qui n'est pas dans l'historique de HEAD"),
+            ("livraison refaite, son étiquette déplacée", "refaite", "mais la %s a d'abord été livrée par le commit" % tete)]:
+        d = os.path.join(travail, "etiquette-" + faire)
+        shutil.copytree(livree_d, d, symlinks=True)
+        livraison_commit = git(d, "rev-parse", "HEAD").strip()
+        if faire == "suivant":
+            os.makedirs(os.path.join(d, "docs"), exist_ok=True)
+            with open(os.path.join(d, "docs/essai.txt"), "w", encoding="utf-8") as f:
+                f.write("x\n")
+            git(d, "add", "docs/essai.txt")
+            remplacer(os.path.join(d, nouveautes.NOTE), "# Les nouveautés", "# Les nouveautés (retouche de l'en-tête)")
+            git(d, "commit", "-q", "-am", "Suivant")
+        elif faire == "hors":
+            git(d, "checkout", "-q", "-b", "ailleurs", livraison_commit + "^")
+            remplacer(os.path.join(d, nouveautes.NOTE), "\n%s" % entete_tete, "\nVersion %s du %s" % (tete, jour_livre))
+            git(d, "commit", "-q", "-am", "Ailleurs")
+            git(d, "tag", "-f", "-a", "v" + tete, "-m", "Ailleurs")
+            git(d, "checkout", "-q", "-")
+        else:
+            remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du %s" % (tete, jour_livre), "\n%s" % entete_tete)
+            remplacer(os.path.join(d, nouveautes.NOTE), "\n- ", "\n- Refait. ", 1)
+            git(d, "commit", "-q", "-am", "Rouverte")
+            remplacer(os.path.join(d, nouveautes.NOTE), "\n%s" % entete_tete, "\nVersion %s du %s" % (tete, jour_livre))
+            git(d, "commit", "-q", "-am", "Relivrée")
+        if faire != "hors":
+            git(d, "tag", "-f", "-a", "v" + tete, "-m", "Déplacée", "HEAD")
+        attendre(nom, d, "verifier", 1, [message])
 
     # A newest entry that is not above the one below it.
     d = cas("version-en-dessous")

@@ -31,6 +31,7 @@
 #include "screens/22-document-lists/Installation.h"
 #include "screens/23-payments/Installation.h"
 #include "screens/24-banking/Installation.h"
+#include "data/payments/VerificationEnsemble.h"
 #include "data/payments/VerificationFichiers.h"
 #include "screens/26-einvoicing/Installation.h"
 #include "screens/27-assistant/Installation.h"
@@ -65,6 +66,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -206,7 +208,7 @@ int VerifierTransfert(QStringList arguments)
         ecrire(stderr, erreur + u'\n');
         return 2;
     }
-    const QString usage = Traduire(QStringLiteral("Usage : ZovRivura verifier-transfert FICHIER... [--dossier=BASE] "
+    const QString usage = Traduire(QStringLiteral("Usage : ZovRivura verifier-transfert FICHIER_OU_DOSSIER... [--dossier=BASE] "
                                                   "[--empreinte=EMPREINTE] [--attente-serveur=SECONDES]"));
     QString base;
     QString empreinte;
@@ -220,6 +222,14 @@ int VerifierTransfert(QStringList arguments)
         else if (a.startsWith(QLatin1String("--"))) {
             ecrire(stderr, Format(Traduire(QStringLiteral("Option inconnue : %s")), {a}) + u'\n' + usage + u'\n');
             return 2;
+        } else if (QFileInfo(a).isDir()) {
+            // A folder the accountant kept: every file in it, its sub-folders included, in name order.
+            QStringList dedans;
+            QDirIterator it(a, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                dedans << it.next();
+            dedans.sort();
+            fichiers << dedans;
         } else
             fichiers << a;
     }
@@ -261,6 +271,7 @@ int VerifierTransfert(QStringList arguments)
         ecrire(stdout, Format(Traduire(QStringLiteral("Dossier : %s")), {params.Chemin}) + QStringLiteral("\n\n"));
         int r = 0;
         constexpr qint64 Plafond = qint64(64) << 20;
+        QVector<TxFichierEnsemble> ensemble;
         for (const QString& chemin : fichiers) {
             const QString nom = QFileInfo(chemin).fileName();
             const TxLectureBornee lu = LireFichierBorne(chemin, Plafond);
@@ -272,6 +283,7 @@ int VerifierTransfert(QStringList arguments)
                 const TxVerificationFichier v = VerifierFichierTransfert(lu.Octets, nom, empreinte);
                 lignes = v.Lignes;
                 intact = v.Intact;
+                ensemble.push_back({nom, lu.Octets});
             }
             ecrire(stdout, chemin + u'\n' + lignes.join(u'\n') + u'\n'
                                + (intact ? Traduire(QStringLiteral("Verdict : tel que le dossier le garde."))
@@ -280,6 +292,13 @@ int VerifierTransfert(QStringList arguments)
             if (!intact)
                 r = 1;
         }
+        // Then the files as a whole: a set with a file missing is never whole.
+        const TxVerificationEnsemble e = VerifierEnsemble(ensemble);
+        ecrire(stdout, e.Lignes.join(u'\n') + u'\n');
+        if (!e.Ecarts.isEmpty())
+            r = 1;
+        else if (!e.Complet() && r == 0)
+            r = 4;
         return r;
     } catch (const std::exception& e) {
         ecrire(stderr, TxAttenteServeur::Texte(e, serveur) + u'\n');
@@ -673,8 +692,8 @@ int Demarrer(int argc, char** argv)
         // serves the whole session; its address is the machine's, set where
         // only root writes, and read again for each check the update screen
         // asks (root may change it while the program runs).
-        TxMiseAJour::DefinirLectureAdresse([] { return AncreMiseAJour().Adresse; });
-        TxMiseAJour::Demarrer(AncreMiseAJour().Adresse);
+        TxMiseAJour::DefinirLectureAdresse(SourceAnnonce);
+        TxMiseAJour::Demarrer(SourceAnnonce());
         SessionInteractive(app);
     }
     RetirerErreurDeRetardPrevue();

@@ -35,6 +35,7 @@
 
 #include <QLineEdit>
 #include <QApplication>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -1160,8 +1161,8 @@ TEST_F(Administration, MiseAJourRelitLesReglagesDeLaMachineAChaqueVerification)
     TxMiseAJour::Reinitialiser();
     // As the program's start does.
     const QString avant = nommer(premier);
-    TxMiseAJour::DefinirLectureAdresse([] { return AncreMiseAJour().Adresse; });
-    TxMiseAJour::Demarrer(AncreMiseAJour().Adresse);
+    TxMiseAJour::DefinirLectureAdresse(SourceAnnonce);
+    TxMiseAJour::Demarrer(SourceAnnonce());
     ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
     EXPECT_EQ(TxMiseAJour::Derniere().Source, avant);
     TxVueMiseAJour v;
@@ -1174,6 +1175,72 @@ TEST_F(Administration, MiseAJourRelitLesReglagesDeLaMachineAChaqueVerification)
     EXPECT_EQ(TxMiseAJour::Derniere().Source, apres);
     EXPECT_EQ(premier.NbRequetes(), 1);
     EXPECT_EQ(second.NbRequetes(), 1);
+    TxMiseAJour::Reinitialiser();
+}
+
+// Root's settings that another account may change are refused, and the
+// screen says so, naming the file: no announcement is asked of anyone, the
+// maker's built-in site is never blamed.
+TEST_F(Administration, MiseAJourReglagesDeLaMachineRefusesSeDisent)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    AncreDeTest ancre;
+    test::TxPairHttp pair;
+    pair.Repondre(200, QStringLiteral(R"({"version":"%1"})").arg(VersionSuivante()).toUtf8());
+    ancre.Ecrire(QStringLiteral("[MiseAJour]\nAdresse=%1/rivura/version.json\n").arg(pair.Adresse()), 0664);
+    const QString refus = U("Le fichier %1 peut être modifié par d'autres comptes que root : il n'est pas pris en compte.")
+                              .arg(ancre.Fichier());
+    TxMiseAJour::Reinitialiser();
+    TxMiseAJour::DefinirLectureAdresse(SourceAnnonce);
+    TxMiseAJour::Demarrer(SourceAnnonce());
+    ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
+    EXPECT_EQ(TxMiseAJour::DerniereErreur(), refus);
+    TxVueMiseAJour v;
+    v.resize(880, 720);
+    v.Activer();
+    const QString raison = U("le fichier %1 peut être modifié par d'autres comptes que root : il n'est pas pris en compte.")
+                               .arg(ancre.Fichier());
+    EXPECT_EQ(v.Version()->Texte(), U("Ce poste : Zov Rorade %1. Aucune annonce n'est lue : %2").arg(VersionAffichable(VersionIci()), raison));
+    EXPECT_EQ(v.Quoi()->Texte(), U("Les réglages de la machine sont refusés : aucune annonce de version n'est lue. Un administrateur du "
+                                   "poste corrige le fichier nommé à l'étape 1, que root seul doit pouvoir modifier."));
+    v.ClicVerifier();
+    ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
+    EXPECT_TRUE(v.LignesJournal().contains(U("09:05:07  Annonce : ") + raison)) << v.LignesJournal().join(u'\n').toStdString();
+    EXPECT_FALSE(v.LignesJournal().join(u'\n').contains(U("Site"))) << v.LignesJournal().join(u'\n').toStdString();
+    EXPECT_EQ(pair.NbRequetes(), 0);
+    // Mended by root, the next check reads it.
+    ::chmod(QFile::encodeName(ancre.Fichier()).constData(), 0644);
+    v.ClicVerifier();
+    ASSERT_TRUE(test::Attendre([] { return !TxMiseAJour::EnCours(); }, 30000));
+    EXPECT_EQ(pair.NbRequetes(), 1);
+    EXPECT_EQ(TxMiseAJour::Derniere().Version, VersionSuivante());
+    TxMiseAJour::Reinitialiser();
+}
+
+// An announcement that names its file with a folder is refused on the screen
+// before any question: « Récupérer » is neither offered nor the main button,
+// and pressed anyway it says why, never asking about the digest.
+TEST_F(Administration, MiseAJourUnFichierAnnonceAvecUnCheminEstRefuseAvantTout)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    TxInfoVersion i;
+    i.Version = VersionSuivante();
+    i.Fichier = QStringLiteral("../zovrivura_%1_amd64.deb").arg(VersionSuivante());
+    TxMiseAJour::PoserReponse(i, {});
+    TxVueMiseAJour v;
+    v.resize(880, 720);
+    v.Activer();
+    const QString refus = U("L'annonce nomme le fichier « %1 » avec un chemin : seul un nom de fichier, sans dossier, est suivi. "
+                            "Rien n'est téléchargé.").arg(i.Fichier);
+    EXPECT_EQ(v.Fichier()->Texte(), refus);
+    EXPECT_FALSE(v.BoutonRecuperer()->isEnabled());
+    EXPECT_NE(v.BoutonRecuperer()->Genre(), TxGenreBouton::gbPrimaire);
+    TxBoites boites;
+    v.ClicRecuperer();
+    ASSERT_EQ(boites.Vues.size(), 1u);
+    EXPECT_EQ(boites.Vues[0].Texte, refus);
+    EXPECT_EQ(boites.Vues[0].Genre, TxGenreDialogue::gdAlerte);
+    EXPECT_EQ(QDir(TxConnexion::DossierMiseAJour()).entryList(QDir::Files), QStringList());
     TxMiseAJour::Reinitialiser();
 }
 
@@ -1256,8 +1323,8 @@ TEST_F(Administration, MiseAJourInstallerSurCePosteDitCeQuiEstArrive)
         {0, "Paramétrage de zovrivura", TxGenreDialogue::gdInfo, U("Mise à jour installée"),
          U("La version %1 est installée sur ce poste : relancez le programme.").arg(v)},
         {126, "Error executing command as another user: Request dismissed", TxGenreDialogue::gdAlerte, U("Mise à jour refusée"),
-         U("L'administrateur n'a pas donné son autorisation : la version %1 n'est pas installée. Relancez l'installation et "
-           "donnez le mot de passe d'un administrateur du poste.").arg(v)},
+         U("La demande d'autorisation a été fermée sans mot de passe : la version %1 n'est pas installée. Relancez "
+           "l'installation quand un administrateur du poste peut donner le sien.").arg(v)},
         {100, "E: Sub-process /usr/bin/dpkg returned an error code (1)", TxGenreDialogue::gdErreur, U("Mise à jour non installée"),
          U("L'installation de la version %1 a échoué (E: Sub-process /usr/bin/dpkg returned an error code (1) ; code 100). "
            "Réessayez quand aucune autre installation ne tourne sur le poste ; si l'échec revient, un administrateur du poste "
@@ -1304,6 +1371,50 @@ TEST_F(Administration, MiseAJourInstallerSurCePosteDitCeQuiEstArrive)
         EXPECT_EQ(fermetures - avant, c.code == 0 ? 1 : 0);
     }
     SurFermerLeLogiciel = nullptr;
+    TxMiseAJour::Reinitialiser();
+}
+
+} // namespace
+
+namespace {
+
+// The screen as the keyboard reads it, the path the fresh workstation's run
+// (tools/poste-montee.sh) takes: the table of workstations first, then Tab in
+// reading order to « Récupérer », and back by Shift+Tab to « Installer ».
+TEST_F(Administration, MiseAJourAuClavier)
+{
+    Ouvert(QStringLiteral("ATELIER"), QStringLiteral("Garage"));
+    TxInfoVersion i;
+    i.Version = VersionSuivante();
+    i.Fichier = QStringLiteral("zovrivura_%1_amd64.deb").arg(VersionSuivante());
+    i.Sha256 = QString(64, u'a');
+    TxMiseAJour::PoserReponse(i, {});
+    TxVueMiseAJour v;
+    v.resize(880, 720);
+    v.show();
+    v.Activer();
+    v.PrendreFocus();
+    QApplication::processEvents();
+    const auto nom = [](QWidget* w) {
+        if (auto* b = qobject_cast<TZov_Bouton*>(w))
+            return b->Libelle();
+        return w ? QString::fromLatin1(w->metaObject()->className()) : U("(rien)");
+    };
+    const auto touches = [&](Qt::Key touche, int fois) {
+        QStringList suite;
+        for (int k = 0; k < fois; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), touche, touche == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            suite << nom(QApplication::focusWidget());
+        }
+        return suite;
+    };
+    EXPECT_EQ(nom(QApplication::focusWidget()), U("zov::TZov_Tableau"));
+    EXPECT_EQ(touches(Qt::Key_Tab, 3), (QStringList{U("Détails"), U("Vérifier à nouveau"), U("Récupérer la mise à jour")}));
+    touches(Qt::Key_Tab, 3);
+    EXPECT_EQ(nom(QApplication::focusWidget()), U("zov::TZov_Tableau"));
+    // Ready, « Installer » takes its place before « Actualiser la liste ».
+    v.BoutonInstaller()->setEnabled(true);
+    EXPECT_EQ(touches(Qt::Key_Backtab, 2), (QStringList{U("Actualiser la liste"), U("Installer sur ce poste")}));
     TxMiseAJour::Reinitialiser();
 }
 

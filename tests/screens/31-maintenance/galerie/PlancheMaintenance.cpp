@@ -212,10 +212,24 @@ std::function<void()> PlancheMiseAJour(TxVue* vue, int etat)
         info.Version = VersionIci();
         info.Date = QStringLiteral("30/12/2026");
         info.Fichier = QStringLiteral("zovrivura_%1_amd64.deb").arg(VersionIci());
+    } else if (etat == 5) {
+        // An announcement that names its file with a folder.
+        info.Version = VersionSuivante() + QStringLiteral(".0");
+        info.Date = QStringLiteral("02/03/2026");
+        info.Taille = QStringLiteral("48,2 Mo");
+        info.Fichier = QStringLiteral("../../zovrivura_%1.0_amd64.deb").arg(VersionSuivante());
     }
-    if (etat == 0)
+    if (etat == 0) {
         TxMiseAJour::Reinitialiser();
-    else
+    } else if (etat == 4) {
+        // Root's settings that the group may change: refused, and said.
+        TxMiseAJour::Reinitialiser();
+        TxMiseAJour::Demarrer(TxSourceAnnonce{{}, QStringLiteral("Le fichier /etc/zovrivura/zovrivura.ini peut être modifié par "
+                                                                 "d'autres comptes que root : il n'est pas pris en compte.")});
+        const QDeadlineTimer fin(10000);
+        while (TxMiseAJour::EnCours() && !fin.hasExpired())
+            QCoreApplication::processEvents();
+    } else
         TxMiseAJour::PoserReponse(info, etat == 2 ? QStringLiteral("délai de connexion dépassé") : QString());
     return [v] {
         EnregistrerSession(0, QStringLiteral("Camille"), QStringLiteral("ACCUEIL"));
@@ -236,7 +250,11 @@ const bool Inscrites =
     && InscrirePlanche(QStringLiteral("admin-mise-a-jour-site-muet"), QSize(880, 720),
                        [](TxVue* v, bool) { return PlancheMiseAJour(v, 2); })
     && InscrirePlanche(QStringLiteral("admin-mise-a-jour-deja-la"), QSize(880, 720),
-                       [](TxVue* v, bool) { return PlancheMiseAJour(v, 3); });
+                       [](TxVue* v, bool) { return PlancheMiseAJour(v, 3); })
+    && InscrirePlanche(QStringLiteral("admin-mise-a-jour-reglages-refuses"), QSize(880, 720),
+                       [](TxVue* v, bool) { return PlancheMiseAJour(v, 4); })
+    && InscrirePlanche(QStringLiteral("admin-mise-a-jour-fichier-avec-chemin"), QSize(880, 720),
+                       [](TxVue* v, bool) { return PlancheMiseAJour(v, 5); });
 
 } // namespace galerie_planche_maintenance
 
