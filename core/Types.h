@@ -142,6 +142,9 @@ struct TxDossier {
 
 // Trims the characters up to U+0020 at both ends, as every code and label is.
 QString Rogner(const QString& s);
+// a to z as A to Z, every other character as it is: a casing no locale
+// changes (the Turkish dotted I), nor turns a letter into plain capitals (ß).
+QString MajusculesAscii(const QString& s);
 
 bool CodeValide(const QString& code);
 

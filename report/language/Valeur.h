@@ -98,6 +98,14 @@ public:
     using ExReport::ExReport;
 };
 
+// A template the dossier does not let print as it is (changed outside the
+// program, bank details it does not hold): the program's own sentence, said
+// as it is wherever a print fails.
+class ExModeleRefuse : public ExReport {
+public:
+    using ExReport::ExReport;
+};
+
 // The lookup key of every name of the engine: accented Latin letters made
 // plain, then lower-cased. Letters outside the table keep their accent.
 QString SansAccents(const QString& texte);
@@ -107,6 +115,7 @@ bool MemeTexteSansAccents(QStringView a, QStringView b);
 QString CleNom(const QString& nom);
 // The text without its characters up to U+0020 at both ends.
 QString RognerTexte(const QString& texte);
+QStringView RognerVue(QStringView texte);
 
 // A name's key with its hash, made once: the dictionaries of a run look a
 // name up by it without hashing its text again.

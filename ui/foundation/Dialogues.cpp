@@ -208,6 +208,12 @@ void TxTouchesDialogue::Touche(QWidget* sender, int& touche, Qt::KeyboardModifie
     if (qobject_cast<QTextEdit*>(actif) || qobject_cast<QPlainTextEdit*>(actif))
         return;
     touche = 0;
+    // The button the keyboard is on answers, as Space would; elsewhere, the
+    // dialog's default (a box opens on it).
+    if (auto* bouton = qobject_cast<TZov_Bouton*>(actif); bouton && bouton->isEnabled() && bouton->ModalResult() != mrNone) {
+        bouton->Cliquer();
+        return;
+    }
     if (fenetre->Tag() != 0)
         fenetre->done(fenetre->Tag());
 }
@@ -604,7 +610,8 @@ int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDial
                                        : (defaut == 0 ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbDanger);
         TZov_Bouton* b = AjouterBouton(f.get(), boutons[i], bord - largeurs[i], h + 48, largeurs[i], g);
         b->SetModalResult(100 + i);
-        if (i == defaut && defaut != 0)
+        // The keyboard on the button Enter answers.
+        if (i == defaut)
             b->setFocus(Qt::OtherFocusReason);
         bord -= largeurs[i] + 10;
     }
@@ -800,7 +807,7 @@ bool ExecuterAvecSuivi(const QString& titre, const QString& texte, const TxTrava
 {
     journal.clear();
     erreur.clear();
-    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 520, 200));
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 620, 200));
     // No close box: the window ends with the job.
     f->setWindowFlags((f->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                       ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
@@ -808,12 +815,16 @@ bool ExecuterAvecSuivi(const QString& titre, const QString& texte, const TxTrava
     auto* suivi = new TxSuiviTravail(f.get());
     suivi->Travail = travail;
     suivi->TraduireErreur = traduire;
-    TZov_Etiquette* intro = AjouterEtiquette(f.get(), texte, 20, 16, 480, TxRoleTexte::rtCorps);
+    TZov_Etiquette* intro = AjouterEtiquette(f.get(), texte, 20, 16, 580, TxRoleTexte::rtCorps);
     const int ppp = PixelsParPouce(f.get());
     const int y = intro->height() * 96 / ppp + 32;
-    suivi->EtiEtape = AjouterEtiquette(f.get(), Traduire(QStringLiteral("Préparation…")), 20, y, 480, TxRoleTexte::rtTitre);
-    suivi->EtiDuree = AjouterEtiquette(f.get(), QString(), 20, y + 52, 480, TxRoleTexte::rtFaible);
-    f->setFixedHeight(Echelle(y + 84, PixelsParPouce(nullptr)));
+    // A step names its script and what it does: room for three lines of
+    // it, which the longest fill.
+    suivi->EtiEtape = AjouterEtiquette(f.get(), Traduire(QStringLiteral("Préparation…")), 20, y, 580, TxRoleTexte::rtCorps);
+    suivi->EtiEtape->resize(suivi->EtiEtape->width(), QFontMetrics(suivi->EtiEtape->PoliceRole()).lineSpacing() * 3 + Echelle(2, ppp));
+    const int duree = y + suivi->EtiEtape->height() * 96 / ppp + 12;
+    suivi->EtiDuree = AjouterEtiquette(f.get(), QString(), 20, duree, 580, TxRoleTexte::rtFaible);
+    f->setFixedHeight(Echelle(duree + 32, PixelsParPouce(nullptr)));
     auto* minuterie = new QTimer(f.get());
     minuterie->setInterval(1000);
     // Never early: a coarse tick a few milliseconds before the second shows

@@ -16,6 +16,7 @@
 #include "einvoice/EvenementsFe.h"
 #include "einvoice/FacturXPdf.h"
 #include "maintenance/CreationExemple.h"
+#include "maintenance/Sauvegardes.h"
 #include "maintenance/Incidents.h"
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
@@ -368,7 +369,8 @@ int CreerDossierExemple(const QStringList& arguments)
     } catch (const std::exception& e) {
         const TxPhrase raison = TexteException(e);
         journal << PhraseAvecRaison(QStringLiteral("ECHEC"), raison);
-        resultat = 1;
+        // A damaged model makes no dossier: 3, as for any damaged base.
+        resultat = CodeEchec(e);
         const QString echec = PhraseAvecRaison(Traduire("Le dossier d'exemple n'a pas pu être créé"), raison);
         if (silencieux) {
             // The caller of a silent run reads no log: the reason goes to stderr.
@@ -448,6 +450,8 @@ bool OuvrirBaseAuDemarrage()
         for (const QString& reste : RetirerCreationsInterrompues())
             JournaliserErreur(QStringLiteral("Démarrage"),
                               QStringLiteral("Reste d'une restauration ou d'une création interrompue retiré : %1").arg(reste));
+        for (const QString& partielle : TxSauvegardes::RetirerPartiellesInterrompues())
+            JournaliserErreur(QStringLiteral("Démarrage"), QStringLiteral("Sauvegarde interrompue retirée : %1").arg(partielle));
     } catch (const std::exception&) {
     }
     const QString dernier = Rogner(TxConnexion::DernierDossier());
@@ -536,7 +540,7 @@ TxVue* TxPremiereFenetre::OuvrirVue(const QString& cle)
 
 void TxPremiereFenetre::closeEvent(QCloseEvent* e)
 {
-    if (FVue && !FVue->PeutFermer()) {
+    if (FVue && !FVue->DemanderFermeture()) {
         e->ignore();
         return;
     }

@@ -111,6 +111,28 @@ TEST_F(Dialogues, UnLongMessageAgranditLaFenetre)
     EXPECT_GT(HauteurTexte(huit, 340), 100);
 }
 
+// A box opens on its default button; the keyboard moved to another, Enter
+// answers that one, as Space would (a way-out question: « Attendre » by
+// Enter, « Fermer quand même » once the person went to it).
+TEST_F(Dialogues, EntreeRepondAuBoutonQuiALeClavier)
+{
+    for (const bool tabulee : {false, true}) {
+        QString focus;
+        FMain = [&](TxFenetreDialogue* d) {
+            if (tabulee)
+                QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+            auto* b = qobject_cast<TZov_Bouton*>(d->focusWidget());
+            focus = b ? b->Libelle() : QString();
+            Touche(d, Qt::Key_Return);
+        };
+        const int r = ChoisirParmi(QStringLiteral("L'enregistrement a peut-être abouti. Attendre sa réponse ?"),
+                                   {QStringLiteral("Attendre"), QStringLiteral("Fermer quand même")}, TxGenreDialogue::gdQuestion,
+                                   {}, 0);
+        EXPECT_EQ(focus, tabulee ? QStringLiteral("Fermer quand même") : QStringLiteral("Attendre"));
+        EXPECT_EQ(r, tabulee ? 1 : 0);
+    }
+}
+
 // A « Oui » that deletes is never the default: the question opens with
 // « Non » focused, Enter and Space answer it; only a click says « Oui ».
 TEST_F(Dialogues, ConfirmerDangerEntreeNonEchapNon)
@@ -508,7 +530,7 @@ TEST_F(Suivi, LeJournalEtLEtapeArriventAvantLaFin)
     EXPECT_TRUE(erreur.isEmpty());
     EXPECT_EQ(FEtapeFinale, QStringLiteral("b"));
     EXPECT_EQ(FVu.Titre, QStringLiteral("Mise à niveau du dossier"));
-    EXPECT_EQ(FVu.Taille.width(), 520);
+    EXPECT_EQ(FVu.Taille.width(), 620);
     EXPECT_TRUE(FCurseurOccupe);
     EXPECT_FALSE(QApplication::overrideCursor()) << "cursor given back";
     // Steps only: an empty log.
