@@ -7,9 +7,7 @@
 #   cmake -DEXE=<runner> -DNOM=<runner name> -DSORTIE=<file> -DETIQUETTES=<a;b>
 #         -DENV=<VAR=v;...> -DFIXTURES=<a;b> -DDOSSIER=<working dir> -P DecouvrirSuites.cmake
 #
-# Suites whose name holds "Serveur" also get the label "serveur"; those whose
-# name holds "RetourAccord" listen on the fixed loopback ports of the one-click
-# authorization and hold the resource lock "ports_retour_accord". The runner
+# Suites whose name holds "Serveur" also get the label "serveur". The runner
 # ends with code 77 when every case it ran was skipped (no server), which
 # CTest reports as skipped.
 cmake_minimum_required(VERSION 3.25)
@@ -59,10 +57,6 @@ foreach(l IN LISTS lignes)
     if(suite MATCHES "Serveur")
       list(APPEND etiquettes serveur)
     endif()
-    set(verrou "")
-    if(suite MATCHES "RetourAccord")
-      set(verrou " RESOURCE_LOCK ports_retour_accord")
-    endif()
     crochet("${NOM}.${suite}" nom_cas)
     crochet("--gtest_filter=${suite}.*" filtre)
     crochet("${EXE}" exe)
@@ -74,7 +68,7 @@ foreach(l IN LISTS lignes)
     string(APPEND contenu
       "add_test(${nom_cas} ${exe} ${filtre})\n"
       "set_tests_properties(${nom_cas} PROPERTIES FIXTURES_REQUIRED ${fixtures} SKIP_RETURN_CODE 77"
-      " LABELS ${etiq} ENVIRONMENT ${env} WORKING_DIRECTORY ${dossier}${verrou})\n")
+      " LABELS ${etiq} ENVIRONMENT ${env} WORKING_DIRECTORY ${dossier})\n")
   endif()
 endforeach()
 if(NOT suites)

@@ -332,6 +332,8 @@ void RetablirPortsAccord()
     DefinirPortsAccord(CPremierPortAccord, CDernierPortAccord);
 }
 
+std::pair<int, int> PortsAccord() { return {GPremierPort.load(), GDernierPort.load()}; }
+
 void TxAttenteAccord::Demarrer()
 {
     if (FFil.joinable())

@@ -16,6 +16,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace zov {
 
@@ -43,10 +44,13 @@ inline constexpr int CDernierPortAccord = 47323;
 inline const QString CCheminRetourAccord = QStringLiteral("/superpdp");
 
 // The loopback ports tried for the return, first to last: the platform's
-// registered ones unless set here. Only the gallery moves them, to a port
-// it found free, so its sheet never takes the registered ones from a test.
+// registered ones unless set here. Only the tests and the gallery move them,
+// to ports found free, so that they never take the registered ones from a
+// person's program or from another run on the same machine.
 void DefinirPortsAccord(int premier, int dernier);
 void RetablirPortsAccord();
+// The first and last ports tried now.
+std::pair<int, int> PortsAccord();
 
 // The platform's API base address: the one set here (tests), else
 // [Plateforme] Adresse of the configuration, else the platform's own; the

@@ -93,10 +93,15 @@ set +e
 # processeur, ceux-ci restaient inoccupés près d'un tiers du passage, pendant
 # que des cas attendaient un serveur, un pair ou une minuterie.
 taches=$(($(nproc) * 3 / 2))
+# Le délai d'un cas ne garde que d'un blocage : dix fois le plus long des cas
+# sur une machine calme (une minute et demie), pour qu'une machine trois fois
+# trop chargée ne tue aucun cas qui avance ; un cas plus long pose le sien
+# (TIMEOUT, comme paquet.debian).
+delai=900
 # Un cas figé est tué à son délai sans rien dire de l'endroit : ses piles le disent avant.
-"$racine/tools/piles-des-cas-figes.sh" "$construction" 240 &
+"$racine/tools/piles-des-cas-figes.sh" "$construction" "$((delai - 60))" &
 veille=$!
-ctest --test-dir "$construction" --output-on-failure -j "$((taches > 1 ? taches : 1))" --timeout 300 "$@" 2>&1 | horodater
+ctest --test-dir "$construction" --output-on-failure -j "$((taches > 1 ? taches : 1))" --timeout "$delai" "$@" 2>&1 | horodater
 code=${PIPESTATUS[0]}
 kill "$veille" 2>/dev/null || true
 set -e

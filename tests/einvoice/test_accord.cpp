@@ -1,9 +1,10 @@
 // The one-click authorization end to end: the listener on the loopback
 // ports, the browser played by GETs, the states it reports, the PKCE exchange
 // with a platform that checks the verifier against the page's challenge, the
-// page address and the answer pages, and the revocation. The fixed ports
-// make the suite hold a CTest resource lock (its name holds "RetourAccord").
+// page address and the answer pages, and the revocation. The listener runs
+// on ports found free (TxPortsAccordLibres), never on the registered ones.
 #include "einvoice/Accord.h"
+#include "tests/einvoice/PortsAccordLibres.h"
 #include "tests/einvoice/ServiceJetons.h"
 
 #include <QFile>
@@ -36,9 +37,8 @@ struct TxPortPris {
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(uint16_t(port));
-        // A connection of a test running beside this one may hold the port
-        // as its own local port for a moment (it is in the system's range
-        // of local ports): wait for it rather than fail.
+        // The listener of a wait just told to stop may hold the port for a
+        // moment: wait for it rather than fail.
         for (int essai = 0; essai < 60 && !Pris; ++essai) {
             Pris = ::bind(S, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(S, 1) == 0;
             if (!Pris && port != 0)
@@ -89,6 +89,7 @@ protected:
         d.NomLogiciel = QStringLiteral("Zov Rorade");
         return d;
     }
+    void SetUp() override { ASSERT_GT(FPorts.Premier(), 0) << "aucun triplet de ports libres sur 127.0.0.1"; }
     std::unique_ptr<TxAttenteAccord> Lancer()
     {
         auto a = std::make_unique<TxAttenteAccord>(Demande());
@@ -96,6 +97,7 @@ protected:
         a->Demarrer();
         return a;
     }
+    TxPortsAccordLibres FPorts;
     TxAutoriteEssai FAutorite;
     TxServiceJetons FService;
 };
@@ -104,15 +106,16 @@ protected:
 
 TEST_F(RetourAccord, PremierPortLibreOuTousOccupes)
 {
+    const int premier = FPorts.Premier(), dernier = FPorts.Dernier();
     {
-        TxPortPris a(47321), b(47322);
+        TxPortPris a(premier), b(premier + 1);
         ASSERT_TRUE(a.Pris && b.Pris);
         auto attente = Lancer();
-        EXPECT_EQ(attente->Port(), 47323);
-        EXPECT_EQ(attente->AdresseRetour(), QStringLiteral("http://127.0.0.1:47323/superpdp"));
+        EXPECT_EQ(attente->Port(), dernier);
+        EXPECT_EQ(attente->AdresseRetour(), QStringLiteral("http://127.0.0.1:%1/superpdp").arg(dernier));
         EXPECT_EQ(Requete(attente->UrlPage()).value(QStringLiteral("redirect_uri")), attente->AdresseRetour());
     }
-    TxPortPris a(47321), b(47322), c(47323);
+    TxPortPris a(premier), b(premier + 1), c(dernier);
     ASSERT_TRUE(a.Pris && b.Pris && c.Pris);
     TxAttenteAccord attente(Demande());
     attente.DefinirOuvrirNavigateur(false);
@@ -120,8 +123,9 @@ TEST_F(RetourAccord, PremierPortLibreOuTousOccupes)
         attente.Demarrer();
         FAIL();
     } catch (const EPlateformeFe& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral(
-            "Les adresses de retour de ce poste (127.0.0.1, ports 47321 à 47323) sont toutes occupées : ")));
+        EXPECT_TRUE(e.Message().startsWith(
+            QStringLiteral("Les adresses de retour de ce poste (127.0.0.1, ports %1 à %2) sont toutes occupées : ").arg(premier).arg(dernier)))
+            << e.Message().toStdString();
     }
     TxDemandeAccord sans = Demande();
     sans.ClientId = QStringLiteral(" ");
@@ -129,11 +133,12 @@ TEST_F(RetourAccord, PremierPortLibreOuTousOccupes)
     EXPECT_THROW(vide.Demarrer(), EPlateformeFe);
 }
 
-// The gallery draws the wait on a port it moved the range to: the registered
-// ports, held here as a test of the return would hold them, stay untouched.
+// The gallery draws the wait on a port it moved the range to: the ports of
+// the range it left, held here as another wait would hold them, stay
+// untouched; put back, the range is the platform's registered one.
 TEST_F(RetourAccord, LesPortsDeplacesLaissentLesPortsEnregistres)
 {
-    TxPortPris a(47321), b(47322), c(47323);
+    TxPortPris a(FPorts.Premier()), b(FPorts.Premier() + 1), c(FPorts.Dernier());
     ASSERT_TRUE(a.Pris && b.Pris && c.Pris);
     TxPortPris sonde(0);
     sockaddr_in adr{};
@@ -146,10 +151,13 @@ TEST_F(RetourAccord, LesPortsDeplacesLaissentLesPortsEnregistres)
         ~TxRetablir() { RetablirPortsAccord(); }
     } retablir;
     DefinirPortsAccord(libre, libre);
+    EXPECT_EQ(PortsAccord(), std::make_pair(libre, libre));
     auto attente = Lancer();
     EXPECT_EQ(attente->Port(), libre);
     EXPECT_EQ(attente->AdresseRetour(), QStringLiteral("http://127.0.0.1:%1/superpdp").arg(libre));
     attente->Annuler();
+    RetablirPortsAccord();
+    EXPECT_EQ(PortsAccord(), std::make_pair(47321, 47323)) << "the ports the platform has registered";
 }
 
 TEST_F(RetourAccord, LeNavigateurRevientAvecLeCodeEtLAccordSeConclut)

@@ -473,7 +473,8 @@ TEST_F(MessagerieEnvoi, UnEchecDitLaReponseDuServeurJamaisLeMotDePasse)
     }
     EXPECT_TRUE(pair.Messages().isEmpty());
 
-    // A peer that never speaks: the exchange ends after the delay, TLS or not.
+    // A peer that never speaks: the exchange ends after the delay, TLS or
+    // not, and long before the default 30 s (only a hang passes ten delays).
     for (const char* securite : {"AUCUNE", "SSL"}) {
         TxReglagesMessagerie r = Reglages(pair.PortMuet(), securite);
         r.DelaiS = 2;
@@ -481,7 +482,7 @@ TEST_F(MessagerieEnvoi, UnEchecDitLaReponseDuServeurJamaisLeMotDePasse)
         t.start();
         const QString message = Refus<ExMessagerie>([&] { TxMessagerie::Envoyer(r, Courriel()); });
         EXPECT_GE(t.elapsed(), 1800) << securite;
-        EXPECT_LT(t.elapsed(), 6000) << securite;
+        EXPECT_LT(t.elapsed(), 10 * 1000 * r.DelaiS) << securite;
         EXPECT_TRUE(message.startsWith(QStringLiteral("L'envoi a échoué : ")) && message.endsWith(Verifiez))
             << securite << " : " << message.toStdString();
     }

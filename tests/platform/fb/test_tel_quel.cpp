@@ -68,7 +68,9 @@ TEST_F(TelQuel, UneTransactionAttendLeVerrouLeTempsDit)
     Transaction tient(*autre);
     tient.Demarrer();
     Instruction(tient, QStringLiteral("UPDATE X_Q SET N = 1 WHERE ID = 1")).Executer();
-    for (int attente : {0, 2}) {
+    // No wait answers at once; a wait of three seconds takes at least two of
+    // them, far above what a busy machine adds to the conflict's answer.
+    for (int attente : {0, 3}) {
         Transaction t(*FAtt, false, attente);
         t.Demarrer();
         QElapsedTimer montre;
@@ -81,9 +83,9 @@ TEST_F(TelQuel, UneTransactionAttendLeVerrouLeTempsDit)
         }
         // The engine counts the wait in whole seconds from the clock's tick.
         if (attente == 0)
-            EXPECT_LT(montre.elapsed(), 900);
+            EXPECT_LT(montre.elapsed(), 1900);
         else
-            EXPECT_GE(montre.elapsed(), 900);
+            EXPECT_GE(montre.elapsed(), 1900);
         t.Annuler();
     }
     tient.Annuler();

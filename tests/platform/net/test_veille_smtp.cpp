@@ -72,9 +72,14 @@ private:
         const int c = ::accept4(FEcoute, nullptr, nullptr, SOCK_CLOEXEC);
         if (c < 0)
             return;
+        // Each piece at its time from the previous one's, whatever the
+        // sleeps cost on a busy machine: a gap the case gives is a gap.
+        auto echeance = std::chrono::steady_clock::now();
         for (const TxEnvoi& e : FEnvois) {
-            for (int ms = 0; ms < e.ApresMs && !FFin; ms += 5)
-                std::this_thread::sleep_for(milliseconds(5));
+            echeance += milliseconds(e.ApresMs);
+            while (!FFin && std::chrono::steady_clock::now() < echeance)
+                std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                    milliseconds(5), echeance - std::chrono::steady_clock::now()));
             if (FFin || ::send(c, e.Octets.constData(), size_t(e.Octets.size()), MSG_NOSIGNAL) < 0)
                 break;
         }
@@ -106,6 +111,9 @@ struct TxIssueVeille {
     QString Texte;
 };
 
+// Only against a hang: ten times the longest case.
+constexpr int GardeJeuMs = 60000;
+
 // The exchange as libcurl would run it, watched; fermeture > 0: the closing
 // bound given once the exchange ended (as after an accepted message).
 TxIssueVeille Jouer(int port, int etape, int message, TxSuite suite, int fermeture, int arretMs)
@@ -122,7 +130,7 @@ TxIssueVeille Jouer(int port, int etape, int message, TxSuite suite, int fermetu
     a.sin_port = htons(uint16_t(port));
     (void)::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
     bool premiers = false;
-    while (veille.Coupe() == TxVeilleSmtp::cAucune && montre.elapsed() < 5000) {
+    while (veille.Coupe() == TxVeilleSmtp::cAucune && montre.elapsed() < GardeJeuMs) {
         pollfd p{s, POLLIN, 0};
         if (::poll(&p, 1, 20) <= 0)
             continue;
@@ -143,7 +151,7 @@ TxIssueVeille Jouer(int port, int etape, int message, TxSuite suite, int fermetu
     }
     if (fermeture > 0) {
         veille.Fermeture(milliseconds(fermeture));
-        while (veille.Coupe() == TxVeilleSmtp::cAucune && montre.elapsed() < 5000)
+        while (veille.Coupe() == TxVeilleSmtp::cAucune && montre.elapsed() < GardeJeuMs)
             std::this_thread::sleep_for(milliseconds(10));
     }
     veille.Fermer(s);
@@ -153,7 +161,18 @@ TxIssueVeille Jouer(int port, int etape, int message, TxSuite suite, int fermetu
 
 // Step bound, overall bound and the peer's behaviour give the cut, its time
 // and the bound its sentence names: the one that was passed, never the
-// closing's put in place after it.
+// closing's put in place after it. A bound that the peer must stay under is
+// ten times what the peer takes (its gap, or the whole exchange), so that a
+// busy machine never turns a case into another.
+std::vector<TxPairVeille::TxEnvoi> Goutte(int n, int ecartMs)
+{
+    std::vector<TxPairVeille::TxEnvoi> r;
+    const QByteArray reponse = "250 ok\r\n";
+    for (int i = 0; i < n; ++i)
+        r.push_back({ecartMs, reponse.mid(i % reponse.size(), 1)});
+    return r;
+}
+
 TEST(VeilleSmtp, ChaqueBorneCoupeASonHeureEtSaPhraseLaNomme)
 {
     TxPortPlein plein;
@@ -176,15 +195,15 @@ TEST(VeilleSmtp, ChaqueBorneCoupeASonHeureEtSaPhraseLaNomme)
          "la connexion au serveur n'a pas abouti en 0,3 s."},
         {"pair muet", {}, false, false, 300, 5000, sRien, 0, 0, TxVeilleSmtp::cEtape, 300, 300,
          "le serveur n'a rien répondu en 0,3 s (attendu : son accueil)."},
-        {"réponse à EHLO attendue", {{50, accueil}}, false, false, 300, 5000, sCommande, 0, 0, TxVeilleSmtp::cEtape, 300, 350,
-         "le serveur n'a rien répondu en 0,3 s (attendu : la réponse à EHLO)."},
-        {"fin du message sans réponse", {{50, accueil}}, false, false, 300, 5000, sCorps, 0, 0, TxVeilleSmtp::cEtape, 300, 350,
-         "le serveur n'a rien répondu en 0,3 s (attendu : la réponse à la fin du message)."},
-        {"message trop long", {{150, "2"}, {150, "5"}, {150, "0"}, {150, " "}, {150, "o"}, {150, "k"}, {150, "\r"}},
-         false, false, 300, 700, sRien, 0, 0, TxVeilleSmtp::cMessage, 700, 700,
-         "l'échange a dépassé les 0,7 s permises pour un message : il a été arrêté."},
-        {"lent dans ses bornes", {{150, "2"}, {150, "5"}, {150, "0"}}, false, true, 300, 5000, sRien, 0, 0, TxVeilleSmtp::cAucune,
-         0, 0, ""},
+        {"réponse à EHLO attendue", {{50, accueil}}, false, false, 1000, 20000, sCommande, 0, 0, TxVeilleSmtp::cEtape, 1000,
+         1050, "le serveur n'a rien répondu en 1 s (attendu : la réponse à EHLO)."},
+        {"fin du message sans réponse", {{50, accueil}}, false, false, 1000, 20000, sCorps, 0, 0, TxVeilleSmtp::cEtape,
+         1000, 1050, "le serveur n'a rien répondu en 1 s (attendu : la réponse à la fin du message)."},
+        // A byte every 100 ms, for longer than the message's bound.
+        {"message trop long", Goutte(40, 100), false, false, 1000, 1500, sRien, 0, 0, TxVeilleSmtp::cMessage, 1500, 1500,
+         "l'échange a dépassé les 1,5 s permises pour un message : il a été arrêté."},
+        // A byte every 100 ms for 1,2 s: longer than a step's bound, each gap well under it.
+        {"lent dans ses bornes", Goutte(12, 100), false, true, 1000, 15000, sRien, 0, 0, TxVeilleSmtp::cAucune, 0, 0, ""},
         {"arrêté par la personne", {}, false, false, 2000, 5000, sRien, 0, 250, TxVeilleSmtp::cArret, 0, 250, ""},
         {"coupée puis fermée", {}, false, false, 1500, 5000, sRien, 200, 0, TxVeilleSmtp::cEtape, 1500, 1500,
          "le serveur n'a rien répondu en 1,5 s (attendu : son accueil)."},

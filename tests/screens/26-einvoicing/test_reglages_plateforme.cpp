@@ -7,6 +7,7 @@
 #include "core/Connexion.h"
 #include "einvoice/PlateformeHttp.h"
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
+#include "tests/einvoice/PortsAccordLibres.h"
 #include "tests/screens/26-einvoicing/EssaiFe.h"
 #include "tests/support/Texte.h"
 #include "ui/foundation/ListeDeroulante.h"
@@ -151,6 +152,7 @@ protected:
     void SetUp() override
     {
         ReglagesFe::SetUp();
+        ASSERT_GT(FPorts.Premier(), 0) << "aucun triplet de ports libres sur 127.0.0.1";
         TxPlateformes::DefinirClientsAccord(FService.ClientId, FService.ClientId);
         DefinirOuvreurNavigateur([this](const QString& page) {
             const QUrlQuery q(QUrl(page).query());
@@ -186,6 +188,8 @@ protected:
         return d->result();
     }
     std::thread FNavigateur;
+    // The listener on ports found free, never on the registered ones.
+    TxPortsAccordLibres FPorts;
 };
 
 TEST_F(ReglagesFeRetourAccord, LeLienSeFaitParLeNavigateurEtAnnulerRendVrai)

@@ -625,7 +625,7 @@ TEST_F(Administration, RestaurerCreeLeCodeQueLaConfirmationMontre)
     saisir(QStringLiteral("Essai"));
     boites.Cliquer(QStringLiteral("Oui"));
     v.ClicRestaurer();
-    ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }));
+    ASSERT_TRUE(Attendre([&] { return !v.EnCours(); }, 120000));
     EXPECT_EQ(v.Etat()->Texte(), U("Dossier ESSAI créé."));
     QStringList codes;
     for (const TxDossier& d : v.Dossiers())

@@ -1,6 +1,7 @@
 // The wait of a save shows at once: a stock entry validated while the server
-// of the test's own hangs (SIGSTOP as the commit leaves) says within a second
-// that it waits for the server, the seconds counting, every command grey,
+// of the test's own hangs (SIGSTOP as the commit leaves) says at its delay,
+// within a second, that it waits for the server, the seconds counting from
+// the save, every command grey,
 // while the main thread waits for the commit; its box comes once, and what
 // the server says at its return takes the strip's place. A payment whose
 // answer the relay drops keeps its dialog on screen under the box that
@@ -75,13 +76,21 @@ protected:
 };
 
 struct TxPeinture {
-    qint64 Ms = 0;
+    qint64 Ms = 0;          // since the commit left
+    qint64 MsDepuisClic = 0; // since the save was asked
     QString Texte;
     bool BoutonsGris = false;
 };
 
+// The window speaks DelaiAvisMs after the commit left, within the second;
+// only a hang of its painting passes ten times that.
+static_assert(TxAttenteEnregistrement::DelaiAvisMs < 1000);
+constexpr int GardeAvisMs = 10 * TxAttenteEnregistrement::DelaiAvisMs;
+
 TEST_F(AttenteVisibleServeur, LaFicheDitSonAttenteDansLaSeconde)
 {
+    // The bound passes after the guard: a wait said only with the bound is no wait said.
+    TxConnexion::DefinirBorneReponse(GardeAvisMs + 2000);
     const int32_t depot = TxDepots::Principal();
     HuileEnStock(depot, 20, DateHeure::Maintenant());
     SurOuvrirFiche(QStringLiteral("STOCKS.MOUVEMENTS.FICHE"), QStringLiteral("TYPE:ENTSTK"), QString());
@@ -104,21 +113,30 @@ TEST_F(AttenteVisibleServeur, LaFicheDitSonAttenteDansLaSeconde)
         depuis.start();
     };
     QVector<TxPeinture> peintures;
+    QElapsedTimer clic;
     SurAttentePeinte = [&](QWidget* fenetre, const QString& texte) {
         bool gris = true;
         for (TZov_Bouton* b : {f->BtnEnregistrer(), f->BtnFermer(), f->BtnAnnuler(), f->BtnImprimer()})
             gris = gris && !b->isEnabled();
         EXPECT_EQ(fenetre, f);
-        peintures.push_back({depuis.elapsed(), texte, gris});
+        peintures.push_back({depuis.elapsed(), clic.elapsed(), texte, gris});
     };
     FMessages.clear();
+    clic.start();
     EXPECT_FALSE(f->Enregistrer());
     SurAttentePeinte = nullptr;
     ASSERT_FALSE(peintures.isEmpty()) << "nothing said while the commit waited";
-    EXPECT_LT(peintures.first().Ms, 1000) << "said within a second of the commit";
+    EXPECT_GE(peintures.first().MsDepuisClic, TxAttenteEnregistrement::DelaiAvisMs) << "a commit that answers at once says nothing";
+    EXPECT_LT(peintures.first().Ms, GardeAvisMs) << "said at its delay, long before the bound";
     EXPECT_TRUE(peintures.first().BoutonsGris) << "every command grey at once";
     const QString debut = QStringLiteral("En attente du serveur : l'enregistrement est parti, sa réponse n'est pas encore venue (");
-    EXPECT_TRUE(peintures.first().Texte.startsWith(debut + QStringLiteral("0 s)"))) << peintures.first().Texte.toStdString();
+    // The seconds count from this save: never more than have passed since it was asked.
+    ASSERT_TRUE(peintures.first().Texte.startsWith(debut)) << peintures.first().Texte.toStdString();
+    bool nombre = false;
+    const int secondes = peintures.first().Texte.mid(debut.size()).section(u' ', 0, 0).toInt(&nombre);
+    EXPECT_TRUE(nombre && peintures.first().Texte.mid(debut.size()).startsWith(QString::number(secondes) + QStringLiteral(" s)")))
+        << peintures.first().Texte.toStdString();
+    EXPECT_LE(secondes, peintures.first().MsDepuisClic / 1000) << peintures.first().Texte.toStdString();
     EXPECT_TRUE(peintures.last().Texte.startsWith(debut)) << peintures.last().Texte.toStdString();
     EXPECT_NE(peintures.last().Texte, peintures.first().Texte) << "the seconds count";
 

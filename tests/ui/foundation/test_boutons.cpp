@@ -211,4 +211,28 @@ TEST(Galerie, DouzePlanchesParFeuille)
     EXPECT_EQ(FichiersManquants(dossier.path()).size(), 2);
 }
 
+// The tests' run: each sheet at both DPIs in one theme, which turns with the
+// sheet's rank; the share's files are checked against that list alone.
+TEST(Galerie, UnThemeParPlancheAChaqueDefinition)
+{
+    TxEtatUi etat;
+    QTemporaryDir dossier;
+    const QStringList noms = NomsPlanches();
+    const QStringList ecrits = EcrireGalerie(dossier.path(), 0, 1, true);
+    ASSERT_EQ(ecrits.size(), 2 * noms.size());
+    const QStringList attendus = FichiersAttendus(0, 1, true);
+    ASSERT_EQ(attendus.size(), ecrits.size());
+    for (int i = 0; i < noms.size(); ++i) {
+        const QString theme96 = CleTheme(i % 6).toLower(), theme144 = CleTheme((i + 3) % 6).toLower();
+        EXPECT_EQ(attendus[2 * i], QStringLiteral("%1-%2-96.png").arg(noms[i], theme96));
+        EXPECT_EQ(attendus[2 * i + 1], QStringLiteral("%1-%2-144.png").arg(noms[i], theme144));
+    }
+    for (const QString& f : attendus)
+        EXPECT_TRUE(PngLisible(dossier.filePath(f))) << f.toStdString();
+    EXPECT_TRUE(FichiersManquants(dossier.path(), 0, 1, true).isEmpty());
+    // The six themes' list still asks for what this run did not draw.
+    EXPECT_EQ(FichiersManquants(dossier.path()).size(), 10 * noms.size());
+    EXPECT_EQ(ThemeCourant(), 0);
+}
+
 } // namespace

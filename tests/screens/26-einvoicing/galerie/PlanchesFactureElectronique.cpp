@@ -14,6 +14,7 @@
 #include "screens/26-einvoicing/Lot.h"
 #include "screens/26-einvoicing/ReglagesPlateforme.h"
 #include "tests/einvoice/DossierFe.h"
+#include "tests/einvoice/PortsAccordLibres.h"
 #include "tests/ui/editor/galerie/DossierGalerie.h"
 #include "tests/ui/foundation/support/PlancheEcran.h"
 #include "ui/foundation/Dialogues.h"
@@ -22,10 +23,6 @@
 
 #include <QLabel>
 #include <QPixmap>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace zov::test {
 
@@ -233,25 +230,6 @@ TxConstructionPlanche Reglages(const char* code, const char* choix)
     };
 }
 
-// A loopback port the system says is free now: the sheet listens there, not
-// on the registered ports a test of the return may be holding.
-int PortLibre()
-{
-    int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s < 0)
-        return CPremierPortAccord;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    int port = CPremierPortAccord;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
-
 std::function<void()> SuiviAccord(TxVue* vue, bool)
 {
     TxDossierFe d = Dossier(vue);
@@ -259,10 +237,11 @@ std::function<void()> SuiviAccord(TxVue* vue, bool)
         return {};
     TxPlateformes::DefinirClientsAccord(QStringLiteral("client-essai"), QStringLiteral("client-essai"));
     DefinirOuvreurNavigateur([](const QString&) {});
-    const int port = PortLibre();
-    DefinirPortsAccord(port, port);
-    Dessiner(vue, [] { xRelierParAccord(QStringLiteral("BAC_A_SABLE"), false); });
-    RetablirPortsAccord();
+    {
+        // Not on the registered ports, that a test of the return or a person's program may be holding.
+        const TxPortsAccordLibres ports;
+        Dessiner(vue, [] { xRelierParAccord(QStringLiteral("BAC_A_SABLE"), false); });
+    }
     DefinirOuvreurNavigateur({});
     TxPlateformes::DefinirClientsAccord(QString(), QString());
     return {};

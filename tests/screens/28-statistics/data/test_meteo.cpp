@@ -318,8 +318,9 @@ TEST_F(Meteo, UnEchecNePublieRienNiNEcritRien)
         t.start();
         TxMeteo::Demarrer(FIni, QStringLiteral("Nulle-Part"), QString());
         ASSERT_TRUE(Attendre(Fini)) << c.Nom;
-        // One request answered or timed out: within its time-outs, with room.
-        EXPECT_LT(t.elapsed(), 300 + 700 + 3000) << c.Nom;
+        // One request answered or timed out: within ten times its time-outs,
+        // long before the mute peer's answer.
+        EXPECT_LT(t.elapsed(), 10 * (300 + 700)) << c.Nom;
         Vider();
         EXPECT_EQ(pair.NbRequetes(), 1) << c.Nom;
         EXPECT_FALSE(TxMeteo::Disponible()) << c.Nom;

@@ -3,6 +3,8 @@
 // galerie --vivant <sheet>: that sheet as a live window.
 // galerie <folder> <k>/<n>: only the k-th of n shares of the sheets (the
 // report pages with share 0), so that the test runs in parallel processes.
+// galerie <folder> <k>/<n> --un-theme: each sheet of the share in one theme
+// at each DPI (the tests' run: the themes differ in colours only).
 // Exit codes: 1 a sheet missing, 2 a bad argument, 3 no model database
 // (ZOV_MODELE, else Modele.FDB beside the program), 4 an error while drawing,
 // 5 a text that a sheet does not show whole (each one written out).
@@ -49,7 +51,7 @@ int Galerie(int argc, char** argv, bool vivant, zov::TxApplication& app)
     }
     // An option it does not know is never taken for the folder to write.
     if (argc > 1 && argv[1][0] == '-') {
-        std::fprintf(stderr, "Usage : galerie [dossier [k/n]] | galerie --vivant <planche>\n");
+        std::fprintf(stderr, "Usage : galerie [dossier [k/n [--un-theme]]] | galerie --vivant <planche>\n");
         return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
     }
     const QString dossier = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("galerie");
@@ -66,12 +68,21 @@ int Galerie(int argc, char** argv, bool vivant, zov::TxApplication& app)
             return 2;
         }
     }
-    QStringList ecrits = zov::test::EcrireGalerie(dossier, part, parts);
+    bool unTheme = false;
+    if (argc > 3) {
+        const char* invalide = std::strcmp(argv[3], "--un-theme") != 0 ? argv[3] : argc > 4 ? argv[4] : nullptr;
+        if (invalide) {
+            std::fprintf(stderr, "Argument invalide : %s (attendu : --un-theme)\n", invalide);
+            return 2;
+        }
+        unTheme = true;
+    }
+    QStringList ecrits = zov::test::EcrireGalerie(dossier, part, parts, unTheme);
     if (part == 0)
         ecrits += zov::test::EcrireEditions(dossier);
     for (const QString& f : ecrits)
         std::printf("%s\n", f.toUtf8().constData());
-    QStringList manquants = zov::test::FichiersManquants(dossier, part, parts);
+    QStringList manquants = zov::test::FichiersManquants(dossier, part, parts, unTheme);
     if (part == 0)
         for (const QString& f : zov::test::EditionsAttendues())
             if (!zov::test::PngLisible(QDir(dossier).filePath(f)))

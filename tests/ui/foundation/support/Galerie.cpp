@@ -1159,21 +1159,40 @@ QStringList NomsPlanches()
     return r;
 }
 
-QStringList FichiersAttendus(int part, int parts)
+namespace {
+
+// The renders of the sheet of that rank, as (dpi, theme), DPI first. In
+// one theme, it turns with the rank, and differs between the two DPIs, so
+// that every palette is painted over the whole gallery.
+QVector<std::pair<int, int>> RendusDe(int rang, bool unTheme)
+{
+    QVector<std::pair<int, int>> r;
+    for (int dpi : {96, 144}) {
+        if (unTheme)
+            r.append({dpi, (rang + (dpi == 144 ? 3 : 0)) % 6});
+        else
+            for (int id = 0; id < 6; ++id)
+                r.append({dpi, id});
+    }
+    return r;
+}
+
+} // namespace
+
+QStringList FichiersAttendus(int part, int parts, bool unTheme)
 {
     QStringList r;
     int rang = 0;
     for (const TxPlanche& p : Planches()) {
         if (rang++ % parts != part)
             continue;
-        for (int dpi : {96, 144})
-            for (int id = 0; id < 6; ++id)
-                r << NomFichier(p.Nom, id, dpi);
+        for (const auto& [dpi, id] : RendusDe(rang - 1, unTheme))
+            r << NomFichier(p.Nom, id, dpi);
     }
     return r;
 }
 
-QStringList EcrireGalerie(const QString& dossier, int part, int parts)
+QStringList EcrireGalerie(const QString& dossier, int part, int parts, bool unTheme)
 {
     QDir().mkpath(dossier);
     TxForcages forcages;
@@ -1184,31 +1203,29 @@ QStringList EcrireGalerie(const QString& dossier, int part, int parts)
     for (const TxPlanche& planche : Planches()) {
         if (rang++ % parts != part)
             continue;
-        for (int dpi : {96, 144}) {
+        for (const auto& [dpi, id] : RendusDe(rang - 1, unTheme)) {
             ForcerPixelsParPouce(dpi);
-            for (int id = 0; id < 6; ++id) {
-                ChoisirTheme(id);
-                AppliquerStyle();
-                const QString nom = NomFichier(planche.Nom, id, dpi);
-                const QString chemin = QDir(dossier).filePath(nom);
-                QStringList coupes, defauts;
-                if (EcrirePng(Rendre(planche, &coupes, &defauts), chemin))
-                    ecrits << chemin;
-                for (const QString& c : coupes)
-                    if (!CoupeAdmise(planche.Nom, c))
-                        TextesCoupesGalerie() << QStringLiteral("%1 : %2").arg(nom.chopped(4), c);
-                for (const QString& d : defauts)
-                    DefautsGalerie() << QStringLiteral("%1 : %2").arg(nom.chopped(4), d);
-            }
+            ChoisirTheme(id);
+            AppliquerStyle();
+            const QString nom = NomFichier(planche.Nom, id, dpi);
+            const QString chemin = QDir(dossier).filePath(nom);
+            QStringList coupes, defauts;
+            if (EcrirePng(Rendre(planche, &coupes, &defauts), chemin))
+                ecrits << chemin;
+            for (const QString& c : coupes)
+                if (!CoupeAdmise(planche.Nom, c))
+                    TextesCoupesGalerie() << QStringLiteral("%1 : %2").arg(nom.chopped(4), c);
+            for (const QString& d : defauts)
+                DefautsGalerie() << QStringLiteral("%1 : %2").arg(nom.chopped(4), d);
         }
     }
     return ecrits;
 }
 
-QStringList FichiersManquants(const QString& dossier, int part, int parts)
+QStringList FichiersManquants(const QString& dossier, int part, int parts, bool unTheme)
 {
     QStringList manquants;
-    for (const QString& f : FichiersAttendus(part, parts))
+    for (const QString& f : FichiersAttendus(part, parts, unTheme))
         if (!PngLisible(QDir(dossier).filePath(f)))
             manquants << f;
     return manquants;

@@ -38,15 +38,20 @@ QStringList NomsPlanches();
 // "<sheet>-<theme key>-<dpi>.png" for every sheet, the six themes and 96
 // and 144 dpi.
 // With part/parts: only the sheets whose rank modulo parts is part.
-QStringList FichiersAttendus(int part = 0, int parts = 1);
+// unTheme: each sheet in one theme at each DPI, the theme turning with the
+// sheet's rank. A theme changes colours only (no font, no measure), so
+// nothing the checks read (cut texts, reach, the file) differs from one
+// theme to another: the tests' run checks every sheet at both DPIs, and a
+// person's run draws the six themes.
+QStringList FichiersAttendus(int part = 0, int parts = 1, bool unTheme = false);
 // Writes every file of FichiersAttendus into the folder (made when
 // missing); the files written. The theme and DPI are set back afterwards.
 // With part/parts, only the sheets whose rank modulo parts is part, so that
 // several processes share the work.
-QStringList EcrireGalerie(const QString& dossier, int part = 0, int parts = 1);
+QStringList EcrireGalerie(const QString& dossier, int part = 0, int parts = 1, bool unTheme = false);
 // The files of the list (of that share) missing from the folder or not
 // readable as PNG.
-QStringList FichiersManquants(const QString& dossier, int part = 0, int parts = 1);
+QStringList FichiersManquants(const QString& dossier, int part = 0, int parts = 1, bool unTheme = false);
 // A file that holds a PNG of some size, whole: its header read, each chunk
 // checked against its CRC up to the end chunk, its pixels not decoded again
 // (decoding each sheet again cost a tenth of the gallery's time).
