@@ -84,7 +84,7 @@ QString NombreDeZones(size_t n)
 
 QString Court(const QString& t)
 {
-    const QString r = RognerTexte(t);
+    const QString r = Rogner(t);
     return r.size() > 60 ? r.left(59) + QStringLiteral("…") : r;
 }
 
@@ -102,7 +102,7 @@ QString Contenu(const TxZone& z)
     }
     case szFormule:
         for (const QString& l : LignesDe(z.Formule))
-            if (!RognerTexte(l).isEmpty())
+            if (!Rogner(l).isEmpty())
                 return Cite(l);
         return Cite(QString());
     case szImage:
@@ -175,7 +175,7 @@ QString ApresContenu(const QString& queue)
                 break;
         }
     }
-    return RognerTexte(queue.mid(i));
+    return Rogner(queue.mid(i));
 }
 
 TxZoneComparee ZoneComparee(const TxZone& z)
@@ -198,7 +198,7 @@ TxZoneComparee ZoneComparee(const TxZone& z)
         while (i < premiere.size() && !Blanc(premiere[i]))
             ++i;
     }
-    const QString queue = RognerTexte(premiere.mid(i));
+    const QString queue = Rogner(premiere.mid(i));
     r.Contenu = QString::number(int(z.Sorte)) + u'|' + queue + u'|' + reste;
     const bool avecContenu = z.Sorte == szTexte || z.Sorte == szChamp || z.Sorte == szImage || z.Sorte == szCodeBarre;
     r.Options = avecContenu ? ApresContenu(queue) : queue;

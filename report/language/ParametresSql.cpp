@@ -14,7 +14,7 @@ namespace {
 const QDate Origine(1899, 12, 30);
 constexpr qint64 MsParJour = 86400000;
 
-QString Rogner(const QString& t) { return RognerControles(t); }
+QString Rogner(const QString& t) { return Rogner(t); }
 
 bool EstDebutMot(QChar c) { return c.isLetter() || c == u'_'; }
 bool EstDansMot(QChar c) { return c.isLetterOrNumber() || c == u'_'; }

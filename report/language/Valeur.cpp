@@ -20,17 +20,6 @@ const QString MarqueAbsente = QStringLiteral(u"\u0001Absente\u0002");
 const QDate Origine(1899, 12, 30);
 constexpr qint64 MsParJour = 86400000;
 
-// The ends of a text without its characters up to U+0020.
-QStringView Rogner(const QString& texte)
-{
-    qsizetype debut = 0, fin = texte.size();
-    while (debut < fin && texte[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && texte[fin - 1].unicode() <= u' ')
-        --fin;
-    return QStringView(texte).mid(debut, fin - debut);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- values
@@ -135,7 +124,7 @@ double TexteEnNombre(const QString& texte)
 {
     // Inner spaces are thousands separators; the comma is the decimal point.
     QString t;
-    for (QChar c : Rogner(texte)) {
+    for (QChar c : Rogner(QStringView(texte))) {
         if (c != u' ')
             t += c == u',' ? QChar(u'.') : c;
     }
@@ -339,15 +328,9 @@ QString SansAccents(const QString& texte)
     return r.toLower();
 }
 
-QString RognerTexte(const QString& texte)
-{
-    const QStringView v = Rogner(texte);
-    return v.size() == texte.size() ? texte : v.toString();
-}
-
 QString CleNom(const QString& nom)
 {
-    return SansAccents(RognerTexte(nom));
+    return SansAccents(Rogner(nom));
 }
 
 namespace {
@@ -417,7 +400,7 @@ DateHeure Composer(const QDate& d, int heure, int minute, int seconde)
 bool TexteEnDate(const QString& texte, DateHeure& date)
 {
     date = DateHeure();
-    const QStringList pieces = Rogner(texte).toString().split(u' ', Qt::SkipEmptyParts);
+    const QStringList pieces = Rogner(QStringView(texte)).toString().split(u' ', Qt::SkipEmptyParts);
     if (pieces.isEmpty())
         return false;
     const QString& jour = pieces[0];
