@@ -369,7 +369,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
     const QString base = Rogner(dossier.Chemin);
     // Its refusal names the backup that failed, as every other does.
     const auto abime = [&] {
-        return EDossierAbime(base, Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code}));
+        return EchecExplique(EDossierAbime(base, Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code})));
     };
     if (TxDossierAbime::EstMarque(base))
         throw abime();
@@ -429,8 +429,7 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         if (e.Interrompu())
             throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s s'est arrêtée avant sa fin : le programme qui la faisait "
                                                       "a été arrêté. Relancez-la ; le dossier n'a pas changé.")),
-                              {dossier.Code}),
-                       std::current_exception());
+                              {dossier.Code}));
         const QString brut = QStringLiteral("Sauvegarde de %1 : %2").arg(base, e.Message());
         JournaliserErreur(QString(), brut);
         TxDossierAbime::Marquer(base, brut);
@@ -447,10 +446,8 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                            TexteDisquePlein(repertoire, QFileInfo(Rogner(dossier.Chemin)).size()) + u' '
                            + Format(Traduire(QStringLiteral("La sauvegarde de %s n'a pas été faite, et le dossier n'a pas changé : "
                                                             "libérez de la place, puis recommencez.")),
-                                    {dossier.Code})),
-                       std::current_exception());
-        throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code}), e),
-                   std::current_exception());
+                                    {dossier.Code})));
+        throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code}), e));
     }
     if (fd >= 0)
         ::close(fd);
@@ -606,7 +603,7 @@ TxRestauration Preparer(const QString& fichier, const QString& code, const QStri
     try {
         r.Service = TxSauvegardes::PreparerService(r.Params.Serveur, r.Params.Port);
     } catch (const std::exception& e) {
-        throw EZov(Echouee(r, e), std::current_exception());
+        throw EZov(Echouee(r, e));
     }
     // Room for it where it is made, before it starts.
     r.Besoin = PlaceRestauration(std::max<qint64>(QFileInfo(fichier).size(), 0));
@@ -623,8 +620,8 @@ EZov MoteurArrete(const TxRestauration& r, const fb::EMoteurArrete& e)
 {
     JournaliserErreur(QStringLiteral("Restauration"), e.Message());
     if (!e.Interrompu() && !r.EmpreinteJuste)
-        return EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est abîmée : le moteur de la base s'est arrêté en la lisant. %s")),
-                           {r.NomFichier, r.Fin}));
+        return EchecExplique(EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est abîmée : le moteur de la base s'est arrêté en la lisant. %s")),
+                           {r.NomFichier, r.Fin})));
     const QString comment = e.Signal() > 0 ? Format(Traduire(QStringLiteral(" (signal %d)")), {e.Signal()}) : QString();
     QString t = e.Muet() ? Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la "
                                                           "faisait ne répondait plus.")),
@@ -634,7 +631,7 @@ EZov MoteurArrete(const TxRestauration& r, const fb::EMoteurArrete& e)
                                   {r.Code, comment});
     if (r.EmpreinteJuste)
         t += u' ' + Format(Traduire(QStringLiteral("La sauvegarde %s n'est pas en cause : son empreinte est juste.")), {r.NomFichier});
-    return EZov(t + u' ' + Traduire(QStringLiteral("Relancez la restauration.")) + u' ' + r.Fin);
+    return EchecExplique(EZov(t + u' ' + Traduire(QStringLiteral("Relancez la restauration.")) + u' ' + r.Fin));
 }
 
 // A backup without its digest goes to a server only once read whole here,
@@ -661,8 +658,7 @@ void RelireAvantLeServeur(const TxRestauration& r, const TxProgresSauvegarde& pr
         throw MoteurArrete(r, e);
     } catch (const fb::EBase& e) {
         if (EchecDeLecture(e))
-            throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière."))).Message(),
-                       std::current_exception());
+            throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière."))).Message());
         // Not the backup's fault (this machine's engine could not work, its
         // temporary folder full): the server reads it as before.
         JournaliserErreur(QStringLiteral("Restauration"), e.Message());
@@ -697,13 +693,11 @@ void RestaurerDans(const TxRestauration& r, const TxDossier& provisoire, const T
             AbandonnerProvisoire(provisoire);
             throw EZov(TxPhrase::DuProgramme(TexteDisquePlein(TxConnexion::RacineVue(), r.Besoin) + u' '
                                              + Traduire(QStringLiteral("Libérez de la place, puis relancez la restauration."))
-                                             + u' ' + r.Fin),
-                       std::current_exception());
+                                             + u' ' + r.Fin));
         }
         if (EchecDeLecture(e))
-            throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière."))).Message(),
-                       std::current_exception());
-        throw EZov(Echouee(r, e), std::current_exception());
+            throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière."))).Message());
+        throw EZov(Echouee(r, e));
     }
     if (!fini)
         throw Abimee(r, Traduire(QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé.")));
@@ -725,7 +719,7 @@ void Achever(const TxRestauration& r, const TxDossier& provisoire)
     try {
         nouvelle.Ouvrir(q);
     } catch (const std::exception& e) {
-        throw EZov(Echouee(r, e), std::current_exception());
+        throw EZov(Echouee(r, e));
     }
     try {
         (void)LireNiveauDossier(nouvelle);
@@ -733,8 +727,8 @@ void Achever(const TxRestauration& r, const TxDossier& provisoire)
         // A lost server, a lock, a full disk or a failure that is not the
         // engine's says nothing of the backup.
         if (!EstErreurBase(e) || EstServeurPerdu(e) || EstConflitVerrou(e) || EstDisquePlein(e) || EstBaseOuverteAilleurs(e))
-            throw EZov(Echouee(r, e), std::current_exception());
-        throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde de dossier."))).Message(), std::current_exception());
+            throw EZov(Echouee(r, e));
+        throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde de dossier."))).Message());
     }
     try {
         nouvelle.DansTransaction([&] {
