@@ -383,7 +383,7 @@ void DireApres(const QPointer<QDialog>& boite, const QString& texte)
                 DireApres(boite, texte);
                 return;
             }
-        Informer(texte);
+        Informer(TxPhrase::DuProgramme(texte));
     });
 }
 
@@ -396,7 +396,7 @@ void TxAttenteEnregistrement::Dire(const QString& texte)
         DireApres(FBoiteFermee, texte);
         return;
     }
-    Informer(texte);
+    Informer(TxPhrase::DuProgramme(texte));
 }
 
 TxObjet TxAttenteEnregistrement::NommerAbouti(qint64 id) const
