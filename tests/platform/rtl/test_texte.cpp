@@ -27,6 +27,6 @@ TEST(Texte, RognerOteLesCaracteresJusquAEspaceAuxDeuxBouts)
         EXPECT_EQ(Rogner(QStringView(t)), QString::fromUtf16(c.Rogne)) << c.Nom;
     }
     // Nothing to take off: the same text, shared.
-    const QString entier = QStringLiteral("ECROU");
+    const QString entier = QString::fromLatin1("ECROU"); // allocated: a literal shares with nothing
     EXPECT_TRUE(Rogner(entier).isSharedWith(entier));
 }
