@@ -74,9 +74,8 @@ void ALaMain(const QVector<qint64>& v, const QVector<qint64>& rc)
 {
     using namespace zov;
     Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO PURGES (DATE_LIMITE) VALUES (DATE '2023-06-30')"));
         MarquerLotAudit();
-        Connexion().ScalaireEntier(
-            QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_PURGE', '1') FROM RDB$DATABASE"), {}, 0);
         TxFactureElectronique::FigerLesChaines(v);
         ExecuterParLots(QStringLiteral("DELETE FROM FE_ENCAISSEMENTS WHERE ID_REGLEMENT IN (%s)"), rc);
         ExecuterParLots(QStringLiteral("DELETE FROM FE_ENCAISSEMENTS WHERE ID_FLUX IN (SELECT ID_FLUX FROM FE_FLUX WHERE "

@@ -1,10 +1,12 @@
 // What the check before an upgrade costs on a big garage's dossier
 // (bench/DossierDixAns.h: a tenth of it, or the whole with tools/mesurer.sh
-// --complet): its structure read by the program, then the engine's online
-// validation of every table and index in zov-moteur-isole, as the upgrade
-// runs it before its first step, against the backup the upgrade makes of
-// the same dossier right after (in zov-moteur-isole too), the baseline of
-// the same run.
+// --complet): its whole file read by the program, then the engine's online
+// validation of every table and index in zov-moteur-isole, then its
+// counters, as the upgrade runs it before its first step, against the
+// backup the upgrade makes of the same dossier right after (in
+// zov-moteur-isole too), the baseline of the same run. Then the program's
+// reading of the whole file alone, as a first opening of the dossier runs
+// it before the login shows, against the plain reading of the same file.
 #include "bench/DossierDixAns.h"
 #include "core/Connexion.h"
 #include "data/documents/TvaPiece.h"
@@ -14,6 +16,7 @@
 #include "maintenance/Entretien.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/Sauvegardes.h"
+#include "platform/fb/Pages.h"
 #include "platform/fb/Partage.h"
 
 #include "bench/Mesure.h"
@@ -81,11 +84,37 @@ int main(int argc, char** argv)
         return 1;
     }
     Connexion().Fermer();
+    // The file read as it is, then its pages read whole; the best of three each.
+    double brute = 0, pages = 0;
+    for (int tour = 0; tour < 3; ++tour) {
+        QElapsedTimer montre;
+        montre.start();
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        QByteArray bloc(1 << 20, '\0');
+        while (f.read(bloc.data(), bloc.size()) > 0) {
+        }
+        f.close();
+        const double b = montre.elapsed() / 1000.0;
+        montre.restart();
+        const fb::BilanPages bilan = fb::InspecterPages(chemin, fb::PorteePages::Entier);
+        const double p = montre.elapsed() / 1000.0;
+        if (!bilan.Lu || bilan.Abimee()) {
+            std::fprintf(stderr, "%s\n", bilan.Texte().toUtf8().constData());
+            return 1;
+        }
+        brute = tour == 0 ? b : std::min(brute, b);
+        pages = tour == 0 ? p : std::min(pages, p);
+    }
     const QByteArray nom = mesure::NomDixAns(taille).toUtf8();
     const char* t = nom.constData();
-    std::printf("Vérification avant la mise à niveau, %s (%.0f Mo) : structure et validation en ligne %.2f s ; la sauvegarde qui la suit "
-                "%.2f s ; rapport %.2f (objectif : 0.5 au plus)\n",
+    std::printf("Vérification avant la mise à niveau, %s (%.0f Mo) : fichier entier, validation en ligne et compteurs %.2f s ; "
+                "la sauvegarde qui la suit %.2f s ; rapport %.2f (objectif : 0.5 au plus)\n",
                 t, QFileInfo(chemin).size() / 1048576.0, validation, sauvegarde, sauvegarde > 0 ? validation / sauvegarde : 0.0);
+    std::printf("Lecture du fichier entier à la première ouverture, %s : sa lecture brute %.2f s ; la lecture de ses pages %.2f s "
+                "(objectif : 1 au plus)\n",
+                t, brute, pages);
     mesure::FermerConnexion();
     return 0;
 }

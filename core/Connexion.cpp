@@ -214,8 +214,10 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
     if (Singleton().get() == this)
         a.BorneMs = gBorneReponse.load();
     // The pages an engine trusts blindly are read before it does: a file
-    // whose structure is damaged is refused before any engine opens it.
-    if (TxDossierAbime::InspecterAvantOuverture(params.Chemin, Singleton().get() == this))
+    // whose structure is damaged is refused before any engine opens it; the
+    // program's opening of a dossier reads it whole the first time.
+    if (Singleton().get() == this ? TxDossierAbime::InspecterALOuverture(params.Chemin)
+                                  : TxDossierAbime::InspecterAvantOuverture(params.Chemin))
         throw EDossierAbime(params.Chemin);
     try {
         FAtt = fb::Attachement::Attacher(a);

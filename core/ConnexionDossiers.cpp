@@ -4,7 +4,9 @@
 #include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/ConnexionInterne.h"
+#include "core/DossierAbime.h"
 #include "core/FichierIni.h"
+#include "core/IdentitesDossier.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/ReglagesSysteme.h"
@@ -328,7 +330,10 @@ namespace {
 
 // The company row of the base at chemin; its refusal names the base as
 // `montre` (a dossier built hidden is named where it will be).
-void InscrireSociete(const QString& chemin, const QString& code, const QString& nom, const QString& montre)
+// modele: the model chemin is a fresh copy of, whose counters are read
+// first against the rows they number (EModeleAbime, nothing written).
+void InscrireSociete(const QString& chemin, const QString& code, const QString& nom, const QString& montre,
+                     const QString& modele = QString())
 {
     if (Rogner(chemin).isEmpty() || Rogner(nom).isEmpty())
         return;
@@ -341,6 +346,10 @@ void InscrireSociete(const QString& chemin, const QString& code, const QString& 
     try {
         c.Ouvrir(p);
         EffacerMotDePasse(p.MotDePasse);
+        if (const QStringList compteurs = modele.isEmpty() ? QStringList() : xCompteursImpossibles(c); !compteurs.isEmpty()) {
+            JournaliserErreur(QString(), QStringLiteral("Base modèle %1 :\n").arg(modele) + compteurs.join(u'\n'));
+            throw EModeleAbime(modele);
+        }
         c.DansTransaction([&] {
             const QVariantList valeurs{Rogner(code), Rogner(nom)};
             // A model without a company row gets one: the name typed at
@@ -349,6 +358,9 @@ void InscrireSociete(const QString& chemin, const QString& code, const QString& 
                 c.Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES (?, ?)"), valeurs);
         });
         c.Fermer();
+    } catch (const EModeleAbime&) {
+        c.Fermer();
+        throw;
     } catch (const std::exception& e) {
         EffacerMotDePasse(p.MotDePasse);
         try {
@@ -579,14 +591,15 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom)
     if (const fb::BilanPages bilan = fb::InspecterPages(copie, fb::PorteePages::Entier); bilan.Abimee()) {
         AbandonnerProvisoire(d);
         JournaliserErreur(QString(), QStringLiteral("Base modèle %1 :\n").arg(modele) + bilan.Texte());
-        throw EZov(Format(Traduire("La base modèle %s est abîmée : aucun dossier n'en est fait. Réinstallez le programme, "
-                                   "ou faites désigner une autre base modèle dans %s ([Dossiers] Modele)."),
-                          {modele, TxReglagesSysteme::FichierAdministrateur()}));
+        throw EModeleAbime(modele);
     }
     // Without its marker the folder is not a dossier: nothing half made stays.
     try {
         const QString serveur = TxConnexion::RacineServeur();
-        InscrireSociete(d.Chemin, c, d.Nom, serveur + c + Separateur(serveur) + fichier);
+        InscrireSociete(d.Chemin, c, d.Nom, serveur + c + Separateur(serveur) + fichier, modele);
+    } catch (const EModeleAbime&) {
+        AbandonnerProvisoire(d);
+        throw;
     } catch (const std::exception& e) {
         AbandonnerProvisoire(d);
         if (EstServeurPerdu(e))

@@ -2,12 +2,18 @@
 #include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
+#include "core/Connexion.h"
+#include "core/FichierIni.h"
 #include "core/Langue.h"
+#include "core/ReglagesSysteme.h"
+#include "core/Session.h"
+#include "core/Versions.h"
 #include "platform/fb/MoteurIsole.h"
 #include "platform/fb/Pages.h"
 #include "platform/rtl/JournalErreurs.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +67,10 @@ QString DossierDuFichier(const QString& fichier)
 
 QString TexteDossierAbime(const QString& chemin)
 {
-    // The remedy is the login's: a damaged dossier opens no session.
+    // The remedy is the login's: a damaged dossier opens no session, and
+    // one open when the damage is met is left first.
+    if (Session().EstOuverte())
+        return TexteDossierAbimeSession(chemin);
     const QString fichier = Rogner(chemin);
     if (fichier.isEmpty())
         return Traduire(QStringLiteral("Le fichier de ce dossier est abîmé : n'y enregistrez plus rien, gardez-le de côté et "
@@ -70,6 +79,21 @@ QString TexteDossierAbime(const QString& chemin)
     return Format(Traduire(QStringLiteral("Le fichier du dossier %s est abîmé (%s) : n'y enregistrez plus rien, gardez-le de "
                                           "côté et restaurez sa dernière sauvegarde (« Restaurer une sauvegarde… » dans la "
                                           "fenêtre de connexion), ou faites-le vérifier.")),
+                  {DossierDuFichier(fichier), fichier});
+}
+
+QString TexteDossierAbimeSession(const QString& chemin)
+{
+    const QString fichier = Rogner(chemin);
+    if (fichier.isEmpty())
+        return Traduire(QStringLiteral("Le fichier de ce dossier est abîmé : n'y enregistrez plus rien. Déconnectez-vous (« Se "
+                                       "déconnecter »), puis, dans la fenêtre de connexion, « Restaurer une sauvegarde… » met "
+                                       "sa dernière sauvegarde à sa place et garde le fichier abîmé à côté ; ou faites-le "
+                                       "vérifier."));
+    return Format(Traduire(QStringLiteral("Le fichier du dossier %s est abîmé (%s) : n'y enregistrez plus rien. Déconnectez-vous "
+                                          "(« Se déconnecter »), puis, dans la fenêtre de connexion, « Restaurer une "
+                                          "sauvegarde… » met sa dernière sauvegarde à sa place et garde le fichier abîmé à "
+                                          "côté ; ou faites-le vérifier.")),
                   {DossierDuFichier(fichier), fichier});
 }
 
@@ -90,6 +114,17 @@ EDossierAbime::EDossierAbime(const QString& chemin) : EZov(TexteDossierAbime(che
 
 EDossierAbime::EDossierAbime(const QString& chemin, const TxPhrase& echec)
     : EZov(PhraseAvecCause(echec, EDossierAbime(chemin))), FChemin(Rogner(chemin))
+{
+}
+
+EDossierAbime::EDossierAbime(const QString& chemin, const QString& texte, TxTexteDonne) : EZov(texte), FChemin(Rogner(chemin)) {}
+
+EModeleAbime::EModeleAbime(const QString& modele)
+    : EDossierAbime(modele,
+                    Format(Traduire(QStringLiteral("La base modèle %s est abîmée : aucun dossier n'en est fait. Réinstallez le "
+                                                   "programme, ou faites désigner une autre base modèle dans %s ([Dossiers] Modele).")),
+                           {modele, TxReglagesSysteme::FichierAdministrateur()}),
+                    TxTexteDonne{})
 {
 }
 
@@ -220,9 +255,49 @@ bool TxDossierAbime::InspecterAvantOuverture(const QString& chemin, bool toujour
     return InspecterUneFois(chemin, fb::PorteePages::Structure, toujours, nullptr);
 }
 
-bool TxDossierAbime::InspecterEntier(const QString& chemin, const std::atomic<bool>* abandon)
+namespace {
+
+// Where this account keeps, a dossier's file each, the program that last
+// read it whole here, and which file it was (its device and inode).
+QString FichierLectures() { return TxConnexion::DossierPerso() + QStringLiteral("/lectures-entieres.ini"); }
+const QString SectionLectures = QStringLiteral("LecturesEntieres");
+
+QString CleLecture(const QString& fichier)
 {
-    return InspecterUneFois(chemin, fb::PorteePages::Entier, false, abandon);
+    return QString::fromLatin1(QCryptographicHash::hash(fichier.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+}
+
+} // namespace
+
+bool TxDossierAbime::InspecterALOuverture(const QString& chemin)
+{
+    const QString fichier = Cle(chemin);
+    struct stat s {};
+    if (fichier.isEmpty() || ::stat(QFile::encodeName(fichier).constData(), &s) != 0 || !S_ISREG(s.st_mode))
+        return false;
+    const QString lu = QStringLiteral("%1 %2:%3").arg(QString::fromLatin1(VersionProgramme)).arg(quint64(s.st_dev)).arg(quint64(s.st_ino));
+    const QString registre = FichierLectures();
+    try {
+        if (TxFichierIni::Existe(registre) && TxFichierIni(registre).Lire(SectionLectures, CleLecture(fichier)) == lu)
+            return InspecterAvantOuverture(fichier, true);
+    } catch (const std::exception&) {
+    }
+    if (InspecterUneFois(fichier, fb::PorteePages::Entier, false, nullptr))
+        return true;
+    // Read whole and sound (here, or by this process a moment ago): the
+    // next openings read its structure, and the login the rest in the
+    // background.
+    try {
+        QDir().mkpath(QFileInfo(registre).absolutePath());
+        TxFichierIni::Modifier(registre, [&](TxFichierIni& ini) { ini.Ecrire(SectionLectures, CleLecture(fichier), lu); });
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+bool TxDossierAbime::InspecterEntier(const QString& chemin, const std::atomic<bool>* abandon, bool toujours)
+{
+    return InspecterUneFois(chemin, fb::PorteePages::Entier, toujours, abandon);
 }
 
 void TxDossierAbime::EprouverDansMoteurIsole(const QString& chemin, bool entier)

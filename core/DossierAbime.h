@@ -20,8 +20,10 @@ namespace zov {
 
 // « Le fichier du dossier DEMO est abîmé (/…/DEMO.FDB) : n'y enregistrez
 // plus rien, … » : the dossier is the file's folder; without a file, this
-// dossier's.
+// dossier's. With a session open, its remedy says to log out first.
 QString TexteDossierAbime(const QString& chemin);
+// The same said inside a session: log out, then restore from the login.
+QString TexteDossierAbimeSession(const QString& chemin);
 // The same said in the login, where its remedy is at hand: « Restaurer une
 // sauvegarde… » puts its last backup in its place.
 QString TexteDossierAbimeConnexion(const QString& chemin);
@@ -35,8 +37,21 @@ public:
     EDossierAbime(const QString& chemin, const TxPhrase& echec);
     const QString& Chemin() const { return FChemin; }
 
+protected:
+    // Its own sentence (a model's).
+    struct TxTexteDonne {};
+    EDossierAbime(const QString& chemin, const QString& texte, TxTexteDonne);
+
 private:
     QString FChemin;
+};
+
+// The model a new dossier is made from is damaged (read on its copy): no
+// dossier is made of it. Its sentence names the model and its remedy
+// (reinstall the program, or have another model named).
+class EModeleAbime : public EDossierAbime {
+public:
+    explicit EModeleAbime(const QString& modele);
 };
 
 class TxDossierAbime {
@@ -69,12 +84,19 @@ public:
     // open), or when another file takes its name (a restore). A file this
     // workstation does not see (a server's) is not read.
     static bool InspecterAvantOuverture(const QString& chemin, bool toujours = false);
+    // The program's opening of a dossier (its process-wide connection: the
+    // login, a command): the whole file read before any engine opens it
+    // when this program has not read it whole yet for this account on this
+    // workstation (its first opening, the first since the program changed,
+    // a file put in its place), else its structure (InspecterAvantOuverture,
+    // toujours). A damaged file is marked, true returned.
+    static bool InspecterALOuverture(const QString& chemin);
     // Every page of the file read (platform/fb/Pages.h, whole): its tables'
     // data, index and blob pages each checked, what an engine would fall
     // over on in a session. A damaged file is marked, true returned. Once
-    // found sound, not read again in this process. abandon stops it (false).
-    // Any thread.
-    static bool InspecterEntier(const QString& chemin, const std::atomic<bool>* abandon = nullptr);
+    // found sound, not read again in this process unless asked (toujours:
+    // before a change). abandon stops it (false). Any thread.
+    static bool InspecterEntier(const QString& chemin, const std::atomic<bool>* abandon = nullptr, bool toujours = false);
     // Before a program's own engine attaches to a file this machine's engine
     // opens (a command-line program, a dossier copied in): the inspection
     // (whole when the program goes on to read its tables), then the file

@@ -5,12 +5,12 @@
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
+#include "core/IdentitesDossier.h"
 #include "core/Langue.h"
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
 #include "platform/fb/Firebird.h"
 #include "platform/fb/MoteurIsole.h"
-#include "platform/fb/Pages.h"
 #include "platform/fb/Partage.h"
 #include "data/reference/Comptabilite.h"
 #include "maintenance/MiseANiveau.h"
@@ -109,13 +109,8 @@ void TxEntretien::VerifierAvantChangement(const TxDossier& dossier, const TxPara
     // by itself, is read here first, in the file this workstation sees; then
     // its every table and index by the engine, in a child when it is this
     // machine's: a page that makes it fall takes down that child alone.
-    const fb::BilanPages structure = fb::InspecterPages(chemin, fb::PorteePages::Entier);
-    if (structure.Lu && structure.Abimee()) {
-        const QString brut = QStringLiteral("Structure de %1 :\n").arg(chemin) + structure.Texte();
-        JournaliserErreur(QString(), brut);
-        TxDossierAbime::Marquer(chemin, brut);
+    if (TxDossierAbime::InspecterEntier(chemin, nullptr, true))
         throw EDossierAbime(chemin);
-    }
     QStringList lignes;
     try {
         if (!service.Hote.isEmpty()) {
@@ -146,11 +141,24 @@ void TxEntretien::VerifierAvantChangement(const TxDossier& dossier, const TxPara
         throw;
     }
     const fb::BilanValidation bilan = fb::LireBilanValidation(lignes);
-    if (!bilan.Abimee())
-        return;
-    const QString brut = QStringLiteral("Validation en ligne de %1%2 :\n")
-                             .arg(chemin, bilan.Interrompue ? QStringLiteral(", arrêtée par le moteur") : QString())
-        + bilan.Constats.join(u'\n');
+    QString brut;
+    if (bilan.Abimee()) {
+        brut = QStringLiteral("Validation en ligne de %1%2 :\n")
+                   .arg(chemin, bilan.Interrompue ? QStringLiteral(", arrêtée par le moteur") : QString())
+            + bilan.Constats.join(u'\n');
+    } else {
+        // Sound to the engine: its counters against the rows they number,
+        // which only the engine reads.
+        TxParamsConnexion p = params;
+        p.Chemin = chemin;
+        TxConnexion c;
+        c.Ouvrir(p);
+        const QStringList compteurs = xCompteursImpossibles(c);
+        c.Fermer();
+        if (compteurs.isEmpty())
+            return;
+        brut = QStringLiteral("Compteurs de %1 :\n").arg(chemin) + compteurs.join(u'\n');
+    }
     JournaliserErreur(QString(), brut);
     TxDossierAbime::Marquer(chemin, brut);
     throw EDossierAbime(chemin);

@@ -20,8 +20,10 @@ public:
     static void Balayer(const TxDossier& dossier);
     // The server's report, its non-blank lines trimmed; empty when it said nothing.
     static QString Verifier(const TxDossier& dossier);
-    // Before anything changes the dossier (an upgrade): its every page read
-    // by the engine's online validation, with the account of params. A
+    // Before anything changes the dossier (an upgrade, a base named): every
+    // page of its file read here (platform/fb/Pages.h), then by the
+    // engine's online validation with the account of params, then its
+    // counters against the rows they number (core/IdentitesDossier.h). A
     // damaged one is marked (core/DossierAbime.h) and refused by
     // EDossierAbime; the report's lines go to the error log.
     static void VerifierAvantChangement(const TxDossier& dossier, const TxParamsConnexion& params);

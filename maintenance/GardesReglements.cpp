@@ -23,6 +23,7 @@ const QString NomRecord = QStringLiteral("gardes-reglements.txt");
 const char* const RacinesRoutines[] = {"FN_SHA256", "SP_VERIFIER_REGLEMENTS_CLIENTS", "SP_VERIFIER_CLOTURES"};
 
 // RDB$DEPENDENCIES object types.
+constexpr int TypeTable = 0;
 constexpr int TypeProcedure = 5;
 constexpr int TypeFonction = 15;
 
@@ -67,14 +68,39 @@ bool TableGardee(const QString& table)
     for (const char* prefixe : {"REGLEMENTS_CLIENTS", "CLOTURES_REGLEMENTS", "ARCHIVES_REGLEMENTS", "TRANSFERTS_COMPTA"})
         if (table.startsWith(QLatin1String(prefixe)))
             return true;
+    // The purges' journal, and the path from a payment to what it paid: its
+    // allocation's instalment, and the document of that instalment.
+    for (const char* nom : {"PURGES", "PIECES_VENTE_ECHEANCES", "PIECES_VENTE"})
+        if (table == QLatin1String(nom))
+            return true;
     return false;
 }
 
-QString EvenementDeclencheur(int32_t type)
+QString EvenementDeclencheur(qint64 type)
 {
+    // A trigger of the database: 8192 and its event.
+    constexpr qint64 Base = 8192;
+    switch (type) {
+    case Base:
+        return Traduire(QStringLiteral("à chaque connexion"));
+    case Base + 1:
+        return Traduire(QStringLiteral("à chaque déconnexion"));
+    case Base + 2:
+        return Traduire(QStringLiteral("au début de chaque transaction"));
+    case Base + 3:
+        return Traduire(QStringLiteral("à la validation de chaque transaction"));
+    case Base + 4:
+        return Traduire(QStringLiteral("à l'annulation de chaque transaction"));
+    default:
+        break;
+    }
+    // A DDL trigger: bit 14, its moment in the lowest bit.
+    if (type > 114 && (type & 0x4000) != 0)
+        return (type & 1) == 0 ? Traduire(QStringLiteral("avant des instructions qui changent le schéma"))
+                               : Traduire(QStringLiteral("après des instructions qui changent le schéma"));
     // A table trigger's type: its moment in the lowest bit of type + 1, then
     // up to three actions of two bits each (1 insert, 2 update, 3 delete).
-    const int32_t t = type + 1;
+    const qint64 t = type + 1;
     QStringList actions;
     for (int rang = 1; rang <= 3; ++rang) {
         switch ((t >> (rang * 2 - 1)) & 3) {
@@ -92,7 +118,7 @@ QString EvenementDeclencheur(int32_t type)
         }
     }
     if (type <= 0 || type > 114 || actions.isEmpty())
-        return Format(Traduire(QStringLiteral("de type %d")), {type});
+        return Format(Traduire(QStringLiteral("de type %s")), {QString::number(type)});
     return ((t & 1) == 0 ? Traduire(QStringLiteral("avant ")) : Traduire(QStringLiteral("après ")))
            + actions.join(Traduire(QStringLiteral(" ou ")));
 }
@@ -100,16 +126,19 @@ QString EvenementDeclencheur(int32_t type)
 QString TxGardeEnDefaut::Phrase() const
 {
     const QString etape = Libelle.isEmpty() ? Garde.Etape : Libelle;
+    // What a trigger keeps: its table, or the database for one of its own.
+    const QString tenue = Garde.Table.isEmpty() ? Traduire(QStringLiteral("la base"))
+                                                : Format(Traduire(QStringLiteral("la table %s")), {Garde.Table});
     switch (Ecart) {
     case TxEcartGarde::Manque:
         if (Garde.Genre == TxGenreGarde::Declencheur)
-            return Format(Traduire(QStringLiteral("le garde %s manque : la table %s n'est plus tenue comme l'a posé l'étape « %s »")),
-                          {Garde.Nom, Garde.Table, etape});
+            return Format(Traduire(QStringLiteral("le garde %s manque : %s n'est plus tenue comme l'a posé l'étape « %s »")),
+                          {Garde.Nom, tenue, etape});
         return Format(Traduire(QStringLiteral("%s manque : les gardes ne tiennent plus comme l'a posé l'étape « %s »")),
                       {Nomme(Garde), etape});
     case TxEcartGarde::Desactive:
-        return Format(Traduire(QStringLiteral("le garde %s est désactivé : la table %s n'est plus tenue comme l'a posé l'étape « %s »")),
-                      {Garde.Nom, Garde.Table, etape});
+        return Format(Traduire(QStringLiteral("le garde %s est désactivé : %s n'est plus tenue comme l'a posé l'étape « %s »")),
+                      {Garde.Nom, tenue, etape});
     case TxEcartGarde::Evenement:
         return Format(Traduire(QStringLiteral("le garde %s a changé d'événement : %s dans le dossier, %s comme l'a posé l'étape « %s »")),
                       {Garde.Nom, EvenementDeclencheur(Dossier.Type), EvenementDeclencheur(Garde.Type), etape});
@@ -123,63 +152,98 @@ QString TxGardeEnDefaut::Phrase() const
     case TxEcartGarde::Etranger:
         break;
     }
+    if (Garde.Table.isEmpty())
+        return Format(Traduire(QStringLiteral("le déclencheur %s de la base (%s, position %d) n'a été posé par aucune étape : "
+                                              "il est étranger au logiciel")),
+                      {Garde.Nom, EvenementDeclencheur(Garde.Type), Garde.Position});
     return Format(Traduire(QStringLiteral("le déclencheur %s de la table %s (%s, position %d) n'a été posé par aucune étape : "
                                           "il est étranger au logiciel")),
                   {Garde.Nom, Garde.Table, EvenementDeclencheur(Garde.Type), Garde.Position});
 }
 
-QVector<TxDefinitionGarde> DefinitionsDuDossier()
+QVector<TxDefinitionGarde> DefinitionsDuDossier(const QStringList& connus)
 {
-    QVector<TxDefinitionGarde> r;
-    QStringList racines;
+    // Every trigger of the dossier but the engine's own.
+    QVector<TxDefinitionGarde> tous;
     {
         auto q = Connexion().Requete(QStringLiteral(
             "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
             "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
-            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$RELATION_NAME IS NOT NULL ORDER BY RDB$RELATION_NAME, RDB$TRIGGER_NAME"));
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$RELATION_NAME NULLS FIRST, RDB$TRIGGER_NAME"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
             TxDefinitionGarde d;
             d.Table = q->Champ(1).Texte();
-            if (!TableGardee(d.Table))
-                continue;
             d.Nom = q->Champ(0).Texte();
-            d.Type = q->Champ(2).Entier();
+            d.Type = q->Champ(2).Entier64();
             d.Position = q->Champ(3).Entier();
             d.Actif = q->Champ(4).Entier() == 0;
             d.Empreinte = Sha256(q->Champ(5).Octets());
-            racines << d.Nom;
-            r << d;
+            tous << d;
         }
     }
-    for (const char* n : RacinesRoutines)
-        racines << QString::fromLatin1(n);
-
-    // The routines reached from the roots, through what the engine records
-    // of each one's dependencies.
+    // What each trigger and routine reads, writes or calls, by the engine's
+    // record of its dependencies.
     QHash<QString, QVector<QPair<QString, int>>> appels;
     {
         auto q = Connexion().Requete(QStringLiteral(
             "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME), TRIM(RDB$DEPENDED_ON_NAME), RDB$DEPENDED_ON_TYPE FROM RDB$DEPENDENCIES "
-            "WHERE RDB$DEPENDED_ON_TYPE IN (5, 15)"));
+            "WHERE RDB$DEPENDED_ON_TYPE IN (0, 5, 15) AND RDB$DEPENDENT_TYPE IN (2, 5, 15)"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
             appels[q->Champ(0).Texte()] << QPair<QString, int>{q->Champ(1).Texte(), q->Champ(2).Entier()};
     }
-    QHash<QString, int> routines; // name: its type
-    QStringList aVoir = racines;
-    for (const char* n : RacinesRoutines) {
-        const QString nom = QString::fromLatin1(n);
-        routines.insert(nom, nom.startsWith(u"SP_") ? TypeProcedure : TypeFonction);
+    const auto routinesDe = [&](const QStringList& racines) {
+        QHash<QString, int> routines; // name: its type
+        QStringList aVoir = racines;
+        for (const char* n : RacinesRoutines) {
+            const QString nom = QString::fromLatin1(n);
+            routines.insert(nom, nom.startsWith(u"SP_") ? TypeProcedure : TypeFonction);
+            aVoir << nom;
+        }
+        while (!aVoir.isEmpty()) {
+            const QString nom = aVoir.takeFirst();
+            for (const auto& [appele, type] : appels.value(nom))
+                if (type != TypeTable && !routines.contains(appele)) {
+                    routines.insert(appele, type);
+                    aVoir << appele;
+                }
+        }
+        return routines;
+    };
+
+    // The guards proper: the guarded tables' triggers and the database's.
+    QSet<QString> tables;
+    QStringList noms;
+    for (const TxDefinitionGarde& d : tous)
+        if (d.Table.isEmpty() || TableGardee(d.Table)) {
+            noms << d.Nom;
+            if (!d.Table.isEmpty())
+                tables.insert(d.Table);
+        }
+    // Then every trigger of a table they or their routines read or write.
+    const QSet<QString> filtre(connus.cbegin(), connus.cend());
+    QStringList sources = noms;
+    const QHash<QString, int> premieres = routinesDe(noms);
+    for (auto it = premieres.cbegin(); it != premieres.cend(); ++it)
+        sources << it.key();
+    for (const QString& nom : sources) {
+        if (!filtre.isEmpty() && !filtre.contains(nom))
+            continue;
+        for (const auto& [objet, type] : appels.value(nom))
+            if (type == TypeTable && !objet.startsWith(u"RDB$") && !objet.startsWith(u"MON$") && !objet.startsWith(u"SEC$"))
+                tables.insert(objet);
     }
-    while (!aVoir.isEmpty()) {
-        const QString nom = aVoir.takeFirst();
-        for (const auto& [appele, type] : appels.value(nom))
-            if (!routines.contains(appele)) {
-                routines.insert(appele, type);
-                aVoir << appele;
-            }
-    }
-    QStringList noms = routines.keys();
-    noms.sort();
+    QVector<TxDefinitionGarde> r;
+    QStringList racines;
+    for (const TxDefinitionGarde& d : tous)
+        if (d.Table.isEmpty() || tables.contains(d.Table)) {
+            r << d;
+            racines << d.Nom;
+        }
+
+    // The routines reached from all of them.
+    const QHash<QString, int> routines = routinesDe(racines);
+    QStringList nomsRoutines = routines.keys();
+    nomsRoutines.sort();
     QHash<QString, TxDefinitionGarde> trouvees;
     {
         auto q = Connexion().Requete(QStringLiteral(
@@ -212,7 +276,7 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier()
             trouvees.insert(nom, d);
         }
     }
-    for (const QString& nom : noms)
+    for (const QString& nom : nomsRoutines)
         if (trouvees.contains(nom))
             r << trouvees.value(nom);
     return r;
@@ -221,9 +285,11 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier()
 QString EcrireDefinitionsGardes(const QVector<TxDefinitionGarde>& definitions)
 {
     QString t = QStringLiteral(
-        "# Les gardes des règlements, des clôtures, des archives et des transferts comptables, tels que les étapes du\n"
-        "# schéma les posent : chaque déclencheur de leurs tables, puis les fonctions et procédures qu'ils appellent avec\n"
-        "# les vérifications d'intégrité. « Vérifier l'intégrité » compare le dossier à cette liste.\n"
+        "# Les gardes des règlements, des clôtures, des archives, des transferts comptables, des purges et du chemin d'un\n"
+        "# règlement à ce qu'il a payé, tels que les étapes du schéma les posent : chaque déclencheur de leurs tables et de\n"
+        "# la base elle-même, ceux des tables qu'ils lisent ou écrivent, puis les fonctions et procédures qu'ils appellent\n"
+        "# avec les vérifications d'intégrité. « Vérifier l'intégrité » compare le dossier à cette liste ; tout autre\n"
+        "# déclencheur de ces tables ou de la base y est étranger.\n"
         "# Réécrite d'une base modèle, jamais à la main : zov-construire-modele --gardes db build/Modele.FDB\n"
         "# genre|table|nom|type|position|actif|empreinte SHA-256 du texte|étape\n");
     for (const TxDefinitionGarde& d : definitions) {
@@ -250,7 +316,7 @@ QVector<TxDefinitionGarde> LireDefinitionsGardes(const QString& texte)
         d.Genre = c[0] == u"fonction" ? TxGenreGarde::Fonction : c[0] == u"procedure" ? TxGenreGarde::Procedure : TxGenreGarde::Declencheur;
         d.Table = c[1];
         d.Nom = c[2];
-        d.Type = c[3].toInt();
+        d.Type = c[3].toLongLong();
         d.Position = c[4].toInt();
         d.Actif = c[5] == u"1";
         d.Empreinte = c[6];
@@ -308,7 +374,10 @@ TxVerificationGardes VerifierGardesReglements()
         libelles.insert(e.Fichier(), Rogner(e.Libelle));
     QHash<QString, TxDefinitionGarde> dossier;
     QStringList ordre;
-    for (const TxDefinitionGarde& d : DefinitionsDuDossier()) {
+    QStringList connus;
+    for (const TxDefinitionGarde& g : livres)
+        connus << g.Nom;
+    for (const TxDefinitionGarde& d : DefinitionsDuDossier(connus)) {
         dossier.insert(QString::fromLatin1(NomGenre(d.Genre)) + u'|' + d.Nom, d);
         if (d.Genre == TxGenreGarde::Declencheur)
             ordre << d.Nom;

@@ -228,9 +228,11 @@ int Supprimer(TxCumulsPurge& cumuls, const QString& table, const QString& sql, c
 void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
 {
     TxBilanPurge& bilan = cumuls.Bilan;
+    // The purge's own token, in its transaction, before the journal is held
+    // back: the guards let only it remove what only it removes, up to its
+    // date, and its row stays in the journal of the purges and the events.
+    Connexion().Executer(QStringLiteral("INSERT INTO PURGES (DATE_LIMITE) VALUES (?)"), {c.Au});
     MarquerLotAudit();
-    Connexion().ScalaireEntier(
-        QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_PURGE', '1') FROM RDB$DATABASE"), {}, 0);
 
     ChoisirCandidats(c, cumuls);
     const TxNoeuds& n = c.Noeuds;

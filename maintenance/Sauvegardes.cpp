@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -300,6 +301,35 @@ QString TxSauvegardeInfo::TailleLisible() const
 }
 
 QString TxSauvegardes::Repertoire() { return SousRepertoire(TxConnexion::RacineVue()); }
+
+QStringList TxSauvegardes::RetirerPartiellesInterrompues()
+{
+    const QString repertoire = Repertoire();
+    QStringList retirees;
+    if (repertoire.isEmpty())
+        return retirees;
+    QSet<QString> codes;
+    for (const QFileInfo& f : QDir(repertoire).entryInfoList({QStringLiteral("*.fbk") + ExtensionPartielle},
+                                                             QDir::Files | QDir::NoSymLinks | QDir::Hidden))
+        codes.insert(QLocale().toUpper(Info(repertoire + f.fileName().chopped(ExtensionPartielle.size())).CodeDossier));
+    for (const QString& code : codes) {
+        if (code.isEmpty())
+            continue;
+        // Only when no backup of the dossier holds its lock: what is left is
+        // a dead one's.
+        try {
+            const TxVerrouSauvegarde verrou(repertoire, code);
+            const QStringList avant = QDir(repertoire).entryList({QStringLiteral("*.fbk") + ExtensionPartielle},
+                                                                 QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+            RetirerPartielles(repertoire, code);
+            for (const QString& f : avant)
+                if (!QFileInfo::exists(repertoire + f))
+                    retirees << repertoire + f;
+        } catch (const std::exception&) {
+        }
+    }
+    return retirees;
+}
 
 QString TxSauvegardes::RepertoireServeur() { return SousRepertoire(TxConnexion::RacineServeur()); }
 

@@ -45,6 +45,9 @@ public:
     // "_Sauvegardes/" under the root as this workstation sees it, else under
     // the folder of the configured database.
     static QString Repertoire();
+    // The partial files that backups killed before their end left (their
+    // dossier's lock free), removed: at the program's start. Their paths.
+    static QStringList RetirerPartiellesInterrompues();
     // The same as the server sees it.
     static QString RepertoireServeur();
     static QString CheminServeur(const QString& cheminPoste);

@@ -28,10 +28,10 @@ TxTeteCloture LireCloture(qint64 idCloture)
     return c;
 }
 
-// "FA2024-0012 150,00 / FA2024-0013 49,90" per payment of the period.
-QHash<qint64, QString> DocumentsPayes(const TxTeteCloture& c)
+// What each payment of the period posed, document by document.
+QHash<qint64, QVector<TxDocumentPaye>> DocumentsPayes(const TxTeteCloture& c)
 {
-    QHash<qint64, QString> r;
+    QHash<qint64, QVector<TxDocumentPaye>> r;
     // The year's payments by their date, then their allocations: "+ 0"
     // keeps the engine from reading every allocation of every year.
     auto q = Connexion().Requete(QStringLiteral(
@@ -41,12 +41,8 @@ QHash<qint64, QString> DocumentsPayes(const TxTeteCloture& c)
         "LEFT JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
         "WHERE R.DATE_REGLEMENT BETWEEN ? AND ? ORDER BY AF.ID_REGLEMENT, AF.ID_AFFECTATION"));
     q->LierPositions({c.Du.VersDate(), c.Au.VersDate()});
-    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
-        QString& t = r[q->Champ(0).Entier64()];
-        if (!t.isEmpty())
-            t += QStringLiteral(" / ");
-        t += Rogner(q->Champ(1).Texte()) + u' ' + MontantFichier(q->Champ(2).Devise());
-    }
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+        r[q->Champ(0).Entier64()] << TxDocumentPaye{Rogner(q->Champ(1).Texte()), q->Champ(2).Devise()};
     return r;
 }
 
@@ -61,7 +57,7 @@ QString TxArchivesReglements::Empreinte(const QString& texte) { return Empreinte
 QString TxArchivesReglements::Construire(qint64 idCloture)
 {
     const TxTeteCloture c = LireCloture(idCloture);
-    const QHash<qint64, QString> documents = DocumentsPayes(c);
+    const QHash<qint64, QVector<TxDocumentPaye>> documents = DocumentsPayes(c);
     TxEnteteArchive entete;
     entete.Annee = c.Du.Annee();
     entete.Du = c.Du;
@@ -115,7 +111,7 @@ QString TxArchivesReglements::Construire(qint64 idCloture)
         l.SaisiLe = q->Champ("CREE_LE").Date();
         l.ValideLe = q->Champ("VALIDE_LE").Date();
         l.Geste = q->Champ("GESTE_VALIDATION").Texte();
-        l.Documents = documents.value(q->Champ("ID_REGLEMENT").Entier64());
+        l.Documents = EcrireDocumentsPayes(documents.value(q->Champ("ID_REGLEMENT").Entier64()));
         l.Empreinte = Rogner(q->Champ("EMPREINTE").Texte());
         l.Precedente = Rogner(q->Champ("PRECEDENTE").Texte());
         l.Ecriture = q->Champ("ECRITURE").Texte();

@@ -1,14 +1,17 @@
 #include "data/payments/Clotures.h"
 
 #include "core/Connexion.h"
+#include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/Objet.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Reglements.h"
 #include "data/reference/Periodicites.h"
+#include "platform/rtl/JournalErreurs.h"
 
 #include <QVector>
 
@@ -18,7 +21,12 @@ namespace zov {
 
 namespace {
 
-DateHeure Jour(DateHeure d) { return d.EstVide() ? DateHeure::Aujourdhui() : d.SansHeure(); }
+// The day a catch-up goes up to: the engine's, or a given day before it.
+DateHeure Jour(DateHeure d)
+{
+    const DateHeure moteur = TxClotures::AujourdhuiMoteur();
+    return d.EstVide() || d.SansHeure() > moteur ? moteur : d.SansHeure();
+}
 
 QDate PremierDuMois(QDate d) { return QDate(d.year(), d.month(), 1); }
 QDate DernierDuMois(QDate d) { return PremierDuMois(d).addMonths(1).addDays(-1); }
@@ -83,6 +91,12 @@ DateHeure TxClotures::DernierMoisClos()
     return q->Ouvrir() ? q->Champ(0).Date().SansHeure() : DateHeure();
 }
 
+DateHeure TxClotures::AujourdhuiMoteur()
+{
+    auto q = Connexion().Requete(QStringLiteral("SELECT CURRENT_DATE FROM RDB$DATABASE"));
+    return q->Ouvrir() ? q->Champ(0).Date().SansHeure() : DateHeure::Aujourdhui();
+}
+
 QString TxClotures::RefusMoisClos(DateHeure date)
 {
     if (date.EstVide())
@@ -90,8 +104,13 @@ QString TxClotures::RefusMoisClos(DateHeure date)
     const DateHeure dernier = DernierMoisClos();
     if (dernier.EstVide() || date.SansHeure() > dernier)
         return {};
-    return Traduire(QStringLiteral("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se supprime "
-                                   "plus. Datez-le dans un mois ouvert."));
+    const auto jour = [](DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); };
+    const QDate d = date.VersDate();
+    return Format(Traduire(QStringLiteral("Ce règlement est daté du %s : %s %d est clos, comme chaque mois jusqu'au %s, et ses "
+                                          "règlements ne s'ajoutent, ne se modifient ni ne se suppriment plus. Datez-le du %s ou "
+                                          "après ; un règlement d'un mois clos s'annule par un contre-règlement daté d'un mois "
+                                          "ouvert, puis se ressaisit.")),
+                  {jour(date), NomMois(d.month()), d.year(), jour(dernier), jour(dernier + 1)});
 }
 
 bool TxClotures::ProchainMois(DateHeure& du, DateHeure& au, DateHeure date)
@@ -271,6 +290,116 @@ int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee
         }
     }
     return n;
+}
+
+TxBilanRattrapage TxClotures::RattraperEtDire(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant,
+                                              const std::function<void(int32_t annee, int rang, int nombre)>& archive,
+                                              const std::function<void(DateHeure du, int rang, int nombre)>& mois)
+{
+    TxBilanRattrapage b;
+    const auto derniers = [] {
+        return std::pair<qint64, qint64>{
+            Connexion().ScalaireInt64(QStringLiteral("SELECT COALESCE(MAX(ID_CLOTURE), 0) FROM CLOTURES_REGLEMENTS"), {}, 0),
+            Connexion().ScalaireInt64(QStringLiteral("SELECT COALESCE(MAX(ID_ARCHIVE), 0) FROM ARCHIVES_REGLEMENTS"), {}, 0)};
+    };
+    const auto [cloture, archivee] = derniers();
+    try {
+        Rattraper(date, avant, archive, mois);
+    } catch (const std::exception& e) {
+        if (EstServeurPerdu(e))
+            throw;
+        DateHeure du;
+        DateHeure au;
+        try {
+            if (ProchainMois(du, au, date))
+                b.EchecDu = du;
+        } catch (const std::exception&) {
+            // What is due stays unsaid: the failure is.
+        }
+        const QString quoi = b.EchecDu.EstVide()
+                                 ? Traduire(QStringLiteral("règlements"))
+                                 : Traduire(QStringLiteral("règlements ")) + NomPeriode(QStringLiteral("MOIS"), b.EchecDu);
+        b.Echec = PhraseAvecCause(EchecDe(Traduire(QStringLiteral("La clôture")), TxObjet::Les(quoi)), e).Texte();
+        const TxEchec x = ClasserEchec(e);
+        JournaliserErreur(QStringLiteral("Clôture des règlements"), x.Brut.isEmpty() ? x.Phrase.Texte() : x.Brut);
+    }
+    // What it closed and wrote: what came after the last ones of before.
+    auto q = Connexion().Requete(QStringLiteral("SELECT NATURE, DU FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE > ? ORDER BY ID_CLOTURE"));
+    q->LierPositions({QVariant::fromValue<qlonglong>(cloture)});
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+        b.Natures << Rogner(q->Champ(0).Texte());
+        b.Debuts << q->Champ(1).Date().SansHeure();
+    }
+    q.reset();
+    auto a = Connexion().Requete(QStringLiteral("SELECT ANNEE FROM ARCHIVES_REGLEMENTS WHERE ID_ARCHIVE > ? ORDER BY ID_ARCHIVE"));
+    a->LierPositions({QVariant::fromValue<qlonglong>(archivee)});
+    for (bool ok = a->Ouvrir(); ok; ok = a->Suivant())
+        b.Archives << a->Champ(0).Entier();
+    return b;
+}
+
+void TxBilanRattrapage::Ajouter(const TxBilanRattrapage& autre)
+{
+    Natures += autre.Natures;
+    Debuts += autre.Debuts;
+    Archives += autre.Archives;
+    Echec = autre.Echec;
+    EchecDu = autre.EchecDu;
+}
+
+QString TxBilanRattrapage::Texte() const
+{
+    if (!Echec.isEmpty())
+        return Echec + u' '
+               + Traduire(QStringLiteral("Elle se refait à la prochaine ouverture du dossier et au prochain transfert comptable ; "
+                                         "jusque-là, le mois reste ouvert."));
+    if (Natures.isEmpty() && Archives.isEmpty())
+        return {};
+    QStringList periodes;
+    for (qsizetype i = 0; i < Natures.size(); ++i)
+        periodes << TxClotures::NomPeriode(Natures[i], Debuts[i]);
+    QString t;
+    if (!periodes.isEmpty()) {
+        const QString liste = periodes.size() == 1 ? periodes.first()
+                                                   : periodes.mid(0, periodes.size() - 1).join(QStringLiteral(", "))
+                                                         + Traduire(QStringLiteral(" et ")) + periodes.last();
+        t = Format(Traduire(QStringLiteral("Les règlements %s sont clos : ils ne s'ajoutent, ne se modifient ni ne se suppriment "
+                                           "plus.")),
+                   {liste});
+    }
+    for (const int32_t annee : Archives)
+        t += (t.isEmpty() ? QString() : QStringLiteral(" "))
+             + Format(Traduire(QStringLiteral("L'archive des règlements de %d est écrite ; elle part avec le prochain transfert "
+                                              "comptable.")),
+                      {annee});
+    return t;
+}
+
+QString TxBilanRattrapage::Resume() const
+{
+    if (!Echec.isEmpty())
+        return EchecDu.EstVide()
+                   ? Traduire(QStringLiteral("La clôture des règlements n'a pas abouti : elle se refait à la prochaine ouverture."))
+                   : Format(Traduire(QStringLiteral("La clôture des règlements %s n'a pas abouti : elle se refait à la prochaine "
+                                                    "ouverture.")),
+                            {TxClotures::NomPeriode(QStringLiteral("MOIS"), EchecDu)})
+                         .Texte();
+    if (Natures.isEmpty() && Archives.isEmpty())
+        return {};
+    if (Natures.size() == 1 && Archives.isEmpty())
+        return Texte();
+    // The last month closed names how far it went.
+    DateHeure fin;
+    for (qsizetype i = 0; i < Natures.size(); ++i)
+        if (Natures[i] == u"MOIS")
+            fin = Debuts[i];
+    const QString jusqua = fin.EstVide() ? QString() : TxClotures::NomPeriode(QStringLiteral("MOIS"), fin);
+    return Format(TraduirePluriel(QStringLiteral("Clôtures à l'ouverture : les règlements sont clos jusqu'à la fin %s (%d clôture) ; "
+                                                 "ils ne changent plus."),
+                                  QStringLiteral("Clôtures à l'ouverture : les règlements sont clos jusqu'à la fin %s (%d clôtures) ; "
+                                                 "ils ne changent plus."),
+                                  int(Natures.size())),
+                  {jusqua, int(Natures.size())});
 }
 
 TxVerificationClotures TxClotures::Verifier()

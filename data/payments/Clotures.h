@@ -6,7 +6,9 @@
 // Each month closes as it ends: the catch-up, at the first opening and at
 // the first transfer after its last day, closes every month that is over
 // and every year whose December is, then writes the missing yearly
-// archives (ArchivesReglements.h).
+// archives (ArchivesReglements.h). What has ended is the engine's to say,
+// as the closing trigger does: a workstation whose clock runs ahead never
+// asks for a month the server still holds open.
 #include "platform/rtl/DateHeure.h"
 
 #include <QString>
@@ -31,6 +33,26 @@ struct TxVerificationClotures {
     bool Intacte() const { return !Rompue; }
 };
 
+// What one catch-up closed, or why it stopped.
+struct TxBilanRattrapage {
+    QVector<QString> Natures; // MOIS, ANNEE: each closure it made, oldest first
+    QVector<DateHeure> Debuts;
+    QVector<int32_t> Archives; // the years whose archive it wrote
+    QString Echec;             // its failure as said to the user, empty when none
+    DateHeure EchecDu;         // the first month still due when it failed
+
+    bool Vide() const { return Natures.isEmpty() && Archives.isEmpty() && Echec.isEmpty(); }
+    // Adds what another catch-up of the same opening closed; its failure replaces this one's.
+    void Ajouter(const TxBilanRattrapage& autre);
+    // What it did, whole: which periods closed and which archives it wrote,
+    // or which failed, why, and when it is tried again; empty when nothing
+    // happened.
+    QString Texte() const;
+    // The same on one line of the main window's strip; the whole text is a
+    // click away when it says more.
+    QString Resume() const;
+};
+
 class TxClotures {
 public:
     TxClotures() = delete;
@@ -48,6 +70,15 @@ public:
     static int Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant,
                          const std::function<void(int32_t annee, int rang, int nombre)>& archive = {},
                          const std::function<void(DateHeure du, int rang, int nombre)>& mois = {});
+    // The same, its outcome told: what it closed and wrote, and its failure
+    // in the bilan instead of thrown (a lost server still goes up).
+    static TxBilanRattrapage RattraperEtDire(DateHeure date = {},
+                                             const std::function<void(int32_t annee, int rang, int nombre)>& avant = {},
+                                             const std::function<void(int32_t annee, int rang, int nombre)>& archive = {},
+                                             const std::function<void(DateHeure du, int rang, int nombre)>& mois = {});
+    // The day on the server: what has ended. A `date` given (a test's, a
+    // transfer's day) counts only up to it.
+    static DateHeure AujourdhuiMoteur();
     // The years the catch-up closes at `date` (0: today), oldest first.
     static QVector<int32_t> AnneesARattraper(DateHeure date = {});
     // The first days of the months of the year of `date` (0: today) that
@@ -68,7 +99,8 @@ public:
     // The end of the latest closed month, 0 when none.
     static DateHeure DernierMoisClos();
     // Why a payment dated `date` cannot be written as new (or moved to that
-    // date): its month is closed; empty when it may.
+    // date): its month is closed, named with the last closed day and the
+    // first one still open; empty when it may.
     static QString RefusMoisClos(DateHeure date);
     // The latest year the catch-up closes at `date`: a year closes once its
     // December is over, from 1 January of the next one.

@@ -59,6 +59,41 @@ QString ClientDe(const QStringList& l)
 
 QString EnMinuscules(const QString& empreinte) { return Rogner(empreinte).toLower(); }
 
+// What a payment posed, by document, as « Documents payés » carries it.
+QHash<QString, Monnaie> Poses(const QString& documents)
+{
+    QHash<QString, Monnaie> r;
+    for (const TxDocumentPaye& d : LireDocumentsPayes(documents))
+        r[d.Numero] += d.Montant;
+    return r;
+}
+
+// Whether the dossier still pays what the archive says the payment paid: each
+// document at least what it posed there, of the same sign (a validated
+// payment may still post later what it had not posed).
+bool EstAnnule(const QString& numero)
+{
+    return Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS A JOIN REGLEMENTS_CLIENTS R "
+                                                     "ON R.ID_REGLEMENT = A.ID_ANNULE WHERE R.NUMERO = ? AND A.VALIDE_LE IS NOT NULL"),
+                                      {numero}, 0)
+           > 0;
+}
+
+bool PaieEncore(const QString& archive, const QString& dossier)
+{
+    const QHash<QString, Monnaie> avant = Poses(archive);
+    const QHash<QString, Monnaie> maintenant = Poses(dossier);
+    for (auto it = avant.cbegin(); it != avant.cend(); ++it) {
+        const auto m = maintenant.constFind(it.key());
+        if (m == maintenant.cend())
+            return false;
+        const bool negatif = *it < Monnaie();
+        if ((*m < Monnaie()) != negatif || (negatif ? *m > *it : *m < *it))
+            return false;
+    }
+    return true;
+}
+
 bool EstEmpreinte(const QString& e)
 {
     static const QRegularExpression forme(QStringLiteral("^[0-9a-f]{64}$"));
@@ -143,6 +178,12 @@ QStringList EcartsArchive(const TxArchiveLue& archive, qint64 idCloture, const Q
                                  {Traduire(QString::fromUtf8(f.Nom)), Valeur(f.Rang, a, normes), source,
                                   Valeur(f.Rang, b, normes)});
         }
+        // What it paid: a document it paid that it no longer pays, or pays
+        // less; its cancellation, validated, takes back what it posed.
+        if (!PaieEncore(Champ(l, caDocuments), Champ(d, caDocuments)) && !EstAnnule(numero))
+            champs << Format(Traduire(QStringLiteral("%s %s dans %s, %s dans le dossier")),
+                             {Traduire(QStringLiteral("documents payés")), Valeur(caDocuments, Champ(l, caDocuments), normes), source,
+                              Valeur(caDocuments, Champ(d, caDocuments), normes)});
         if (Champ(l, caCodeClient) != Champ(d, caCodeClient)
             && (codeConnu(Champ(l, caCodeClient)) || Champ(l, caClient) != Champ(d, caClient)))
             champs << Format(Traduire(QStringLiteral("%s %s dans %s, %s dans le dossier")),

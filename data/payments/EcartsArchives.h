@@ -25,8 +25,9 @@ struct TxVerificationFichierArchive {
 // Per payment that differs, in the archive's order, then those of the
 // dossier the archive does not hold: « RC-000005 : montant « 480,00 » dans
 // l'archive, « 48,00 » dans le dossier ». Only what a closed payment keeps
-// is compared, its customer included (its bank and customer's name move on,
-// and what it posed may still grow into what it had not posed: a customer
+// is compared, its customer and what it paid included (its bank and
+// customer's name move on, and what it posed may still grow into what it had
+// not posed: each document it paid still paid at least as much; a customer
 // is told by his code, or by his name once his code changed); a payment a
 // purge took away is not missed. `source` names the archive's
 // side (« l'archive », « le fichier »); `max` bounds the list (0: all).

@@ -22,6 +22,31 @@ QString Nombre(int64_t n, const char* un, const char* plusieurs)
 
 QString NomFichierArchive(int32_t annee) { return QStringLiteral("Reglements-clients-%1.csv").arg(annee); }
 
+namespace {
+
+const QString EntreDocuments = QStringLiteral(" / ");
+
+} // namespace
+
+QString EcrireDocumentsPayes(const QVector<TxDocumentPaye>& documents)
+{
+    QStringList r;
+    for (const TxDocumentPaye& d : documents)
+        r << d.Numero + u' ' + MontantFichier(d.Montant);
+    return r.join(EntreDocuments);
+}
+
+QVector<TxDocumentPaye> LireDocumentsPayes(const QString& champ)
+{
+    QVector<TxDocumentPaye> r;
+    for (const QString& d : champ.split(EntreDocuments, Qt::SkipEmptyParts)) {
+        // The number, a blank, the amount: a number with a blank keeps it.
+        const qsizetype blanc = d.lastIndexOf(u' ');
+        r << (blanc < 0 ? TxDocumentPaye{d, Monnaie()} : TxDocumentPaye{d.left(blanc), LireMontantFichier(d.mid(blanc + 1))});
+    }
+    return r;
+}
+
 bool EstPremiereLigneArchive(const QString& ligne)
 {
     const QString sujet = SujetPremiereLigne(ligne);

@@ -87,8 +87,17 @@ struct TxArchiveLue {
     QVector<QStringList> Lignes; // the payments, their fields read back (an exact text as written)
 };
 
+// What a payment posed on one document, as « Documents payés » carries it.
+struct TxDocumentPaye {
+    QString Numero;
+    Monnaie Montant;
+};
+
 // "Reglements-clients-2025.csv".
 QString NomFichierArchive(int32_t annee);
+// « FA2024-0012 150,00 / FA2024-0013 49,90 » and back.
+QString EcrireDocumentsPayes(const QVector<TxDocumentPaye>& documents);
+QVector<TxDocumentPaye> LireDocumentsPayes(const QString& champ);
 // The whole text.
 QString EcrireArchive(const TxEnteteArchive& entete, const QVector<TxLigneArchive>& lignes);
 TxArchiveLue LireArchive(const QString& texte);

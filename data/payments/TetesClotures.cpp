@@ -24,6 +24,11 @@ const QString LigneEnvoi = QStringLiteral("# Envoi : ");
 const QString LignePremierEnvoi = QStringLiteral("# Premier envoi : ");
 const QString LigneFichierEnvoi = QStringLiteral("# Fichier de cet envoi : ");
 const QString LigneFichierPremier = QStringLiteral("# Fichier du premier envoi : ");
+const QString LignePrecedent = QStringLiteral("# Envoi précédent : ");
+const QString Aucun = QStringLiteral("aucun, ce fichier part avec le premier envoi du dossier");
+const QString Purge = QStringLiteral("aucun que le dossier garde encore, une purge y est passée");
+const QString TetesSha = QStringLiteral(", fichier des têtes SHA-256 ");
+const QString SansTetes = QStringLiteral(", sans fichier des têtes");
 const QString Sha = QStringLiteral(", SHA-256 ");
 const QString Transfert = QStringLiteral("transfert n° ");
 const QString Retransfert = QStringLiteral("retransfert n° ");
@@ -41,10 +46,21 @@ QString LigneDeEnvoi(const TxEnvoi& e)
     return LigneEnvoi + (e.Reprise ? Retransfert : Transfert) + QString::number(e.IdTransfert) + PartiLe + HorodatageFichier(e.PartiLe);
 }
 
-QString LigneDePremier(const TxEnvoi& e)
+// « transfert n° 3 du 01/01/2026 au 31/01/2026, parti le … ».
+QString EnvoiDate(const TxEnvoi& e)
 {
-    return LignePremierEnvoi + Transfert + QString::number(e.IdTransfert) + Du + DateFichier(e.Du) + Au + DateFichier(e.Au) + PartiLe
-           + HorodatageFichier(e.PartiLe);
+    return (e.Reprise ? Retransfert : Transfert) + QString::number(e.IdTransfert) + Du + DateFichier(e.Du) + Au + DateFichier(e.Au)
+           + PartiLe + HorodatageFichier(e.PartiLe);
+}
+
+QString LigneDePremier(const TxEnvoi& e) { return LignePremierEnvoi + EnvoiDate(e); }
+
+// « transfert n° 11 du … au …, parti le …, fichier des têtes SHA-256 … », « … sans fichier des têtes », « aucun… ».
+QString LigneDePrecedent(const TxEnvoiPrecedent& p)
+{
+    if (p.Envoi.IdTransfert <= 0)
+        return LignePrecedent + (p.Purge ? Purge : Aucun);
+    return LignePrecedent + EnvoiDate(p.Envoi) + (p.EmpreinteTetes.isEmpty() ? SansTetes : TetesSha + p.EmpreinteTetes);
 }
 
 // « transfert n° 12, parti le … » and « transfert n° 3 du … au …, parti le … » read back.
@@ -67,6 +83,24 @@ TxEnvoi LireEnvoi(QString t)
     }
     e.IdTransfert = t.toLongLong();
     return e;
+}
+
+TxEnvoiPrecedent LirePrecedent(QString t)
+{
+    TxEnvoiPrecedent p;
+    p.Dit = true;
+    p.Purge = t == Purge;
+    if (p.Purge || t == Aucun)
+        return p;
+    const qsizetype sha = t.lastIndexOf(TetesSha);
+    if (sha >= 0) {
+        p.EmpreinteTetes = t.mid(sha + TetesSha.size());
+        t = t.left(sha);
+    } else if (t.endsWith(SansTetes)) {
+        t.chop(SansTetes.size());
+    }
+    p.Envoi = LireEnvoi(t);
+    return p;
 }
 
 TxFichierEnvoye LireFichierEnvoye(const QString& t)
@@ -120,6 +154,8 @@ QString TxTetesClotures::NomFichier(DateHeure du, DateHeure au)
 QString TxTetesClotures::Periode(const QString& nature, DateHeure du) { return PeriodeFichier(nature == u"ANNEE", du); }
 
 bool TxTetesClotures::EstPremiereLigne(const QString& ligne) { return SujetPremiereLigne(ligne).startsWith(SujetTetes); }
+
+QString TxTetesClotures::ConditionFichierTetes() { return QStringLiteral("(F.ID_CLOTURE IS NOT NULL OR F.TETES IS TRUE)"); }
 
 namespace {
 
@@ -233,6 +269,30 @@ TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
     r.Envoi.PartiLe = q->Champ(3).Date();
     q.reset();
     r.Envoi.Fichiers = FichiersDuTransfert(idTransfert);
+    // The sending before it, whatever its kind, and its own closures file.
+    r.Precedent.Dit = true;
+    auto p = Connexion().Requete(QStringLiteral(
+        "SELECT FIRST 1 T.ID_TRANSFERT, T.REPRISE, T.CREE_LE, T.DATE_DU, T.DATE_AU FROM TRANSFERTS_COMPTA T WHERE T.ID_TRANSFERT < ? "
+        "AND EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = T.ID_TRANSFERT) ORDER BY T.ID_TRANSFERT DESC"));
+    p->LierPositions({Id64(idTransfert)});
+    if (p->Ouvrir()) {
+        r.Precedent.Envoi.IdTransfert = p->Champ(0).Entier64();
+        r.Precedent.Envoi.Reprise = p->Champ(1).Booleen();
+        r.Precedent.Envoi.PartiLe = p->Champ(2).Date();
+        r.Precedent.Envoi.Du = p->Champ(3).Date().SansHeure();
+        r.Precedent.Envoi.Au = p->Champ(4).Date().SansHeure();
+        p.reset();
+        auto f = Connexion().Requete(QStringLiteral("SELECT FIRST 1 F.FICHIER FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? AND ")
+                                     + ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_FICHIER"));
+        f->LierPositions({Id64(r.Precedent.Envoi.IdTransfert)});
+        if (f->Ouvrir())
+            r.Precedent.EmpreinteTetes = EmpreinteFichier(f->Champ(0).Octets());
+    } else {
+        p.reset();
+        // None left: the dossier's first, unless a purge took the earlier ones.
+        r.Precedent.Purge = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PURGES"), {}, 0) > 0;
+    }
+    p.reset();
     if (r.Envoi.Reprise)
         r.PremiersEnvois = PremiersEnvois(r.Envoi.Du, r.Envoi.Au, idTransfert);
     return r;
@@ -241,8 +301,6 @@ TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
 QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereSortie, const TxEnvoiTetes& envois)
 {
     QVector<TxTeteCloture> clotures = Clotures();
-    if (clotures.isEmpty())
-        return {};
     int nouvelles = 0;
     for (TxTeteCloture& c : clotures) {
         c.Nouvelle = c.Id > derniereSortie;
@@ -269,6 +327,8 @@ QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereS
         t += LigneDeEnvoi(envois.Envoi) + fin;
         for (const TxFichierEnvoye& f : envois.Envoi.Fichiers)
             t += LigneFichierEnvoi + f.Nom + Sha + f.Empreinte + fin;
+        if (envois.Precedent.Dit)
+            t += LigneDePrecedent(envois.Precedent) + fin;
         for (const TxEnvoi& e : envois.PremiersEnvois) {
             t += LigneDePremier(e) + fin;
             for (const TxFichierEnvoye& f : e.Fichiers)
@@ -337,6 +397,8 @@ TxFichierTetesLu TxTetesClotures::Lire(const QString& texte)
             f.ChaineEmpreinte = reste.section(EmpreinteDeChaine, 1, 1);
         } else if (l.startsWith(LigneEnvoi)) {
             f.Envois.Envoi = LireEnvoi(l.mid(LigneEnvoi.size()));
+        } else if (l.startsWith(LignePrecedent)) {
+            f.Envois.Precedent = LirePrecedent(l.mid(LignePrecedent.size()));
         } else if (l.startsWith(LigneFichierEnvoi)) {
             f.Envois.Envoi.Fichiers << LireFichierEnvoye(l.mid(LigneFichierEnvoi.size()));
         } else if (l.startsWith(LignePremierEnvoi)) {

@@ -1,13 +1,15 @@
 #pragma once
-// The closures file that leaves with every accounting transfer once the
-// dossier has a closure, written and read here only: every closure of the
-// customer payments (months and years), the new ones since the last
-// transfer as the earlier ones, each with its fingerprint, the fingerprint
-// before it, the exact rendering its fingerprint covers and the head of the
-// payment chain it covers; the head of the payment chain as the file
-// leaves; the files of its sending with their SHA-256 and, for a
-// retransfer, the files of the first sending of the period with theirs;
-// last, the file's own digest. Kept by the accountant, it shows a rewrite
+// The closures file that leaves with every accounting transfer, the first
+// one included, written and read here only: every closure of the customer
+// payments (months and years; none yet before the first), the new ones
+// since the last transfer as the earlier ones, each with its fingerprint,
+// the fingerprint before it, the exact rendering its fingerprint covers and
+// the head of the payment chain it covers; the head of the payment chain as
+// the file leaves; the files of its sending with their SHA-256, the sending
+// before it with the digest of its own closures file and, for a retransfer,
+// the files of the first sending of the period with theirs; last, the
+// file's own digest. Each sending thus names the one before it: a sending
+// missing from the accountant's set shows. Kept by the accountant, it shows a rewrite
 // of a closed month made after it left, even one that recomputed every
 // fingerprint of the dossier (VerificationTetes.h checks it).
 #include "platform/rtl/DateHeure.h"
@@ -78,8 +80,17 @@ struct TxEnvoi {
     QVector<TxFichierEnvoye> Fichiers;
 };
 
+// The sending before a transfer, as its closures file names it.
+struct TxEnvoiPrecedent {
+    bool Dit = false; // the file names it (since 1.7)
+    TxEnvoi Envoi;    // IdTransfert 0: none, the file's is the dossier's first sending, or a purge took the earlier ones
+    bool Purge = false;
+    QString EmpreinteTetes; // SHA-256 of its closures file; empty when it carried none (before 1.7)
+};
+
 struct TxEnvoiTetes {
     TxEnvoi Envoi;                   // IdTransfert 0: a file written outside a transfer
+    TxEnvoiPrecedent Precedent;      // of a transfer's file
     QVector<TxEnvoi> PremiersEnvois; // a retransfer's
 };
 
@@ -115,10 +126,11 @@ public:
     // "Clotures-reglements-20260101-20260131.csv".
     static QString NomFichier(DateHeure du, DateHeure au);
     // The file for a transfer of that period, the closures after
-    // `derniereSortie` marked new; empty when the dossier has no closure.
+    // `derniereSortie` marked new; a dossier without closure has its file
+    // too, without closure line.
     static QString Construire(DateHeure du, DateHeure au, qint64 derniereSortie, const TxEnvoiTetes& envois = {});
-    // The sending of a transfer as recorded so far (its files), and for a
-    // retransfer the first sendings of its period.
+    // The sending of a transfer as recorded so far (its files), the one
+    // before it, and for a retransfer the first sendings of its period.
     static TxEnvoiTetes EnvoisDuTransfert(qint64 idTransfert);
     // The first sendings (not retransfers) whose period meets this one, the
     // oldest first, with their stored files; `sauf` left out.
@@ -135,6 +147,9 @@ public:
     static TxTeteSortie DerniereTeteSortie();
     static TxFichierTetesLu Lire(const QString& texte);
     static bool EstPremiereLigne(const QString& ligne);
+    // Where a transfer's closures file is kept: the condition on the rows of
+    // TRANSFERTS_COMPTA_FICHIERS (alias F) that are one.
+    static QString ConditionFichierTetes();
     // The plain name of a period: « janvier 2025 », « année 2025 ».
     static QString Periode(const QString& nature, DateHeure du);
 };

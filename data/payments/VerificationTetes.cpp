@@ -6,10 +6,12 @@
 #include "core/Types.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/FormesFichiers.h"
+#include "data/payments/JournalPurges.h"
 #include "data/payments/VerificationFichiers.h"
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -221,10 +223,14 @@ void ComparerChaine(const TxFichierTetesLu& fichier, TxVerificationFichierTetes&
                                    : Format(Traduire(QStringLiteral("%s à %s")), {premier, dernier});
         const QString entre = tenu ? Format(Traduire(QStringLiteral("entre la tête %s et celle %s")), {tenu->Derniere, r.Premiere})
                                    : Format(Traduire(QStringLiteral("jusqu'à la tête %s")), {r.Premiere});
+        // One rank only: « du rang 9 », never « des rangs 9 à 9 ».
+        const QString rangs = premierRang == r.Ordre
+                                  ? Format(Traduire(QStringLiteral("du rang %d")), {r.Ordre})
+                                  : Format(Traduire(QStringLiteral("des rangs %d à %d")), {premierRang, r.Ordre});
         v.Lignes << Format(Traduire(QStringLiteral("Règlements : au rang %d de leur chaîne (%s), empreinte %s dans le fichier, %s dans "
-                                                   "le dossier : un règlement validé des rangs %d à %d (%s), %s, a été réécrit "
-                                                   "depuis le départ de ce fichier.")),
-                           {r.Ordre, dernier, ValeurEcart(r.Empreinte), ValeurEcart(lue), premierRang, r.Ordre, bornes, entre});
+                                                   "le dossier : un règlement validé %s (%s), %s, a été réécrit depuis le départ "
+                                                   "de ce fichier.")),
+                           {r.Ordre, dernier, ValeurEcart(r.Empreinte), ValeurEcart(lue), rangs, bornes, entre});
         return;
     }
     if (compares == 1)
@@ -240,12 +246,13 @@ void ComparerChaine(const TxFichierTetesLu& fichier, TxVerificationFichierTetes&
 QVector<TxFichierEnvoye> FichiersGardes(qint64 idTransfert, QByteArray* tetes)
 {
     QVector<TxFichierEnvoye> r;
-    auto q = Connexion().Requete(QStringLiteral("SELECT NOM_FICHIER, FICHIER, ID_CLOTURE FROM TRANSFERTS_COMPTA_FICHIERS "
-                                                "WHERE ID_TRANSFERT = ? ORDER BY ID_FICHIER"));
+    auto q = Connexion().Requete(QStringLiteral("SELECT F.NOM_FICHIER, F.FICHIER, CASE WHEN ") + TxTetesClotures::ConditionFichierTetes()
+                                 + QStringLiteral(" THEN 1 ELSE 0 END FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? "
+                                                  "ORDER BY F.ID_FICHIER"));
     q->LierPositions({Id64(idTransfert)});
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
         const QByteArray octets = q->Champ(1).Octets();
-        if (!q->Champ(2).EstNull()) {
+        if (q->Champ(2).Entier() == 1) {
             if (tetes)
                 *tetes = octets;
             continue;
@@ -281,8 +288,14 @@ void ComparerEnvoi(const QByteArray& octets, const TxFichierTetesLu& fichier, Tx
     const QString nom = Format(Traduire(QStringLiteral("le transfert du %s au %s parti le %s")),
                                {DateFichier(fichier.Du), DateFichier(fichier.Au), HorodatageFichier(e.PartiLe)});
     if (gardes.isEmpty() && tetes.isEmpty()) {
+        if (const TxPurgeFaite purge = PurgeJusqua(fichier.Au); purge.Id > 0) {
+            v.Lignes << Format(Traduire(QStringLiteral("Envoi : le dossier ne garde plus %s : %s l'a retiré, et la copie du "
+                                                       "comptable est la seule qui reste.")),
+                               {nom, NommerPurge(purge)});
+            return;
+        }
         v.Lignes << Format(Traduire(QStringLiteral("Envoi : le dossier ne garde pas %s : ce fichier n'est pas le sien, ou ce transfert a "
-                                                   "été supprimé.")),
+                                                   "été supprimé hors de toute purge.")),
                            {nom});
         v.Intact = false;
         return;
@@ -309,10 +322,26 @@ void ComparerPremiersEnvois(const TxFichierTetesLu& fichier, TxVerificationFichi
     for (const TxEnvoi& p : fichier.Envois.PremiersEnvois) {
         QByteArray tetes;
         const QVector<TxFichierEnvoye> gardes = FichiersGardes(p.IdTransfert, &tetes);
-        QStringList ecarts = EcartsFichiers(p.Fichiers, gardes);
         const QString cote = Format(Traduire(QStringLiteral("au premier envoi du %s")), {HorodatageFichier(p.PartiLe)});
         const QString nom = Format(Traduire(QStringLiteral("le transfert du %s au %s parti le %s")),
                                    {DateFichier(p.Du), DateFichier(p.Au), HorodatageFichier(p.PartiLe)});
+        // Gone from the dossier: by a purge, which says so, or outside the program.
+        if (gardes.isEmpty() && tetes.isEmpty()) {
+            const TxPurgeFaite purge = PurgeJusqua(p.Au);
+            if (purge.Id > 0) {
+                v.Lignes << Format(Traduire(QStringLiteral("Premier envoi : %s, que ce fichier nomme, n'est plus dans le dossier : "
+                                                           "%s l'a retiré, et la copie du comptable est la seule qui reste.")),
+                                   {nom, NommerPurge(purge)});
+            } else {
+                v.Lignes << Format(Traduire(QStringLiteral("Premier envoi : %s, que ce fichier nomme, n'est plus dans le dossier, et "
+                                                           "aucune purge ne l'a retiré : ses fichiers ont été supprimés hors du "
+                                                           "logiciel.")),
+                                   {nom});
+                v.Intact = false;
+            }
+            continue;
+        }
+        QStringList ecarts = EcartsFichiers(p.Fichiers, gardes);
         if (!tetes.isEmpty())
             ecarts << EcartsClotures(fichier.Clotures, TxTetesClotures::Lire(QString::fromUtf8(tetes)).Clotures, cote, false);
         if (ecarts.isEmpty()) {
@@ -355,6 +384,51 @@ QStringList EcartsClotures(const QVector<TxTeteCloture>& fichier, const QVector<
             r << nom + QStringLiteral(" : ") + champs.join(QStringLiteral(" ; "));
     }
     return r;
+}
+
+TxVerificationEnvois VerifierEnvoisGardes()
+{
+    TxVerificationEnvois v;
+    struct TxGarde {
+        qint64 IdTransfert;
+        DateHeure PartiLe;
+        QByteArray Tetes;
+    };
+    QVector<TxGarde> gardes;
+    {
+        auto q = Connexion().Requete(QStringLiteral("SELECT T.ID_TRANSFERT, T.CREE_LE, F.FICHIER FROM TRANSFERTS_COMPTA_FICHIERS F "
+                                                    "JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT WHERE ")
+                                     + TxTetesClotures::ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_TRANSFERT, F.ID_FICHIER"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            gardes.push_back({q->Champ(0).Entier64(), q->Champ(1).Date(), q->Champ(2).Octets()});
+    }
+    QSet<qint64> purgees;
+    for (const TxGarde& g : gardes) {
+        const TxEnvoiPrecedent p = TxTetesClotures::Lire(QString::fromUtf8(g.Tetes)).Envois.Precedent;
+        if (!p.Dit)
+            continue;
+        ++v.Nb;
+        const TxEnvoi& e = p.Envoi;
+        if (e.IdTransfert <= 0)
+            continue;
+        const int nb = Connexion().ScalaireEntier(
+            QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ?"), {Id64(e.IdTransfert)}, 0);
+        if (nb > 0)
+            continue;
+        // A purge takes the sendings of the periods it reaches.
+        if (PurgeJusqua(e.Au).Id > 0) {
+            purgees.insert(e.IdTransfert);
+            continue;
+        }
+        v.Defauts << Format(Traduire(QStringLiteral("le transfert du %s au %s, parti le %s, que nomme comme le précédent celui "
+                                                    "parti le %s, n'est plus dans le dossier, et aucune purge ne l'a retiré")),
+                            {DateFichier(e.Du), DateFichier(e.Au), HorodatageFichier(e.PartiLe), HorodatageFichier(g.PartiLe)});
+    }
+    if (!purgees.isEmpty())
+        v.Purges = Format(TraduirePluriel(QStringLiteral("%d envoi retiré par une purge"), QStringLiteral("%d envois retirés par une purge"),
+                                          int(purgees.size())),
+                          {int(purgees.size())});
+    return v;
 }
 
 TxVerificationFichierTetes VerifierFichierTetes(const QByteArray& octets)

@@ -4,17 +4,22 @@
 #
 #   python3 verifier-reglements.py DOSSIER_OU_FICHIER...
 #
-# Rend 0 quand tout tient, 1 à un écart, 2 quand aucun fichier des règlements n'est trouvé.
+# Rend 0 quand tout tient, 1 à un écart, 4 quand un fichier qu'un autre nomme manque (rien d'autre n'est alors dit
+# de lui : l'ensemble n'est pas vérifié), 2 quand aucun fichier des règlements n'est trouvé.
 
 import hashlib
 import os
 import sys
+import unicodedata
 from decimal import Decimal, InvalidOperation
 
 ZEROS = "0" * 64
 DEBUT = "# Zov Rorade "
 SUJET_TETES = "têtes des clôtures des règlements clients, transfert du "
 SUJET_ARCHIVE = "archive des règlements clients de l'année "
+COLONNES_FEC = ("JournalCode\tJournalLib\tEcritureNum\tEcritureDate\tCompteNum\tCompteLib\tCompAuxNum\tCompAuxLib\t"
+                "PieceRef\tPieceDate\tEcritureLib\tDebit\tCredit\tEcritureLet\tDateLet\tValidDate\tMontantdevise\tIdevise")
+LONGUEUR_ECR = 1282
 
 
 def sha256(octets):
@@ -81,9 +86,21 @@ def texte_exact(champ):
     return "".join(r)
 
 
+def blanc(c):
+    """Ce que le bord d'un texte ordinaire perd : un caractère jusqu'au blanc (U+0020) ou un caractère de contrôle."""
+    return c <= " " or unicodedata.category(c) == "Cc"
+
+
 def nettoye(texte):
-    """Un texte ordinaire comme le fichier l'écrit : retours à la ligne en blancs, blancs de bords retirés."""
-    return texte.replace("\r\n", " ").replace("\r", " ").replace("\n", " ").strip(" \t\x00\x0b\x0c")
+    """Un texte ordinaire comme le fichier l'écrit : retours à la ligne en blancs, blancs et contrôles de bords retirés
+    (partie 2) ; rien d'autre ne change, ni la casse, ni les accents, ni leur forme Unicode."""
+    t = texte.replace("\r\n", " ").replace("\r", " ").replace("\n", " ")
+    debut, fin = 0, len(t)
+    while debut < fin and blanc(t[debut]):
+        debut += 1
+    while fin > debut and blanc(t[fin - 1]):
+        fin -= 1
+    return t[debut:fin]
 
 
 def montant(texte):
@@ -103,13 +120,22 @@ def horodatage_iso(texte):
     return date_iso(texte) + " " + texte[11:19] if len(texte) >= 19 else ""
 
 
+def date_jour(texte):
+    """« jj/mm/aaaa » (et son heure) en « aaaammjj », pour comparer des jours."""
+    return texte[6:10] + texte[3:5] + texte[0:2] if len(texte) >= 10 else ""
+
+
 class Verdict:
     def __init__(self):
         self.ecarts = []
+        self.manques = []
         self.notes = []
 
     def ecart(self, texte):
         self.ecarts.append(texte)
+
+    def manque(self, texte):
+        self.manques.append(texte)
 
     def note(self, texte):
         self.notes.append(texte)
@@ -125,6 +151,8 @@ class Tetes:
         self.empreinte_dite = ""
         self.avant_empreinte = b""
         self.depart = None  # (rang, empreinte)
+        self.au = sujet(self.lignes[0])[len(SUJET_TETES):].partition(" au ")[2] if self.lignes else ""  # fin de sa période
+        self.precedent = None  # (texte, empreinte de son fichier des têtes ou "") de la ligne « # Envoi précédent : »
         self.fichiers = []  # (nom, empreinte) : cet envoi, puis les premiers envois
         self.colonnes = []
         self.clotures = []  # dictionnaires
@@ -143,6 +171,10 @@ class Tetes:
                 reste = l[len("# Chaîne des règlements au départ de ce fichier : rang "):]
                 rang, _, e = reste.partition(", empreinte ")
                 self.depart = (rang, e)
+            elif l.startswith("# Envoi précédent : "):
+                reste = l[len("# Envoi précédent : "):]
+                texte, _, e = reste.partition(", fichier des têtes SHA-256 ")
+                self.precedent = (texte, e)
             elif l.startswith("# Fichier de cet envoi : ") or l.startswith("# Fichier du premier envoi : "):
                 reste = l.split(" : ", 1)[1]
                 n, _, e = reste.rpartition(", SHA-256 ")
@@ -172,6 +204,48 @@ class Archive:
                 self.colonnes = l.split(";")
 
 
+def montant_ecr(zone):
+    """Un montant ECR : 20 blancs pour 0, sinon « 00000000000001234.50 »."""
+    return montant(zone.strip() or "0")
+
+
+class Journal:
+    """Un journal d'import (partie 4 bis) : ses écritures, chacune avec son numéro, sa date et ses lignes (débit,
+    crédit, pièce ECR)."""
+
+    def __init__(self, nom, octets, ecr):
+        self.nom = nom
+        self.octets = octets
+        self.ecr = ecr
+        self.ecritures = []  # dictionnaires : numero, date (jj/mm/aaaa), lignes
+        if ecr:
+            texte = octets.decode("cp1252", errors="replace")
+            for p in range(0, len(texte) - LONGUEUR_ECR + 1, LONGUEUR_ECR + 2):
+                l = texte[p:p + LONGUEUR_ECR]
+                numero = l[1252:1282].strip()
+                if l[871] == "1" or not self.ecritures or self.ecritures[-1]["numero"] != numero:
+                    d = l[17:23]
+                    self.ecritures.append({"numero": numero, "date": "%s/%s/20%s" % (d[0:2], d[2:4], d[4:6]), "lignes": []})
+                self.ecritures[-1]["lignes"].append((montant_ecr(l[83:103]), montant_ecr(l[103:123]), l[0:8].strip()))
+        else:
+            texte = octets.decode("iso-8859-15", errors="replace")
+            for l in texte.split("\r\n")[1:]:
+                c = l.split("\t")
+                if len(c) != 18:
+                    continue
+                if not self.ecritures or self.ecritures[-1]["journal"] != c[0] or self.ecritures[-1]["numero"] != c[2]:
+                    self.ecritures.append({"journal": c[0], "numero": c[2], "date": "%s/%s/%s" % (c[3][6:8], c[3][4:6], c[3][0:4]),
+                                           "lignes": []})
+                self.ecritures[-1]["lignes"].append((montant(c[11] or "0"), montant(c[12] or "0"), ""))
+
+
+def est_ecr(octets):
+    """Des enregistrements de 1282 caractères et CR LF, chacun signé du logiciel à sa zone (partie 4 bis)."""
+    n = LONGUEUR_ECR + 2
+    return bool(octets) and len(octets) % n == 0 and all(
+        octets[p + 922:p + 931] == b"ZovRivura" and octets[p + LONGUEUR_ECR:p + n] == b"\r\n" for p in range(0, len(octets), n))
+
+
 def lire(chemins):
     fichiers = []
     for c in chemins:
@@ -180,22 +254,28 @@ def lire(chemins):
                 fichiers += [os.path.join(dossier, n) for n in sorted(noms)]
         else:
             fichiers.append(c)
-    tetes, archives, empreintes = [], [], {}
+    tetes, archives, journaux, empreintes = [], [], [], {}
     for f in fichiers:
         with open(f, "rb") as flux:
             octets = flux.read()
         nom = os.path.basename(f)
-        empreintes.setdefault(nom, set()).add(sha256(octets))
+        empreintes.setdefault(sha256(octets), set()).add(nom)
+        if octets.startswith((COLONNES_FEC + "\r\n").encode("iso-8859-15")):
+            journaux.append(Journal(f, octets, False))
+            continue
+        if est_ecr(octets):
+            journaux.append(Journal(f, octets, True))
+            continue
         try:
             texte = octets.decode("utf-8")
         except UnicodeDecodeError:
-            continue  # un journal ECR ou aux colonnes du FEC, en page de code
+            continue
         premiere = lignes(texte)[0] if texte else ""
         if sujet(premiere).startswith(SUJET_TETES):
             tetes.append(Tetes(f, octets, texte))
         elif sujet(premiere).startswith(SUJET_ARCHIVE):
             archives.append(Archive(f, octets, texte))
-    return tetes, archives, empreintes
+    return tetes, archives, journaux, empreintes
 
 
 # ---- Les écritures (partie 5)
@@ -251,17 +331,27 @@ def nom_cloture(c):
 
 # ---- Les vérifications (partie 6)
 
-def verifier_tetes(t, empreintes, v):
+def verifier_tetes(t, empreintes, premiere_fin, v):
     # 1. Son empreinte.
     if not t.empreinte_dite or sha256(t.avant_empreinte) != t.empreinte_dite.lower():
         v.ecart("%s : ne redonne pas l'empreinte de sa dernière ligne." % t.nom)
-    # 2. Les fichiers qu'il nomme.
+    # 2. Les fichiers qu'il nomme, cherchés par leur empreinte, quel que soit leur nom ; puis l'envoi qui le précède.
+    noms = set().union(*empreintes.values()) if empreintes else set()
     for nom, e in t.fichiers:
-        connus = empreintes.get(nom)
-        if connus is None:
-            v.note("%s : nomme %s, absent d'ici, non vérifié." % (t.nom, nom))
-        elif e.lower() not in connus:
-            v.ecart("%s : nomme %s avec l'empreinte %s, qu'aucun fichier de ce nom ne redonne." % (t.nom, nom, e))
+        if e.lower() in empreintes:
+            continue
+        if nom in noms:
+            v.ecart("%s : nomme %s avec l'empreinte %s, qu'aucun fichier ne redonne." % (t.nom, nom, e))
+        else:
+            v.manque("%s (que nomme %s)" % (nom, t.nom))
+    if t.precedent and t.precedent[1] and t.precedent[1].lower() not in empreintes:
+        # Avant toute période de l'ensemble, il n'en borne que le début (partie 6 bis).
+        au = t.precedent[0].partition(" au ")[2][:10]
+        if date_jour(au) < premiere_fin:
+            v.note("%s nomme comme l'envoi qui le précède %s, avant toute période de l'ensemble : ce qui le précède "
+                   "n'est pas vérifié ici." % (t.nom, t.precedent[0]))
+        else:
+            v.manque("le fichier des têtes de l'envoi précédent, %s (que nomme %s)" % (t.precedent[0], t.nom))
     # 3. Chaque clôture.
     precedente = ZEROS
     avec_ecritures = "Écriture de l'empreinte" in t.colonnes
@@ -386,29 +476,84 @@ def verifier_archives(archives, tetes, v):
                     t.nom, quoi, rang, e, rangs[int(rang)][2], rangs[int(rang)][0], rangs[int(rang)][3]))
 
 
+def piece_ecr(numero):
+    """La pièce ECR d'un numéro (partie 4 bis) : 8 caractères au plus."""
+    t = numero.strip()
+    if len(t) <= 8:
+        return t
+    s = "".join(c for c in t if c not in "- /._")
+    debut = len(s)
+    while debut > 0 and s[debut - 1].isdigit():
+        debut -= 1
+    while len(s) > 8 and len(s) - debut > 1 and s[debut] == "0":
+        s = s[:debut] + s[debut + 1:]
+    return s[-8:] if len(s) > 8 else s
+
+
+def verifier_journaux(journaux, archives, tetes, empreintes, v):
+    # 8. Chaque écriture d'un règlement d'une archive : sa date, son montant, ce qu'il a payé.
+    reglements = {}
+    for a in archives:
+        for r in a.reglements:
+            reglements[r.get("Numéro", "")] = (r, a.nom)
+    for j in journaux:
+        for e in j.ecritures:
+            if e["numero"] not in reglements or not e["lignes"]:
+                continue
+            r, archive = reglements[e["numero"]]
+            if e["date"] != r.get("Date", ""):
+                v.ecart("%s : date %s dans %s, %s dans %s." % (e["numero"], e["date"], j.nom, r.get("Date"), archive))
+            debit, credit, piece = e["lignes"][0]
+            if debit - credit != montant(r.get("Montant", "")):
+                v.ecart("%s : montant %s dans %s, %s dans %s." % (e["numero"], str(debit - credit).replace(".", ","), j.nom,
+                                                                r.get("Montant"), archive))
+            if j.ecr and piece != piece_ecr(e["numero"]):
+                documents = [d.rpartition(" ")[0] for d in r.get("Documents payés", "").split(" / ") if d]
+                if piece not in [piece_ecr(d) for d in documents]:
+                    v.ecart("%s : document payé %s dans %s, « %s » dans %s." % (e["numero"], piece, j.nom,
+                                                                                r.get("Documents payés", ""), archive))
+    # 9. Un journal dont toutes les écritures suivent la période d'un envoi qui portait un fichier des têtes est
+    #    parti après lui, et en portait un aussi : que nul ne le nomme, c'est que le sien manque.
+    nommes = set(e.lower() for t in tetes for _, e in t.fichiers)
+    fin = min((date_jour(t.au) for t in tetes if t.au), default="")
+    for j in journaux:
+        debut = min((date_jour(e["date"]) for e in j.ecritures), default="")
+        if fin and debut and sha256(j.octets) not in nommes and debut > fin:
+            v.manque("le fichier des têtes de l'envoi de %s (ses écritures suivent la période d'un envoi qui en portait un)"
+                     % j.nom)
+
+
 def main(arguments):
     if not arguments:
         sys.stderr.write("usage : python3 verifier-reglements.py DOSSIER_OU_FICHIER...\n")
         return 2
-    tetes, archives, empreintes = lire(arguments)
+    tetes, archives, journaux, empreintes = lire(arguments)
     if not tetes and not archives:
         print("Aucun fichier des têtes des clôtures ni archive des règlements parmi ces fichiers.")
         return 2
     v = Verdict()
+    premiere_fin = min((date_jour(t.au) for t in tetes if t.au), default="")
     for t in tetes:
-        verifier_tetes(t, empreintes, v)
+        verifier_tetes(t, empreintes, premiere_fin, v)
     comparer_tetes(tetes, v)
     verifier_archives(archives, tetes, v)
-    print("Fichiers des têtes des clôtures : %d ; archives : %d." % (len(tetes), len(archives)))
+    verifier_journaux(journaux, archives, tetes, empreintes, v)
+    print("Fichiers des têtes des clôtures : %d ; archives : %d ; journaux : %d." % (len(tetes), len(archives), len(journaux)))
     for n in v.notes:
         print("Note : " + n)
+    for m in v.manques:
+        print("Manque : " + m + ".")
     for e in v.ecarts:
         print("Écart : " + e)
     if v.ecarts:
         print("Verdict : %d écart(s) : un fichier a changé depuis son départ, ou le dossier a été réécrit entre deux envois."
               % len(v.ecarts))
         return 1
-    print("Verdict : chaque empreinte se recalcule et chaque fichier redonne la sienne.")
+    if v.manques:
+        print("Verdict : non vérifié : %s manque%s." % (v.manques[0], "" if len(v.manques) == 1 else
+                                                        ", et %d autre(s) fichier(s)" % (len(v.manques) - 1)))
+        return 4
+    print("Verdict : chaque empreinte se recalcule, chaque fichier redonne la sienne et chaque fichier qu'un autre nomme est là.")
     return 0
 
 

@@ -1,4 +1,5 @@
 #include "platform/fb/MoteurIsole.h"
+#include "platform/fb/Partage.h"
 #include "platform/rtl/Processus.h"
 #include "platform/rtl/Signaux.h"
 
@@ -191,6 +192,10 @@ int ServirMoteurIsole(int argc, char** argv)
     // Descriptor 3 is where its parent hears it: never run by hand.
     if (argc < 3 || ::fcntl(3, F_GETFD) < 0)
         return Usage();
+    // Its engine ends without its shutdown (below), which leaves its trace
+    // file: those of the children before it go, when nothing holds them.
+    if (const QString verrous = VerrousEnService(); !verrous.isEmpty())
+        RetirerTracesFinies(verrous);
     const QByteArray verbe = argv[1];
     if (!((verbe == "restaurer" && argc == 4) || (verbe == "sauvegarder" && argc == 4) || (verbe == "valider" && argc == 4)
           || (verbe == "ouvrir" && argc == 3)))

@@ -42,6 +42,9 @@ struct ConstatPage {
     uint32_t Page = 0;
     GenrePage Genre = GenrePage::Inconnu;
     QString Texte; // French, for the error log and the support report
+    // A page in use that its inventory marks free (the inventory's own
+    // finding sums them up).
+    bool MarqueeLibre = false;
 };
 
 struct BilanPages {

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -325,6 +326,45 @@ QString RacineSysteme()
     return {};
 }
 
+QStringList RetirerTracesFinies(const QString& verrous)
+{
+    const QDir d(verrous);
+    // Listed first, then the storage looked at: a process that starts
+    // meanwhile makes its trace file after this list.
+    const QStringList traces = d.entryList({QStringLiteral("fb_trace_*")}, QDir::Files | QDir::Hidden | QDir::System);
+    QStringList retirees;
+    if (traces.isEmpty())
+        return retirees;
+    // Each process that holds the storage holds its shared file under a
+    // shared flock(): taken exclusively here, none does, and none can until
+    // the files are gone. A file left by a process killed, or that ended
+    // without the engine's shutdown, is taken again by the next one.
+    std::vector<int> tenus;
+    const auto relacher = [&] {
+        for (const int fd : tenus)
+            ::close(fd);
+    };
+    for (const char* stockage : {"fb12_trace", "fb_trace"}) {
+        const int fd = ::open(QFile::encodeName(d.filePath(QLatin1String(stockage))).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            if (errno == ENOENT)
+                continue;
+            relacher();
+            return retirees;
+        }
+        tenus.push_back(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            relacher();
+            return retirees;
+        }
+    }
+    for (const QString& t : traces)
+        if (QFile::remove(d.filePath(t)))
+            retirees << d.filePath(t);
+    relacher();
+    return retirees;
+}
+
 bool PartagerMoteurEmbarque(const QString& racineDemandee, const QString& verrous, const QString& donnees)
 {
     Raison().clear();
@@ -369,6 +409,7 @@ bool PartagerMoteurEmbarque(const QString& racineDemandee, const QString& verrou
         if (!EcrireFichierPartage(racine + QStringLiteral("/firebird.conf"), conf, echec))
             return false;
     }
+    RetirerTracesFinies(verrousPris);
     ::setenv("FIREBIRD", QFile::encodeName(racine).constData(), 1);
     ::setenv("FIREBIRD_LOCK", QFile::encodeName(verrousPris).constData(), 1);
     return partage;

@@ -42,6 +42,16 @@ bool PartagerMoteurEmbarque(const QString& racine, const QString& verrous, const
 // the users out of the folder: root's engine keeps the file exclusively.
 bool PartagerMoteurEmbarque(const QString& donnees);
 
+// The engine's trace files (fb_trace_…) that ended processes left in the
+// lock folder: a process that ends without the engine's shutdown (the child
+// zov-moteur-isole after its work, one killed) leaves its own, one a run.
+// Removed when no process holds the engine's trace storage (its shared file
+// fb12_trace, which each holder keeps under a shared flock, absent or taken
+// exclusively here): a process makes its trace file once it holds that
+// file, so none listed before is in use.
+// PartagerMoteurEmbarque does it before the engine loads. The files removed.
+QStringList RetirerTracesFinies(const QString& verrous);
+
 // Why the last call kept the engine exclusive because of its lock folder, in
 // French (it also went to the error log); empty otherwise.
 QString RaisonMoteurExclusif();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -288,6 +289,22 @@ void VerifierPagesTable(MdbHandle* mdb, MdbCatalogEntry* e, guint32 nbPages, con
         throw EAccessAbime(Abime(chemin, QStringLiteral("la carte des pages de %1 ne se lit pas.").arg(table)));
 }
 
+// A catalogue row's flags of a system object (either bit), as libmdb hides it.
+constexpr uint32_t DrapeauxSysteme = 0x80000002u;
+
+// Access's own tables, which it flags as its system objects: those it names
+// MSys… and its temporary ones ~…, whatever their flags, and the hidden
+// ones a recent Access adds to any base it opens, named f_, 32 hexadecimal
+// digits, _ and a word (« f_…_Data », flagged 0x800A0000), the system bit
+// set. A user table flagged so is none of them: libmdb would hide it.
+bool TableDAccess(const QString& nom, uint32_t drapeaux)
+{
+    if (nom.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) || nom.startsWith(u'~'))
+        return true;
+    static const QRegularExpression cachee(QStringLiteral("^f_[0-9A-Fa-f]{32}_[A-Za-z]+$"));
+    return (drapeaux & 0x80000000u) && cachee.match(nom).hasMatch();
+}
+
 // The catalogue's rows as its definition counts them, each whole: a page
 // of it lost (zeroed, overwritten) reads as fewer rows, a row whose null
 // mask is damaged reads with its id, name or kind empty, and a user table
@@ -350,10 +367,9 @@ void VerifierLignesCatalogue(MdbCatalogEntry* objets, const QString& chemin)
         if (entier(type) != MDB_TABLE || !drapeaux || drapeaux->cur_value_len == 0)
             continue;
         const QString table = QString::fromUtf8(texte.data());
-        // Access keeps its own tables under MSys and its temporary ones under ~.
-        if (table.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive) || table.startsWith(u'~'))
+        if (TableDAccess(table, uint32_t(entier(drapeaux))))
             continue;
-        if (uint32_t(entier(drapeaux)) & 0x80000002u)
+        if (uint32_t(entier(drapeaux)) & DrapeauxSysteme)
             throw EAccessAbime(Abime(chemin, QStringLiteral("son catalogue donne la table %1 pour une table système : il a été abîmé.").arg(table)));
     }
     const unsigned int annoncees = t->num_rows;

@@ -16,7 +16,7 @@
 #include "data/payments/Reglements.h"
 #include "data/payments/TetesClotures.h"
 #include "data/payments/VerificationFichiers.h"
-#include "maintenance/GardesReglements.h"
+#include "maintenance/VerificationIntegrite.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
 #include "ui/foundation/Controles.h"
@@ -137,35 +137,9 @@ bool TxVueClotures::ExecuterAction(const QString& cle)
 
 bool TxVueClotures::Bilan(QStringList& lignes)
 {
-    const TxVerificationReglements r = TxReglements::VerifierChaine();
-    const TxVerificationClotures c = TxClotures::Verifier();
-    const TxVerificationArchives a = TxArchivesReglements::Verifier();
-    const TxVerificationGardes g = VerifierGardesReglements();
-    lignes.clear();
-    lignes << (r.Intacte() ? Format(Traduire("Règlements : %d, leur chaîne est intacte."), {int(r.Nb)})
-                           : Format(Traduire("Règlements : la chaîne se rompt au règlement %s (%s)."), {r.NumeroRompu, r.Motif}));
-    const QString periode = TxClotures::NomPeriode(c.Nature, c.Du);
-    lignes << (c.Intacte()           ? Format(Traduire("Clôtures : %d, leurs totaux et leur chaîne sont intacts."), {c.Nb})
-               : !periode.isEmpty() ? Format(Traduire("Clôtures : la clôture %s ne tient plus (%s)."), {periode, c.Raison})
-                                    : Format(Traduire("Clôtures : leur chaîne ne tient plus (%s)."), {c.Raison}));
-    lignes << (a.Intactes()          ? Format(Traduire("Archives : %d, chacune redonne son empreinte et ses règlements."), {a.Nb})
-               : a.Ecart.isEmpty()  ? Format(Traduire("Archives : celle de %d ne redonne plus son empreinte."), {a.AnneeRompue})
-                                    : Format(Traduire("Archives : celle de %d ne redonne plus ses règlements (%s)."),
-                                             {a.AnneeRompue, a.Ecart}));
-    if (g.ListeAbsente) {
-        lignes << Traduire("Gardes : la liste des étapes du schéma ou celle de leurs gardes (db/mise-a-niveau.txt, "
-                           "db/gardes-reglements.txt) manque à côté du logiciel : les gardes ne se vérifient pas.");
-    } else if (g.Intacts()) {
-        lignes << Format(TraduirePluriel(QStringLiteral("Gardes : %d, en place, actif et tel que l'a posé son étape."),
-                                         QStringLiteral("Gardes : %d, chacun en place, actif et tel que l'a posé son étape."), g.Nb),
-                         {g.Nb});
-    } else {
-        QStringList defauts;
-        for (const TxGardeEnDefaut& d : g.Defauts)
-            defauts << d.Phrase();
-        lignes << Traduire("Gardes : ") + defauts.join(QStringLiteral(" ; ")) + u'.';
-    }
-    return r.Intacte() && c.Intacte() && a.Intactes() && g.Intacts();
+    const TxBilanIntegrite b = VerifierIntegrite();
+    lignes = b.Lignes;
+    return b.Intact;
 }
 
 void TxVueClotures::ClicVerifier()

@@ -128,8 +128,8 @@ TxVueComptabilite::TxVueComptabilite(QWidget* parent) : TxVue(parent)
     champ(FChCollAcoFourn, "CollAcoFourn", TitresComptes[3], 680, 320, 210);
 
     Rubrique(page, Traduire("Le transfert comptable"), 396);
-    FLsFormat = Liste(page, "Format", Traduire("Format des fichiers"), 20, 428, 360,
-                      {{"FEC", "FEC (texte à tabulations)"}, {"ECR", "ECR à positions fixes (ECR + journal + .DAT)"}});
+    FLsFormat = Liste(page, "Format", Traduire("Format des journaux d'import"), 20, 428, 360,
+                      {{"FEC", "Colonnes du FEC, sans être le FEC légal"}, {"ECR", "ECR à positions fixes (ECR + journal + .DAT)"}});
     champ(FChJournalVentes, "JournalVentes", "Journal des ventes", 400, 428, 170);
     champ(FChJournalAchats, "JournalAchats", "Journal des achats", 590, 428, 170);
     FChDossier = xPlacer(new TZov_Champ, page, 20, 492, 560, 55);
@@ -250,8 +250,8 @@ void TxVueComptabilite::MontrerDossier()
     const bool ecr = FLsFormat->Valeur() == QLatin1String("ECR");
     const bool avant = FChargement;
     FChargement = true;
-    FChDossier->SetTitre(ecr ? Traduire("Dossier de la comptabilité, où elle lit les fichiers ECR")
-                             : Traduire("Dossier où écrire les fichiers FEC"));
+    FChDossier->SetTitre(ecr ? Traduire("Dossier de la comptabilité, où elle lit les journaux d'import ECR")
+                             : Traduire("Dossier où écrire les journaux d'import"));
     FChDossier->SetTexte(ecr ? FDossierEcr : FDossierFec);
     FChargement = avant;
     FFormatMontre = FLsFormat->Valeur();

@@ -38,6 +38,8 @@ void InstallerDonneesBanque()
 {
     SurGenreJournal = GenreJournal;
     SurVerifierJournal = VerifierFichierJournal;
+    SurEcartsJournalArchives = EcartsJournalArchives;
+    SurDebutJournal = DebutJournal;
 }
 
 } // namespace zov

@@ -577,7 +577,7 @@ void TxVueTransfertCompta::ClicRetelecharger()
     for (const TxFichierTransfert& f : fichiers)
         ecr = ecr || EstFichierEcr(f.NomFichier);
     if (ecr
-        && !Confirmer(TraduirePhrase("Ces fichiers ECR, écrits dans le dossier de la comptabilité, y seraient intégrés une seconde "
+        && !Confirmer(TraduirePhrase("Ces journaux ECR, écrits dans le dossier de la comptabilité, y seraient intégrés une seconde "
                                "fois : ses écritures seraient en double. Ne les y écrivez que s'ils n'y sont jamais arrivés. "
                                "Continuer ?"),
                       {}, TxGenreBouton::gbDanger))
@@ -623,8 +623,8 @@ bool ChoisirDossierTransfert(QString& dossier, bool ecr)
     }
     QString choisi;
     if (!DemanderDossier(nullptr,
-                         ecr ? Traduire("Le dossier de la comptabilité, où elle lit ses fichiers ECR")
-                             : Traduire("Le dossier des fichiers pour le comptable"),
+                         ecr ? Traduire("Le dossier de la comptabilité, où elle lit ses journaux d'import ECR")
+                             : Traduire("Le dossier des journaux d'import pour le comptable"),
                          depart, choisi))
         return false;
     dossier = choisi;

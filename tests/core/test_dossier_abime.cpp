@@ -3,6 +3,7 @@
 // while its reads go on.
 #include "core/Connexion.h"
 #include "core/DossierAbime.h"
+#include "core/Session.h"
 #include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "tests/support/BaseDeTest.h"
@@ -73,6 +74,18 @@ TEST(DossierAbime, LesCodesDuMoteurLeDisentJamaisSonTexte)
               QStringLiteral("Le fichier du dossier DEMO est abîmé (/var/lib/zovrivura/DEMO/DEMO.FDB) : n'y enregistrez plus rien, "
                              "gardez-le de côté et restaurez sa dernière sauvegarde (« Restaurer une sauvegarde… » dans la "
                              "fenêtre de connexion), ou faites-le vérifier."));
+    // Met inside a session, whose boxes say it: the login is reached by
+    // logging out.
+    TxUtilisateur u;
+    u.Id = 7;
+    Session().Ouvrir(u);
+    const QString session =
+        QStringLiteral("Le fichier du dossier DEMO est abîmé (/var/lib/zovrivura/DEMO/DEMO.FDB) : n'y enregistrez plus rien. "
+                       "Déconnectez-vous (« Se déconnecter »), puis, dans la fenêtre de connexion, « Restaurer une sauvegarde… » "
+                       "met sa dernière sauvegarde à sa place et garde le fichier abîmé à côté ; ou faites-le vérifier.");
+    EXPECT_EQ(TexteDossierAbime(QString::fromLatin1(Fichier)), session);
+    EXPECT_EQ(EDossierAbime(QString::fromLatin1(Fichier)).Message(), session);
+    Session().Fermer();
 }
 
 class DossierAbimeBase : public zov::test::TestBaseEmbarquee {

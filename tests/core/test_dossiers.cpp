@@ -1,4 +1,6 @@
 #include "core/Connexion.h"
+#include "core/DossierAbime.h"
+#include "core/IdentitesDossier.h"
 #include "tests/core/ConfigDeTest.h"
 #include "tests/core/DisquePleinDeTest.h"
 #include "core/ReglagesSysteme.h"
@@ -9,6 +11,8 @@
 #include <QDirIterator>
 #include <QSysInfo>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace zov;
 using zov::test::ConfigDeTest;
@@ -158,6 +162,56 @@ TEST_F(Dossiers, UnModeleAbimeNeFaitAucunDossier)
         apres.removeAll(QStringLiteral("/.en-creation.verrou"));
         EXPECT_EQ(apres, avant);
     }
+}
+
+// A model whose counters cannot be: every generator at -1 (its generators
+// page read before any engine), or one below the ids its table holds (read
+// by the engine on the copy, which no program left so): refused as a
+// damaged base, whose programs end in 3, and nothing is left of the dossier.
+TEST_F(Dossiers, UnModeleAuxCompteursImpossiblesNeFaitAucunDossier)
+{
+    QFile f(test::BaseDeTest::Modele());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray moins = f.readAll();
+    f.close();
+    const int taille = test::TaillePageBase(moins);
+    const QVector<quint32> generateurs = test::PagesDuType(moins, 9);
+    ASSERT_EQ(generateurs.size(), 1);
+    // Each 64-bit value after the page's 24 bytes of head.
+    for (int o = 24; o + 8 <= taille; o += 8)
+        std::memset(moins.data() + qsizetype(generateurs[0]) * taille + o, 0xFF, 8);
+    const QString attendu = QStringLiteral("La base modèle %1 est abîmée : aucun dossier n'en est fait. Réinstallez le programme, ou "
+                                           "faites désigner une autre base modèle dans %2 ([Dossiers] Modele).")
+                                .arg(FConfig.ModelePaquet(), TxReglagesSysteme::FichierAdministrateur());
+    const QStringList avant = Contenu(FRacine);
+    const auto refuse = [&] {
+        try {
+            TxConnexion::CreerDossier(QStringLiteral("X1"), QString());
+            ADD_FAILURE() << "dossier fait";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(TxDossierAbime::EstAbime(e));
+            EXPECT_EQ(QString::fromUtf8(e.what()), attendu);
+        }
+        QStringList apres = Contenu(FRacine);
+        apres.removeAll(QStringLiteral("/.en-creation.verrou"));
+        EXPECT_EQ(apres, avant);
+    };
+    QFile::remove(FConfig.ModelePaquet());
+    ConfigDeTest::Ecrire(FConfig.ModelePaquet(), moins);
+    refuse();
+    // The model's counter of its mentions set back below their ids.
+    QFile::remove(FConfig.ModelePaquet());
+    PoserModele();
+    {
+        TxConnexion c;
+        c.Ouvrir(Base(FConfig.ModelePaquet()));
+        ASSERT_GT(c.ScalaireEntier(QStringLiteral("SELECT MAX(ID_MENTION) FROM MENTIONS"), {}, 0), 3);
+        EXPECT_TRUE(xCompteursImpossibles(c).isEmpty());
+        c.DansTransaction([&] { c.Executer(QStringLiteral("ALTER TABLE MENTIONS ALTER COLUMN ID_MENTION RESTART WITH 3")); });
+        EXPECT_EQ(xCompteursImpossibles(c).value(0).left(40), QStringLiteral("le compteur de MENTIONS.ID_MENTION vaut "));
+        c.Fermer();
+    }
+    refuse();
 }
 
 TEST_F(Dossiers, LeModeleOuvertParUneConnexionNEstPasCopie)

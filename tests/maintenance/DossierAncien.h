@@ -146,6 +146,14 @@ inline int ConstruireAvec(const QString& chemin, const QVector<TxEtapeMiseANivea
     if (TableExiste(*att, "REGLEMENTS_CLIENTS"))
         Executer(*att, QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (ID_REGLEMENT, NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
                                       "VALUES (1, 'REG000001', 'ENCAISSEMENT', 1, DATE '2025-01-10', 37.5)"));
+    // The rows above carry their ids, as no program of the garage wrote
+    // them: each counter set past its table's, as a program's inserts leave it.
+    Executer(*att, QStringLiteral("EXECUTE BLOCK AS DECLARE T VARCHAR(63); DECLARE C VARCHAR(63); DECLARE N BIGINT; BEGIN "
+                                  "FOR SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
+                                  "WHERE RF.RDB$GENERATOR_NAME IS NOT NULL INTO :T, :C DO BEGIN "
+                                  "EXECUTE STATEMENT 'SELECT MAX(\"' || C || '\") FROM \"' || T || '\"' INTO :N; "
+                                  "IF (N IS NOT NULL) THEN EXECUTE STATEMENT 'ALTER TABLE \"' || T || '\" ALTER COLUMN \"' || C || "
+                                  "'\" RESTART WITH ' || N; END END"));
     int gardees = 0;
     for (const TxEtapeMiseANiveau& e : etapes)
         if (!e.Rejouable())

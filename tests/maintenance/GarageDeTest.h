@@ -58,8 +58,8 @@ private:
 };
 
 // The same dossier as a controller checks it from outside: the schema steps
-// beside the program, whose guards the check reads, and the journals told
-// and checked by the transfer's own reader.
+// beside the program, whose guards the check reads, and the journals told,
+// checked and held against the archives by the transfer's own reader.
 class TxDossierControle : public TxDossierGarage {
 protected:
     using TxDossierGarage::TxDossierGarage;
@@ -69,11 +69,15 @@ protected:
         TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
         SurGenreJournal = GenreJournal;
         SurVerifierJournal = VerifierFichierJournal;
+        SurEcartsJournalArchives = EcartsJournalArchives;
+        SurDebutJournal = DebutJournal;
     }
     void TearDown() override
     {
         SurGenreJournal = nullptr;
         SurVerifierJournal = nullptr;
+        SurEcartsJournalArchives = nullptr;
+        SurDebutJournal = nullptr;
         TxConnexion::DefinirDossierProgramme(QString());
         TxDossierGarage::TearDown();
     }

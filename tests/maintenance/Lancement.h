@@ -2,6 +2,7 @@
 // Programs the tests start (gbak, gfix, zov-mettre-a-niveau) must not keep
 // what this process holds open: a copy of the embedded engine's database or
 // lock file held in the child keeps that file's lock after the test closes it.
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -31,6 +32,15 @@ inline QProcess* LancerSansHeritage(QProcess& p, const QString& programme, const
     p.setProcessEnvironment(env);
     p.start(programme, arguments);
     return &p;
+}
+
+// Starts this same test program on one of its disabled cases (a child that
+// must be a process of its own), in env.
+inline QProcess* LancerCasCache(QProcess& p, const QString& cas, const QProcessEnvironment& env)
+{
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    return LancerSansHeritage(p, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                              {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + cas}, env);
 }
 
 } // namespace zov::test

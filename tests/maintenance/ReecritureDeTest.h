@@ -24,12 +24,9 @@ public:
 
     // Every guard of the payments, the closures and the archives switched
     // off in this copy, as a tamperer with database access would.
-    static void SansGardes()
-    {
-        for (const char* t : {"TR_REG_CLI_MOIS_CLOS", "TR_REG_CLI_VALIDE_FIGE", "TR_REGLEMENTS_CLIENTS_CHAINE", "TR_REG_CLI_CHAINE_GARDE",
-                              "TR_CLOTURES_REGLEMENTS_FIGEES", "TR_CLOTURES_TETE_GARDE", "TR_ARCHIVES_REGLEMENTS_FIGEES"})
-            Sql(QStringLiteral("ALTER TRIGGER %1 INACTIVE").arg(QString::fromLatin1(t)));
-    }
+    static void SansGardes() { Basculer(false); }
+    // And back on, the rewrite done.
+    static void AvecGardes() { Basculer(true); }
 
     // The dossier rewritten to agree with itself once a payment has changed:
     // every fingerprint, both heads, the closures' totals, and the archive's
@@ -130,6 +127,13 @@ public:
     }
 
 private:
+    static void Basculer(bool actifs)
+    {
+        for (const char* t : {"TR_REG_CLI_MOIS_CLOS", "TR_REG_CLI_VALIDE_FIGE", "TR_REGLEMENTS_CLIENTS_CHAINE", "TR_REG_CLI_CHAINE_GARDE",
+                              "TR_CLOTURES_REGLEMENTS_FIGEES", "TR_CLOTURES_TETE_GARDE", "TR_ARCHIVES_REGLEMENTS_FIGEES"})
+            Sql(QStringLiteral("ALTER TRIGGER %1 %2").arg(QString::fromLatin1(t), actifs ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")));
+    }
+
     RacineDeTest* FRacine = nullptr;
     QString FChemin;
     QString FGarde;

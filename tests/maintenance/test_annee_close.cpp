@@ -136,7 +136,7 @@ protected:
         int archives = 0;
         int tetes = 0;
         for (const TxFichierTransfert& f : fichiers) {
-            if (f.IdCloture > 0) {
+            if (f.Tetes) {
                 ++tetes;
                 EXPECT_EQ(f.NomFichier, u"Clotures-reglements-20250101-20251231.csv");
                 EXPECT_EQ(f.Journal, u"");
@@ -196,6 +196,16 @@ TEST_F(AnneeClose, ChaqueAlterationDUnDossierClosSeVoitEtSeNomme)
     GarderLeDossierClos();
 
     const QString especes = a.Especes;
+    // The invoice the cash payment paid, and another one.
+    const QString paye = Rogner(Connexion().ScalaireChaine(
+        QStringLiteral("SELECT FIRST 1 P.NUMERO FROM REGLEMENTS_CLIENTS R JOIN REGLEMENTS_CLIENTS_AFFECTATIONS A ON A.ID_REGLEMENT = "
+                       "R.ID_REGLEMENT JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = A.ID_ECHEANCE JOIN PIECES_VENTE P ON P.ID_PIECE "
+                       "= E.ID_PIECE WHERE R.NUMERO = ?"),
+        {especes}, QString()));
+    const QString autre = Rogner(Connexion().ScalaireChaine(
+        QStringLiteral("SELECT FIRST 1 NUMERO FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' AND NUMERO <> ? ORDER BY ID_PIECE"), {paye},
+        QString()));
+    ASSERT_FALSE(paye.isEmpty() || autre.isEmpty());
     struct Cas {
         const char* Quoi;
         std::function<void()> Alterer;
@@ -249,6 +259,20 @@ TEST_F(AnneeClose, ChaqueAlterationDUnDossierClosSeVoitEtSeNomme)
          especes, {},
          especes + QStringLiteral(" : client « DUPONT (Jean Dupont) » dans l'archive, « MARTIN (Claire Martin) » dans le dossier"),
          especes + QStringLiteral(" : client « DUPONT (Jean Dupont) » dans le fichier, « MARTIN (Claire Martin) » dans le dossier"),
+         false},
+        // What it paid moved to another invoice: the allocation, the payment
+        // and its fingerprint untouched, only the instalment's document.
+        {"ce qu'un règlement clos a payé, déplacé",
+         [&] {
+             Sql(QStringLiteral("ALTER TRIGGER TR_PV_ECHEANCES_PAYEES INACTIVE"));
+             Sql(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES E SET E.ID_PIECE = (SELECT ID_PIECE FROM PIECES_VENTE WHERE NUMERO = ?), "
+                                "E.NUMERO = 99 WHERE E.ID_ECHEANCE IN (SELECT A.ID_ECHEANCE FROM REGLEMENTS_CLIENTS_AFFECTATIONS A JOIN "
+                                "REGLEMENTS_CLIENTS R ON R.ID_REGLEMENT = A.ID_REGLEMENT WHERE R.NUMERO = ?)"),
+                 {autre, especes});
+         },
+         {}, {},
+         especes + QStringLiteral(" : documents payés « %1 480,00 » dans l'archive, « %2 480,00 » dans le dossier").arg(paye, autre),
+         especes + QStringLiteral(" : documents payés « %1 480,00 » dans le fichier, « %2 480,00 » dans le dossier").arg(paye, autre),
          false},
         {"montant réécrit, tout recalculé",
          [&] {
@@ -330,7 +354,14 @@ TEST_F(AnneeClose, UnReglementClosGardeSonMoyenEtSeCorrigeParSonAnnulation)
 {
     const TxAnneeTapee a = TaperEtClore();
     ASSERT_FALSE(a.ArchiveDuComptable.isEmpty());
-    const QString moisClos = QStringLiteral("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se supprime plus.");
+    // The refusal names the month, the last closed day and the first one a payment is dated on again.
+    const QDate clos = TxClotures::DernierMoisClos().VersDate();
+    const QString moisClos = QStringLiteral("Le règlement %1 est daté du 15/09/2025 : septembre 2025 est clos, comme chaque mois "
+                                            "jusqu'au %2, et ses règlements ne s'ajoutent, ne se modifient ni ne se suppriment "
+                                            "plus. Datez-le du %3 ou après ; un règlement d'un mois clos s'annule par un "
+                                            "contre-règlement daté d'un mois ouvert, puis se ressaisit.")
+                                 .arg(a.Especes, clos.toString(QStringLiteral("dd/MM/yyyy")),
+                                      clos.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
     const auto refus = [](const QString& sql, const QVariantList& v) -> QString {
         try {
             Sql(sql, v);

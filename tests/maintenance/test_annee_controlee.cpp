@@ -15,8 +15,13 @@
 #include "data/payments/Clotures.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/TetesClotures.h"
+#include "data/payments/VerificationEnsemble.h"
 #include "data/payments/VerificationFichiers.h"
+#include "data/reference/Comptabilite.h"
 #include "maintenance/GardesReglements.h"
+#include "maintenance/Purge.h"
+#include "maintenance/VerificationIntegrite.h"
+#include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "screens/24-banking/data/VerificationJournaux.h"
 #include "tests/maintenance/GarageDeTest.h"
@@ -28,6 +33,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <functional>
 
 using namespace zov;
@@ -90,14 +96,14 @@ protected:
     static const TxFichierTransfert* Tetes(const QVector<TxFichierTransfert>& f)
     {
         for (const TxFichierTransfert& x : f)
-            if (x.IdCloture > 0)
+            if (x.Tetes)
                 return &x;
         return nullptr;
     }
     static const TxFichierTransfert* JournalBanque(const QVector<TxFichierTransfert>& f)
     {
         for (const TxFichierTransfert& x : f)
-            if (x.IdCloture == 0 && x.IdArchive == 0 && x.Journal != u"VE")
+            if (!x.Tetes && x.IdArchive == 0 && x.Journal != u"VE")
                 return &x;
         return nullptr;
     }
@@ -136,6 +142,19 @@ protected:
         for (int mois = 1; mois <= 12; ++mois)
             r << Envoi(QStringLiteral("2025-%1").arg(mois, 2, 10, QChar(u'0')));
         return r;
+    }
+
+    // The program's own check of these folders or files as a whole: its exit code, its output.
+    int Commande(const QStringList& chemins, QString& sortie)
+    {
+        Connexion().Fermer();
+        QProcess p;
+        p.start(qEnvironmentVariable("ZOV_PROGRAMME"),
+                QStringList{QStringLiteral("verifier-transfert")} + chemins + QStringList{QStringLiteral("--dossier=") + FChemin});
+        const bool fini = p.waitForFinished(300000);
+        sortie = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        Connexion().Ouvrir(TxConnexion::ParamsDossier(FChemin));
+        return fini ? p.exitCode() : -1;
     }
 
     QStringList FNumeros; // the payment of each month
@@ -184,7 +203,7 @@ TEST_F(AnneeControlee, ChaqueMoisSeClotEtSeVerifieHorsDuLogiciel)
 
     QString sortie;
     EXPECT_EQ(Script({FRacine.Racine() + QStringLiteral("comptable")}, sortie), 0) << sortie.toStdString();
-    EXPECT_TRUE(sortie.contains(u"Fichiers des têtes des clôtures : 12 ; archives : 1.")) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"Fichiers des têtes des clôtures : 12 ; archives : 1 ; journaux : 24.")) << sortie.toStdString();
     EXPECT_FALSE(sortie.contains(u"Note : ")) << sortie.toStdString();
 }
 
@@ -239,6 +258,10 @@ TEST_F(AnneeControlee, UneReecritureSeVoitDesFichiersDuMoisEtDuScript)
             EXPECT_FALSE(t.Intact);
             EXPECT_TRUE(t.Lignes.join(u'\n').contains(u"- la clôture de mars 2025 : ")) << t.Lignes.join(u'\n').toStdString();
             EXPECT_TRUE(t.Lignes.join(u'\n').contains(u"la tête de février 2025 et celle de mars 2025")) << t.Lignes.join(u'\n').toStdString();
+            // One rank between two heads: « du rang 3 », never « des rangs 3 à 3 ».
+            EXPECT_TRUE(t.Lignes.join(u'\n').contains(QStringLiteral("un règlement validé du rang 3 (") + mars + u')'))
+                << t.Lignes.join(u'\n').toStdString();
+            EXPECT_FALSE(t.Lignes.join(u'\n').contains(u"des rangs 3 à 3")) << t.Lignes.join(u'\n').toStdString();
             // A retransfer of March agrees with the dossier, not with the first sending.
             try {
                 const TxPreparationTransfert p = TxTransfertsCompta::Preparer(DateHeure::Depuis(2025, 3, 1), DateHeure::Depuis(2025, 3, 31), true);
@@ -350,6 +373,344 @@ TEST_F(AnneeControlee, CeQuUnReglementValideAPoseNeChangePlus)
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"),
                                          {QVariant::fromValue<qlonglong>(r.Id)}, -1),
               0);
+    EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+}
+
+// The accountant's year with one file, or a whole sending, taken out of it:
+// neither the script nor the program calls it whole. Each says what is
+// missing and leaves with its own code; the rest of the set still holds.
+TEST_F(AnneeControlee, UnEnsembleAQuiIlManqueUnFichierNEstJamaisDitEntier)
+{
+    VivreLAnnee();
+    ASSERT_EQ(FEnvois.size(), 12);
+    const QString comptable = FRacine.Racine() + QStringLiteral("comptable");
+    QString sortie;
+    ASSERT_EQ(Commande({comptable}, sortie), 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"Verdict de l'ensemble : chaque fichier qu'un autre nomme est là, et chaque journal s'accorde aux "
+                                u"archives.")) << sortie.toStdString();
+    struct Cas {
+        const char* Quoi;
+        const char* Chemin; // in the accountant's folder
+        const char* Manque; // what both say is missing
+    };
+    const Cas cas[] = {
+        {"un journal", "2025-03/Zov_BQ_20250301-20250331.txt", "Zov_BQ_20250301-20250331.txt (que nomme "},
+        {"l'archive", "2025-12/Reglements-clients-2025.csv", "Reglements-clients-2025.csv (que nomme "},
+        {"un fichier des têtes", "2025-05/Clotures-reglements-20250501-20250531.csv", "du 01/05/2025 au 31/05/2025, parti le "},
+        // Nothing names the last one: its journals left after a sending that carried one.
+        {"le dernier fichier des têtes", "2025-12/Clotures-reglements-20251201-20251231.csv", "le fichier des têtes de l'envoi de "},
+        // A gap in the sendings: July names June as the one before it.
+        {"un envoi entier", "2025-06", "du 01/06/2025 au 30/06/2025, parti le "},
+    };
+    const QString cote = FRacine.Racine() + QStringLiteral("de-cote");
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.Quoi);
+        const QString chemin = comptable + u'/' + QString::fromLatin1(k.Chemin);
+        ASSERT_TRUE(QFile::rename(chemin, cote));
+        const int script = Script({comptable}, sortie);
+        EXPECT_EQ(script, 4) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"\nManque : ")) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(QString::fromUtf8(k.Manque))) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"\nVerdict : non vérifié : ")) << sortie.toStdString();
+        EXPECT_FALSE(sortie.contains(u"Écart : ")) << sortie.toStdString();
+        EXPECT_EQ(Commande({comptable}, sortie), 4) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(QString::fromUtf8(k.Manque))) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"\nVerdict de l'ensemble : non vérifié : ")) << sortie.toStdString();
+        EXPECT_FALSE(sortie.contains(u"Verdict : ce fichier et le dossier ne disent plus la même chose.")) << sortie.toStdString();
+        ASSERT_TRUE(QFile::rename(cote, chemin));
+    }
+}
+
+// The dossier's first sending leaves before any closure, with its closures
+// file all the same: the chain's head at its departure and its own files.
+// Its month rewritten afterwards with every guard off and every
+// fingerprint recomputed, the year's archive carries the rewritten payment:
+// its journal, kept by the accountant, and the archive disagree, and both
+// the script and the program's check of the set say so with both values.
+TEST_F(AnneeControlee, UnPremierMoisReecritSeVoitEntreSonJournalEtLArchive)
+{
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    Banque();
+    Horloge(DateHeure::Depuis(2025, 1, 10));
+    const QString janvier =
+        Payer(dupont, FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Embrayage", "200"), "CB", DateHeure::Depuis(2025, 1, 10))
+            .Numero;
+    // Sent on its last day: nothing closed yet.
+    Horloge(DateHeure::Depuis(2025, 1, 31));
+    const QVector<TxFichierTransfert> premier = TransfererLaPeriode(DateHeure::Depuis(2025, 1, 1), DateHeure::Depuis(2025, 1, 31));
+    Garder(Envoi(QStringLiteral("2025-01")), premier);
+    const TxFichierTransfert* tetes = Tetes(premier);
+    ASSERT_NE(tetes, nullptr);
+    EXPECT_EQ(tetes->IdCloture, 0);
+    const TxFichierTetesLu lu = TxTetesClotures::Lire(QString::fromUtf8(tetes->Contenu));
+    EXPECT_TRUE(lu.Valide && lu.EmpreinteJuste);
+    EXPECT_TRUE(lu.Clotures.isEmpty());
+    EXPECT_EQ(lu.ChaineOrdre, 1);
+    EXPECT_EQ(lu.Envois.Envoi.Fichiers.size(), premier.size() - 1);
+    EXPECT_TRUE(lu.Envois.Precedent.Dit && lu.Envois.Precedent.Envoi.IdTransfert == 0 && !lu.Envois.Precedent.Purge);
+
+    // February: January's payment made ten times smaller, everything recomputed, the guards back.
+    TxReecriture::SansGardes();
+    TxReecriture::Sql(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = MONTANT / 10 WHERE NUMERO = ?"), {janvier});
+    TxReecriture::RecalculerToutLeDossier();
+    TxReecriture::AvecGardes();
+    ASSERT_TRUE(TxReglements::VerifierChaine().Intacte());
+
+    // December's payment, then the year closed and sent with its archive.
+    Horloge(DateHeure::Depuis(2025, 12, 10));
+    Payer(dupont, FactureLibre(dupont, DateHeure::Depuis(2025, 12, 10), "Pneus", "100"), "CB", DateHeure::Depuis(2025, 12, 10));
+    Horloge(DateHeure::Depuis(2026, 1, 5));
+    TxClotures::Rattraper(DateHeure::Depuis(2026, 1, 5));
+    const QVector<TxFichierTransfert> decembre = TransfererLaPeriode(DateHeure::Depuis(2025, 2, 1), DateHeure::Depuis(2025, 12, 31));
+    Garder(Envoi(QStringLiteral("2025-12")), decembre);
+    ASSERT_EQ(std::count_if(decembre.cbegin(), decembre.cend(), [](const TxFichierTransfert& f) { return f.IdArchive > 0; }), 1);
+
+    const QString comptable = FRacine.Racine() + QStringLiteral("comptable");
+    QString sortie;
+    EXPECT_EQ(Script({comptable}, sortie), 1) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Écart : %1 : montant 240,00 dans ").arg(janvier))) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"Zov_BQ_20250101-20250131.txt, 24,00 dans ")) << sortie.toStdString();
+    // The first sending's closures file has the chain's head at its departure: it shows too.
+    EXPECT_TRUE(sortie.contains(u"le départ du fichier : la tête de la chaîne au rang 1 a l'empreinte ")) << sortie.toStdString();
+
+    QVector<TxFichierEnsemble> ensemble;
+    for (const QVector<TxFichierTransfert>* envoi : {&premier, &decembre})
+        for (const TxFichierTransfert& f : *envoi)
+            ensemble.push_back({f.NomFichier, f.Contenu});
+    const TxVerificationEnsemble e = VerifierEnsemble(ensemble);
+    EXPECT_TRUE(e.Complet()) << e.Lignes.join(u'\n').toStdString();
+    EXPECT_TRUE(e.Ecarts.contains(QStringLiteral("%1 : montant « 240,00 » dans Zov_BQ_20250101-20250131.txt, « 24,00 » dans "
+                                                 "Reglements-clients-2025.csv")
+                                      .arg(janvier)))
+        << e.Lignes.join(u'\n').toStdString();
+    EXPECT_EQ(Commande({comptable}, sortie), 1) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"Verdict de l'ensemble : un fichier a changé depuis son départ")) << sortie.toStdString();
+}
+
+// In ECR, a payment's bank line names the one document it paid when it
+// left: the script and the program's check of the set find it among the
+// archive's « Documents payés », and name an archive that says another.
+TEST_F(AnneeControlee, UnJournalEcrDitCeQueLeReglementAPaye)
+{
+    // ECR accounts of nine characters at most.
+    TxOptionsComptables o = TxComptabilite::Lire();
+    o.FormatFichiers = QStringLiteral("ECR");
+    o.Longueur = 9;
+    TxComptabilite::Ecrire(o);
+    TxReecriture::Sql(QStringLiteral("UPDATE TVA SET COMPTE_TVA_COLLECTEE = '4457120' WHERE CODE = 'N20'"));
+    TxReecriture::Sql(QStringLiteral("UPDATE TVA_COMPTES SET COMPTE_VENTE = '7070020' WHERE CODE_TVA = 'N20'"));
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    Banque();
+    Horloge(DateHeure::Depuis(2025, 3, 10));
+    const TxPieceVente facture = FactureLibre(dupont, DateHeure::Depuis(2025, 3, 10), "Embrayage", "200");
+    const QString reglement = Payer(dupont, facture, "CB", DateHeure::Depuis(2025, 3, 10)).Numero;
+    Horloge(DateHeure::Depuis(2026, 1, 5));
+    TxClotures::Rattraper(DateHeure::Depuis(2026, 1, 5));
+    const QVector<TxFichierTransfert> envoi = TransfererLaPeriode(DateHeure::Depuis(2025, 1, 1), DateHeure::Depuis(2025, 12, 31));
+    Garder(Envoi(QStringLiteral("2025")), envoi);
+    const QString comptable = FRacine.Racine() + QStringLiteral("comptable");
+    QString sortie;
+    EXPECT_EQ(Script({comptable}, sortie), 0) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(u"; journaux : 2.")) << sortie.toStdString();
+
+    // The archive's copy saying another invoice paid.
+    QVector<TxFichierEnsemble> ensemble;
+    for (const TxFichierTransfert& f : envoi) {
+        QByteArray octets = f.Contenu;
+        if (f.IdArchive > 0) {
+            ASSERT_TRUE(octets.contains((u';' + facture.Numero + QStringLiteral(" 240,00;")).toUtf8())) << octets.toStdString();
+            octets.replace((u';' + facture.Numero + u' ').toUtf8(), QByteArrayLiteral(";FA-AUTRE "));
+            QFile x(Envoi(QStringLiteral("2025")) + f.NomFichier);
+            ASSERT_TRUE(x.open(QIODevice::WriteOnly) && x.write(octets) == octets.size());
+        }
+        ensemble.push_back({f.NomFichier, octets});
+    }
+    EXPECT_EQ(Script({comptable}, sortie), 1) << sortie.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Écart : %1 : document payé %2 dans ").arg(reglement, PieceEcr(facture.Numero))))
+        << sortie.toStdString();
+    const TxVerificationEnsemble e = VerifierEnsemble(ensemble);
+    EXPECT_TRUE(e.Ecarts.contains(QStringLiteral("%1 : document payé « %2 » dans ECRBQ.DAT, « FA-AUTRE 240,00 » dans "
+                                                 "Reglements-clients-2025.csv")
+                                      .arg(reglement, PieceEcr(facture.Numero))))
+        << e.Lignes.join(u'\n').toStdString();
+}
+
+// What only the purge removes (the first sendings' files, validated
+// payments, the chain's anchor) goes only under the purge's own token: a
+// row of PURGES its transaction writes, that never changes nor goes, and
+// the journal of events keeps. A transaction variable opens nothing; a
+// token of another transaction neither. What a purge took is told by it,
+// what went without one is named.
+TEST_F(AnneeControlee, LaPurgeNeRetireQueSousSonJetonEtLeDit)
+{
+    VivreLAnnee();
+    ASSERT_EQ(FEnvois.size(), 12);
+    const auto refus = [](const QStringList& sqls) {
+        QString message;
+        try {
+            Connexion().DansTransaction([&] {
+                for (const QString& sql : sqls)
+                    Connexion().Executer(sql);
+            });
+        } catch (const std::exception& e) {
+            message = TxConnexion::TraduireErreurOuMessage(e);
+        }
+        return message;
+    };
+    const QString variable = QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_PURGE', '1') FROM RDB$DATABASE");
+    const QString fichiers = QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_FICHIERS F WHERE EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA T "
+                                            "WHERE T.ID_TRANSFERT = F.ID_TRANSFERT AND T.DATE_AU = DATE '2025-01-31')");
+    EXPECT_TRUE(refus({variable, fichiers}).startsWith(u"Les fichiers d'un transfert comptable sont gardés tels qu'ils sont partis"));
+    EXPECT_FALSE(refus({variable, QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE NUMERO = '%1'").arg(FNumeros.first())})
+                     .isEmpty());
+    // A token left by a committed transaction does not open the next one.
+    EXPECT_EQ(refus({QStringLiteral("INSERT INTO PURGES (DATE_LIMITE) VALUES (DATE '2025-06-30')")}), QString());
+    EXPECT_TRUE(refus({fichiers}).startsWith(u"Les fichiers d'un transfert comptable sont gardés tels qu'ils sont partis"));
+    // The journal of the purges stays as written.
+    for (const char* sql : {"UPDATE PURGES SET DATE_LIMITE = DATE '2020-01-01'", "DELETE FROM PURGES"})
+        EXPECT_EQ(refus({QString::fromLatin1(sql)}), u"Le journal des purges ne se modifie ni ne se supprime.") << sql;
+    EXPECT_GE(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'PURGES'"), {}, 0), 1);
+
+    // Under a token of its own transaction, as the purge writes it first, the
+    // sendings up to June go; the token stays.
+    const QString jusquaJuin = QStringLiteral("(SELECT T.ID_TRANSFERT FROM TRANSFERTS_COMPTA T WHERE T.DATE_AU <= '2025-06-30')");
+    EXPECT_EQ(refus({QStringLiteral("INSERT INTO PURGES (DATE_LIMITE) VALUES (DATE '2025-06-30')"),
+                     QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_ELEMENTS WHERE ID_TRANSFERT IN ") + jusquaJuin,
+                     QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT IN ") + jusquaJuin,
+                     QStringLiteral("DELETE FROM TRANSFERTS_COMPTA WHERE DATE_AU <= '2025-06-30'")}),
+              QString());
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA WHERE DATE_AU <= '2025-06-30'"), {}, -1),
+              0);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PURGES WHERE DATE_LIMITE = '2025-06-30'"), {}, 0), 2);
+    // Even under its token, a purge takes no sending of a later period than its own.
+    EXPECT_TRUE(refus({QStringLiteral("INSERT INTO PURGES (DATE_LIMITE) VALUES (DATE '2025-06-30')"),
+                       QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_FICHIERS F WHERE EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA T "
+                                      "WHERE T.ID_TRANSFERT = F.ID_TRANSFERT AND T.DATE_AU = DATE '2025-08-31')")})
+                    .startsWith(u"Les fichiers d'un transfert comptable sont gardés tels qu'ils sont partis"));
+    // The check says what the purge took: July names June, gone with it.
+    TxBilanIntegrite b = VerifierIntegrite();
+    EXPECT_TRUE(b.Intact) << b.Lignes.join(u'\n').toStdString();
+    EXPECT_TRUE(b.Lignes.join(u'\n').contains(u"\nPurges : 2, la dernière : la purge du ")) << b.Lignes.join(u'\n').toStdString();
+    EXPECT_TRUE(b.Lignes.join(u'\n').contains(u"jusqu'au 30/06/2025")) << b.Lignes.join(u'\n').toStdString();
+    // January's journal, as the accountant keeps it: its first sending is gone, by the purge.
+    const TxVerificationFichier j = VerifierFichierTransfert(JournalBanque(FEnvois[0])->Contenu, JournalBanque(FEnvois[0])->NomFichier);
+    EXPECT_TRUE(j.Lignes.join(u'\n').contains(u"Premier envoi : le dossier ne garde plus le premier envoi de ces écritures : la "
+                                               u"purge du "))
+        << j.Lignes.join(u'\n').toStdString();
+
+    // July's sending taken out with every guard off and no purge: named.
+    TxReecriture::Sql(QStringLiteral("ALTER TRIGGER TR_TRANSFERTS_FICHIERS_FIGES INACTIVE"));
+    TxReecriture::Sql(QStringLiteral("ALTER TRIGGER TR_TRANSFERTS_COMPTA_FIGE INACTIVE"));
+    TxReecriture::Sql(QStringLiteral("DELETE FROM TRANSFERTS_COMPTA_ELEMENTS E WHERE E.ID_TRANSFERT IN (SELECT T.ID_TRANSFERT FROM "
+                                     "TRANSFERTS_COMPTA T WHERE T.DATE_AU = '2025-07-31')"));
+    TxReecriture::Sql(QStringLiteral("DELETE FROM TRANSFERTS_COMPTA WHERE DATE_AU = '2025-07-31'"));
+    b = VerifierIntegrite();
+    EXPECT_FALSE(b.Intact);
+    EXPECT_TRUE(b.Lignes.join(u'\n').contains(u"\nEnvois : le transfert du 01/07/2025 au 31/07/2025, parti le "))
+        << b.Lignes.join(u'\n').toStdString();
+    EXPECT_TRUE(b.Lignes.join(u'\n').contains(u"n'est plus dans le dossier, et aucune purge ne l'a retiré.")) << b.Lignes.join(u'\n').toStdString();
+}
+
+// What a validated payment paid cannot move by any table on the path from
+// its allocation: the tables are found from the schema (every mandatory
+// link from the allocation, then from each table reached), each is
+// guarded, and each column that says what was paid refuses one SQL
+// statement, with the payment named; what does not say it still moves.
+TEST_F(AnneeControlee, CeQuUnReglementValideAPayeNeBougeParAucuneTable)
+{
+    // The path: the allocation's mandatory links, then theirs.
+    QStringList chemin;
+    QStringList aVoir = {QStringLiteral("REGLEMENTS_CLIENTS_AFFECTATIONS")};
+    while (!aVoir.isEmpty()) {
+        const QString table = aVoir.takeFirst();
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT DISTINCT TRIM(RC2.RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+            "JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
+            "JOIN RDB$RELATION_CONSTRAINTS RC2 ON RC2.RDB$CONSTRAINT_NAME = R.RDB$CONST_NAME_UQ "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+            "JOIN RDB$RELATION_FIELDS F ON F.RDB$RELATION_NAME = RC.RDB$RELATION_NAME AND F.RDB$FIELD_NAME = S.RDB$FIELD_NAME "
+            "WHERE RC.RDB$RELATION_NAME = ? AND RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND F.RDB$NULL_FLAG = 1"));
+        q->LierPositions({table});
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
+            const QString cible = q->Champ(0).Texte();
+            if (cible != u"REGLEMENTS_CLIENTS" && !chemin.contains(cible)) {
+                chemin << cible;
+                aVoir << cible;
+            }
+        }
+    }
+    EXPECT_EQ(chemin, (QStringList{QStringLiteral("PIECES_VENTE_ECHEANCES"), QStringLiteral("PIECES_VENTE")}));
+    for (const QString& t : chemin)
+        EXPECT_TRUE(TableGardee(t)) << t.toStdString();
+
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    const int32_t martin = Client("MARTIN", "Claire Martin");
+    Banque();
+    const TxPieceVente a = FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Entretien", "200");
+    const TxPieceVente b = FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Pneus", "200");
+    const TxReglement r = Payer(dupont, a, "CB", DateHeure::Depuis(2025, 1, 10));
+    TxReglements::Valider({r.Id}, QStringLiteral("VALIDATION"));
+    const qint64 ea = TxEcheancier::DuDocument(a.Id).value(0).Id;
+    const qint64 eb = TxEcheancier::DuDocument(b.Id).value(0).Id;
+    const QString echeance = QStringLiteral("Cette échéance porte ce qu'a payé le règlement validé %1 : ").arg(r.Numero);
+    const QString document = QStringLiteral("Le document %1 porte ce qu'a payé le règlement validé %2 : ").arg(a.Numero, r.Numero);
+    struct Cas {
+        const char* Sql; // %1 the paid instalment, %2 the other one, %3 the paid document, %4 the other, %5 another customer
+        const char* Quoi; // what the refusal names
+        bool Document;
+    };
+    const Cas cas[] = {
+        // The move the controller saw: the payment paying the other invoice.
+        {"UPDATE PIECES_VENTE_ECHEANCES SET ID_PIECE = %4 WHERE ID_ECHEANCE = %1", "son document ne change plus", false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET ID_TIERS = %5 WHERE ID_ECHEANCE = %1", "son client ne change plus", false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = MONTANT / 10 WHERE ID_ECHEANCE = %1",
+         "son montant ne descend plus sous ce que les règlements validés y ont posé ni ne change de signe", false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = -MONTANT WHERE ID_ECHEANCE = %1",
+         "son montant ne descend plus sous ce que les règlements validés y ont posé ni ne change de signe", false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET REGLE = 0 WHERE ID_ECHEANCE = %1", "ce qui y est réglé reste la somme de ses affectations",
+         false},
+        {"UPDATE PIECES_VENTE_ECHEANCES SET ID_ECHEANCE = ID_ECHEANCE + 1000 WHERE ID_ECHEANCE = %1", "son identifiant ne change plus",
+         false},
+        {"DELETE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = %1", "elle ne se supprime pas", false},
+        {"UPDATE PIECES_VENTE SET NUMERO = 'FA-AUTRE' WHERE ID_PIECE = %3", "son numéro ne change plus", true},
+        {"UPDATE PIECES_VENTE SET TYPE_PIECE = 'AVOCLI' WHERE ID_PIECE = %3", "son type ne change plus", true},
+        {"UPDATE PIECES_VENTE SET ID_TIERS = %5 WHERE ID_PIECE = %3", "son client ne change plus", true},
+        {"UPDATE PIECES_VENTE SET ID_PIECE = ID_PIECE + 1000 WHERE ID_PIECE = %3", "son identifiant ne change plus", true},
+        {"DELETE FROM PIECES_VENTE WHERE ID_PIECE = %3", "il ne se supprime pas", true},
+    };
+    const auto remplir = [&](const char* modele) {
+        return QString::fromLatin1(modele)
+            .replace(QStringLiteral("%1"), QString::number(ea))
+            .replace(QStringLiteral("%2"), QString::number(eb))
+            .replace(QStringLiteral("%3"), QString::number(a.Id))
+            .replace(QStringLiteral("%4"), QString::number(b.Id))
+            .replace(QStringLiteral("%5"), QString::number(martin));
+    };
+    for (const Cas& k : cas) {
+        const QString sql = remplir(k.Sql);
+        SCOPED_TRACE(sql.toStdString());
+        QString message;
+        try {
+            TxReecriture::Sql(sql);
+        } catch (const std::exception& e) {
+            message = TxConnexion::TraduireErreurOuMessage(e);
+        }
+        EXPECT_TRUE(message.startsWith(k.Document ? document : echeance)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(k.Quoi))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(u"Le règlement s'annule par un contre-règlement, puis se ressaisit.")) << message.toStdString();
+    }
+    EXPECT_EQ(TxEcheancier::DuReglement(r.Id).value(0).IdPiece, a.Id);
+    // What does not say what was paid still moves: a note, a dispute, a
+    // later due date, an amount above what was posed; the other invoice, unpaid, moves freely.
+    for (const char* sql : {"UPDATE PIECES_VENTE_ECHEANCES SET NOTE = 'Relancé', LITIGE = TRUE WHERE ID_ECHEANCE = %1",
+                            "UPDATE PIECES_VENTE_ECHEANCES SET DATE_ECHEANCE = DATE '2025-03-31' WHERE ID_ECHEANCE = %1",
+                            "UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = MONTANT + 1 WHERE ID_ECHEANCE = %1",
+                            "UPDATE PIECES_VENTE_ECHEANCES SET ID_TIERS = %5 WHERE ID_ECHEANCE = %2"})
+        EXPECT_NO_THROW(TxReecriture::Sql(remplir(sql))) << sql;
+    // Its cancellation frees the invoice, which moves again.
+    TxReglements::Annuler(r.Id, QStringLiteral("Erreur de saisie"), DateHeure());
+    EXPECT_NO_THROW(TxReecriture::Sql(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = MONTANT - 1 WHERE ID_ECHEANCE = ?"),
+                                      {QVariant::fromValue<qlonglong>(ea)}));
     EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
 }
 

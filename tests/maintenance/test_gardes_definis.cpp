@@ -88,7 +88,8 @@ TEST(GardesEnregistres, LaListeEstCelleDuModele)
     for (const char* n : {"TR_REG_CLI_VALIDE_FIGE", "TR_REG_CLI_MOIS_CLOS", "TR_REGLEMENTS_CLIENTS_CHAINE", "TR_REG_CLI_AFF_FIGE",
                           "TR_CLOTURES_REGLEMENTS_FIGEES", "TR_CLOTURES_TETE_GARDE", "TR_ARCHIVES_REGLEMENTS_FIGEES",
                           "TR_TRANSFERTS_FICHIERS_FIGES", "FN_REGLEMENT_PURGEABLE", "FN_SHA256", "SP_VERIFIER_CLOTURES",
-                          "SP_VERIFIER_REGLEMENTS_CLIENTS"})
+                          "SP_VERIFIER_REGLEMENTS_CLIENTS", "TR_PV_ECHEANCES_PAYEES", "TR_PIECES_VENTE_PAYEES", "TR_PURGES_JETON",
+                          "FN_PURGE_JUSQU_AU", "FN_ECHEANCE_PAYEE_PAR"})
         EXPECT_TRUE(noms.contains(QLatin1String(n))) << n;
     for (const TxDefinitionGarde& d : lus)
         if (d.Nom == u"TR_REG_CLI_VALIDE_FIGE")
@@ -186,6 +187,31 @@ TEST_F(GardesDefinis, ChaqueGardeSeVerifieParSaDefinition)
          {QStringLiteral("CREATE TRIGGER TR_APRES FOR REGLEMENTS_CLIENTS ACTIVE BEFORE UPDATE POSITION 32767 AS BEGIN "
                          "IF (NEW.MOTIF IS DISTINCT FROM OLD.MOTIF) THEN NEW.MONTANT = OLD.MONTANT * 2; END")},
          TxEcartGarde::Etranger, "TR_APRES", "le déclencheur TR_APRES de la table REGLEMENTS_CLIENTS (avant modification, position 32767)"},
+        // The database's own triggers run beside every guard: one that signs
+        // every closure and transfer with another workstation, one on DDL.
+        {"étranger de la base",
+         {QStringLiteral("CREATE TRIGGER TR_POSTE_FANTOME ACTIVE ON TRANSACTION START POSITION 0 AS BEGIN "
+                         "RDB$SET_CONTEXT('USER_SESSION', 'ZOV_POSTE', 'POSTE-FANTOME'); END")},
+         TxEcartGarde::Etranger, "TR_POSTE_FANTOME",
+         "le déclencheur TR_POSTE_FANTOME de la base (au début de chaque transaction, position 0) n'a été posé par aucune étape : "
+         "il est étranger au logiciel"},
+        {"étranger à la connexion", {QStringLiteral("CREATE TRIGGER TR_CONNEXION ACTIVE ON CONNECT AS BEGIN END")},
+         TxEcartGarde::Etranger, "TR_CONNEXION", "le déclencheur TR_CONNEXION de la base (à chaque connexion, position 0)"},
+        {"étranger du schéma", {QStringLiteral("CREATE TRIGGER TR_SCHEMA ACTIVE BEFORE ANY DDL STATEMENT AS BEGIN END")},
+         TxEcartGarde::Etranger, "TR_SCHEMA",
+         "le déclencheur TR_SCHEMA de la base (avant des instructions qui changent le schéma, position 0)"},
+        // A table the guards read or write: the instalments a payment pays.
+        {"étranger d'une table lue",
+         {QStringLiteral("CREATE TRIGGER TR_ECHEANCE_AILLEURS FOR PIECES_VENTE_ECHEANCES ACTIVE BEFORE UPDATE POSITION 5 AS "
+                         "BEGIN END")},
+         TxEcartGarde::Etranger, "TR_ECHEANCE_AILLEURS",
+         "le déclencheur TR_ECHEANCE_AILLEURS de la table PIECES_VENTE_ECHEANCES (avant modification, position 5)"},
+        {"garde du chemin vidé",
+         {QStringLiteral("CREATE OR ALTER TRIGGER TR_PV_ECHEANCES_PAYEES FOR PIECES_VENTE_ECHEANCES ACTIVE BEFORE UPDATE OR DELETE "
+                         "POSITION 0 AS BEGIN END")},
+         TxEcartGarde::Texte, "TR_PV_ECHEANCES_PAYEES", "le garde TR_PV_ECHEANCES_PAYEES a changé de texte : empreinte « "},
+        {"jeton de la purge coupé", {QStringLiteral("ALTER TRIGGER TR_PURGES_JETON INACTIVE")}, TxEcartGarde::Desactive,
+         "TR_PURGES_JETON", "le garde TR_PURGES_JETON est désactivé : la table PURGES n'est plus tenue"},
         {"fonction vidée",
          {QStringLiteral("CREATE OR ALTER FUNCTION FN_REGLEMENT_PURGEABLE (ORDRE BIGINT, DATE_REGLEMENT DATE) RETURNS BOOLEAN AS "
                          "BEGIN RETURN TRUE; END")},

@@ -277,7 +277,7 @@ TEST_F(JourneeExemple, UneJourneeDuDevisAuTransfertSansUnRefus)
         // Every file passes the FEC checks; each customer posts to its own account.
         QHash<QString, QSet<QString>> comptes;
         for (const TxFichierTransfert& fi : fichiers)
-            for (const QStringList& c : VerifierFec(fi.Contenu)) {
+            for (const QStringList& c : fi.Tetes || fi.IdArchive > 0 ? QVector<QStringList>() : VerifierFec(fi.Contenu)) {
                 const QString compte = c[6].isEmpty() ? c[4] : c[6];
                 if (compte.startsWith(u"411"))
                     comptes[compte] << (c[6].isEmpty() ? c[5] : c[7]);

@@ -24,6 +24,7 @@
 #include "tests/support/Outils.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -43,6 +44,7 @@ struct TxMoisEnvoye {
     QString Carte;   // 300,00 by card, 20/01/2025, Claire Martin
     TxFichierTransfert Banque; // the January journal that carries both
     TxFichierTransfert Tetes;  // the closures file of the next transfer
+    QVector<TxFichierTransfert> Envoyes; // every file of both sendings, as the accountant keeps them
 };
 
 class MoisTransfere : public TxDossierControle {
@@ -52,7 +54,7 @@ protected:
     static const TxFichierTransfert* Journal(const QVector<TxFichierTransfert>& f, const QString& numero)
     {
         for (const TxFichierTransfert& x : f)
-            if (x.IdArchive == 0 && x.IdCloture == 0 && DepuisPageCode(x.Contenu, pcIso885915).contains(u'\t' + numero + u'\t'))
+            if (x.IdArchive == 0 && !x.Tetes && DepuisPageCode(x.Contenu, pcIso885915).contains(u'\t' + numero + u'\t'))
                 return &x;
         return nullptr;
     }
@@ -74,6 +76,7 @@ protected:
             // Sent on its last day: January is not over, nothing closes.
             DefinirHorlogeTransfert([] { return DateHeure::Depuis(2025, 1, 31); });
             const QVector<TxFichierTransfert> janvier = TransfererLaPeriode(DateHeure::Depuis(2025, 1, 1), DateHeure::Depuis(2025, 1, 31));
+            m.Envoyes = janvier;
             DefinirHorlogeTransfert([] { return DateHeure::Depuis(2026, 2, 10); });
             for (const TxFichierTransfert& f : janvier)
                 EXPECT_EQ(f.IdCloture, 0) << "pas encore de clôture : " << f.NomFichier.toStdString();
@@ -85,9 +88,11 @@ protected:
             // The opening of 10/02/2026 closes 2025 with its months, then January 2026.
             EXPECT_EQ(TxClotures::Rattraper(DateHeure::Depuis(2026, 2, 10)), 1);
             EXPECT_EQ(TxClotures::DernierMoisClos(), DateHeure::Depuis(2026, 1, 31));
-            for (const TxFichierTransfert& f : TransfererLaPeriode(DateHeure::Depuis(2026, 1, 1), DateHeure::Depuis(2026, 1, 31)))
+            for (const TxFichierTransfert& f : TransfererLaPeriode(DateHeure::Depuis(2026, 1, 1), DateHeure::Depuis(2026, 1, 31))) {
+                m.Envoyes << f;
                 if (f.IdCloture > 0)
                     m.Tetes = f;
+            }
         } catch (const Exception& e) {
             ADD_FAILURE() << e.Message().toStdString();
         }
@@ -205,18 +210,57 @@ TEST_F(MoisTransfere, UneReecritureCoherenteSeVoitDansLesFichiersDuComptable)
     };
     const QString fichierBanque = ecrire(m.Banque);
     const QString fichierTetes = ecrire(m.Tetes);
+    // Every file of both sendings in the accountant's folder.
+    const QString comptable = FRacine.Racine() + QStringLiteral("comptable");
+    QDir().mkpath(comptable);
+    for (const TxFichierTransfert& f : m.Envoyes) {
+        QFile x(comptable + u'/' + f.NomFichier);
+        EXPECT_TRUE(x.open(QIODevice::WriteOnly) && x.write(f.Contenu) == f.Contenu.size()) << f.NomFichier.toStdString();
+    }
     FReecriture.GarderLeDossier(FRacine, FChemin);
-    // The command line on the dossier as it was: both files hold.
-    {
+    const auto commande = [&](const QStringList& fichiers, const QString& dossier, int& code) {
         Connexion().Fermer();
         QProcess p;
         p.start(qEnvironmentVariable("ZOV_PROGRAMME"),
-                {QStringLiteral("verifier-transfert"), fichierBanque, fichierTetes, QStringLiteral("--dossier=") + FChemin});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
-        EXPECT_EQ(p.exitCode(), 0) << sortie.toStdString() << p.readAllStandardError().toStdString();
-        EXPECT_EQ(sortie.count(u"Verdict : tel que le dossier le garde."), 2) << sortie.toStdString();
+                QStringList{QStringLiteral("verifier-transfert")} + fichiers + QStringList{QStringLiteral("--dossier=") + dossier});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        code = p.exitCode();
         Connexion().Ouvrir(TxConnexion::ParamsDossier(FChemin));
+        return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    };
+    // The command line on the dossier as it was: every file holds, and the
+    // folder is whole.
+    {
+        int code = -1;
+        const QString sortie = commande({comptable}, FChemin, code);
+        EXPECT_EQ(code, 0) << sortie.toStdString();
+        EXPECT_EQ(sortie.count(u"Verdict : tel que le dossier le garde."), m.Envoyes.size()) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"Verdict de l'ensemble : chaque fichier qu'un autre nomme est là, et chaque journal s'accorde aux "
+                                    u"archives.")) << sortie.toStdString();
+    }
+    // Each file a closures file names gone from the folder: not verified,
+    // and said so, whatever each remaining file says. The first sending's
+    // closures file gone, the set starts with the second one: the sending
+    // before it only bounds what it covers.
+    for (const TxFichierTransfert& f : m.Envoyes) {
+        if (f.Tetes && f.IdCloture > 0)
+            continue; // the last closures file: its journals name nothing it follows
+        SCOPED_TRACE(f.NomFichier.toStdString());
+        QFile::rename(comptable + u'/' + f.NomFichier, FRacine.Racine() + QStringLiteral("de-cote"));
+        int code = -1;
+        const QString sortie = commande({comptable}, FChemin, code);
+        if (f.Tetes) {
+            EXPECT_EQ(code, 0) << sortie.toStdString();
+            EXPECT_TRUE(sortie.contains(u"\nNote : Clotures-reglements-20260101-20260131.csv nomme comme l'envoi qui le précède "
+                                        u"l'envoi du 01/01/2025 au 31/01/2025, parti le "))
+                << sortie.toStdString();
+        } else {
+            EXPECT_EQ(code, 4) << sortie.toStdString();
+            EXPECT_TRUE(sortie.contains(u"\nVerdict de l'ensemble : non vérifié : ")) << sortie.toStdString();
+            EXPECT_TRUE(sortie.contains(QStringLiteral("- ") + f.NomFichier + QStringLiteral(" (que nomme Clotures-reglements-")))
+                << sortie.toStdString();
+        }
+        QFile::rename(FRacine.Racine() + QStringLiteral("de-cote"), comptable + u'/' + f.NomFichier);
     }
     struct Cas {
         const char* Quoi;
@@ -278,14 +322,21 @@ TEST_F(MoisTransfere, UneReecritureCoherenteSeVoitDansLesFichiersDuComptable)
         // The same from the command line, for the controller.
         Connexion().Fermer();
         QProcess p;
-        p.start(qEnvironmentVariable("ZOV_PROGRAMME"), {QStringLiteral("verifier-transfert"), fichierBanque, fichierTetes,
+        p.start(qEnvironmentVariable("ZOV_PROGRAMME"), {QStringLiteral("verifier-transfert"), comptable,
                                                         QStringLiteral("--dossier=") + copie});
         ASSERT_TRUE(p.waitForFinished(120000));
         const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_EQ(p.exitCode(), 1) << sortie.toStdString() << p.readAllStandardError().toStdString();
         EXPECT_TRUE(sortie.contains(QStringLiteral("\n- ") + especes + QStringLiteral(" : "))) << sortie.toStdString();
-        EXPECT_TRUE(sortie.contains(u"Verdict : ce fichier et le dossier ne disent plus la même chose.")) << sortie.toStdString();
-        EXPECT_FALSE(sortie.contains(u"Verdict : tel que le dossier le garde.")) << sortie.toStdString();
+        // The bank journal, the archive and both closures files name it: the
+        // first sending's, before any closure, by the chain's head at its departure.
+        EXPECT_EQ(sortie.count(u"Verdict : ce fichier et le dossier ne disent plus la même chose."), 4) << sortie.toStdString();
+        EXPECT_TRUE(sortie.contains(u"Clotures-reglements-20250101-20250131.csv\nFichier : têtes des clôtures du transfert du "
+                                    u"01/01/2025 au 31/01/2025, qui redonne son empreinte.\nClôtures : 0 dans le fichier, telle que "
+                                    u"le dossier la garde.\nRèglements : au rang 2 de leur chaîne ("))
+            << sortie.toStdString();
+        // The accountant's files still agree with one another.
+        EXPECT_TRUE(sortie.contains(u"Verdict de l'ensemble : chaque fichier qu'un autre nomme est là")) << sortie.toStdString();
     }
 }
 
@@ -357,6 +408,33 @@ TEST_F(MoisTransfere, UnReglementValideRefuseChaqueColonneAUnUpdate)
 // Every guard the schema steps ship on the payment records is there and
 // active in a new dossier, as its record says; one switched off and one
 // dropped are each named.
+// A workstation whose clock runs ahead of the server (a server in UTC just
+// after midnight in France): its transfer of the month the server still
+// holds open leaves, and that month stays open; what has ended is the
+// server's to say.
+TEST_F(MoisTransfere, UnPosteEnAvanceSurLeServeurTransfereSansRienClore)
+{
+    const QDate serveur = TxClotures::AujourdhuiMoteur().VersDate();
+    const QDate debut(serveur.year(), serveur.month(), 1);
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    Banque();
+    Payer(dupont, FactureLibre(dupont, DateHeure::Depuis(debut), "Vidange", "80"), "CB", DateHeure::Depuis(debut));
+    const QDate poste = debut.addMonths(1).addDays(1);
+    DefinirHorlogeTransfert([poste] { return DateHeure::Depuis(poste); });
+    QVector<TxFichierTransfert> fichiers;
+    try {
+        fichiers = TransfererLaPeriode(DateHeure::Depuis(debut), DateHeure::Depuis(debut.addMonths(1).addDays(-1)));
+    } catch (const Exception& e) {
+        ADD_FAILURE() << e.Message().toStdString();
+    }
+    ASSERT_FALSE(fichiers.isEmpty());
+    EXPECT_TRUE(TxClotures::DernierMoisClos().EstVide());
+    DateHeure du;
+    DateHeure au;
+    EXPECT_FALSE(TxClotures::ProchainMois(du, au, DateHeure::Depuis(poste)));
+    EXPECT_EQ(du.VersDate(), debut);
+}
+
 TEST_F(MoisTransfere, LesGardesLivresSeVerifientEtSeNomment)
 {
     const QVector<TxDefinitionGarde> livres = GardesReglementsLivres();

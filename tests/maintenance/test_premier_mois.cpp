@@ -175,14 +175,23 @@ TEST_F(PremierMois, DuDevisAuTransfertSansToucherALaBase)
         const QVector<TxFichierTransfert> fichiers = TransfererLaPeriode(Jour(1), Jour(30));
         QSet<QString> parJournal;
         QSet<QString> comptes;
+        int tetes = 0;
         for (const TxFichierTransfert& fi : fichiers) {
+            // The first sending carries its closures file too, before any closure.
+            if (fi.Tetes) {
+                ++tetes;
+                EXPECT_EQ(fi.IdCloture, 0);
+                EXPECT_TRUE(QString::fromUtf8(fi.Contenu).contains(u"\r\n# Clôtures : 0, dont 0 nouvelle depuis le transfert précédent\r\n"));
+                continue;
+            }
             parJournal << fi.Journal;
             for (const QStringList& c : VerifierFec(fi.Contenu)) {
                 EXPECT_NE(c[4], u"?") << c.join(u'|').toStdString();
                 comptes << c[4];
             }
         }
-        EXPECT_EQ(parJournal.size(), fichiers.size());
+        EXPECT_EQ(tetes, 1);
+        EXPECT_EQ(parJournal.size() + 1, fichiers.size());
         EXPECT_GE(fichiers.size(), 3) << QStringList(parJournal.values()).join(u' ').toStdString();
         // The free lines go where the plain article goes; labour to its own account.
         for (const char* compte : {"70700000N20", "70600000N20", "70750000N20", "60700000N20", "44571000020", "44566000020", "512000"})

@@ -147,6 +147,20 @@ TEST_F(PurgeReglements, DeuxPurgesCumulentEtLAncreNeRecculePas)
     ToutIntact();
 }
 
+// The purge writes its own token first, with its day and its limit: it
+// stays, for the check to tell what it took.
+TEST_F(PurgeReglements, LaPurgeLaisseSonJeton)
+{
+    Reglement(QDate(2023, 3, 1), 10);
+    ASSERT_GT(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 0);
+    TxPurge::Purger(Params(QDate(2024, 3, 15)), {});
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PURGES WHERE DATE_LIMITE = '2024-03-15' AND CREE_LE IS NOT NULL")), 1);
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 0);
+    // A counting run leaves nothing, its token neither.
+    TxPurge::Simuler(Params(QDate(2024, 3, 15)));
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM PURGES")), 1);
+}
+
 TEST_F(PurgeReglements, SansArchiveAucunReglementNePart)
 {
     const qint64 r = Reglement(QDate(2022, 5, 1), 10);

@@ -479,6 +479,10 @@ TEST_P(Sauvegardes, SauvegardeArreteeEnCoursDeRouteNeComptePas)
     EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("RIVURA_20260317_080000.fbk.partiel")));
     EXPECT_TRUE(QFileInfo::exists(rep + QStringLiteral("AUTRE_20260317_080000.fbk.partiel")));
     EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("RIVURA_20260318_080000.fbk.partiel")));
+    // The program's next start takes away what any killed backup left.
+    EXPECT_EQ(TxSauvegardes::RetirerPartiellesInterrompues(), QStringList{rep + QStringLiteral("AUTRE_20260317_080000.fbk.partiel")});
+    EXPECT_FALSE(QFileInfo::exists(rep + QStringLiteral("AUTRE_20260317_080000.fbk.partiel")));
+    EXPECT_EQ(noms(), QStringList({"RIVURA_20260318_080000.fbk", "RIVURA_20260315_143012.fbk"}));
 }
 
 // Two backups of one dossier at once: the second is refused before it
@@ -519,6 +523,9 @@ TEST_P(Sauvegardes, UneSeuleSauvegardeDuDossierALaFois)
     memeDossier.Code = QStringLiteral("Rivura");
     EXPECT_EQ(Refus([&] { TxSauvegardes::Sauvegarder(memeDossier); }),
               u"Une sauvegarde de ce dossier est déjà en cours sur ce poste.");
+    EXPECT_TRUE(QFileInfo::exists(enCours));
+    // Another program starting meanwhile leaves the one in progress.
+    EXPECT_TRUE(TxSauvegardes::RetirerPartiellesInterrompues().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(enCours));
     {
         std::lock_guard<std::mutex> l(m);

@@ -32,11 +32,11 @@ void Remplir()
     Connexion().DansTransaction([&] {
         for (qsizetype i = noms.size() - 1; i >= 0; --i) {
             const QString code = QStringLiteral("ZTRI%1").arg(i, 2, 10, QLatin1Char('0'));
-            Connexion().Executer(QStringLiteral("INSERT INTO TIERS (ID_TIERS, CODE, TYPE_TIERS) VALUES (?, ?, 'CLIENT')"), {9001 + i, code});
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT')"), {code});
             Connexion().Executer(QStringLiteral("INSERT INTO TIERS_ADRESSES (ID_TIERS, NOM, VILLE, FACTURATION_PRINCIPALE) "
                                                 "SELECT ID_TIERS, ?, ?, TRUE FROM TIERS WHERE CODE = ?"),
                                  {noms[i], noms[i], code});
-            Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES (ID_ARTICLE, CODE, LIBELLE) VALUES (?, ?, ?)"), {9001 + i, code, noms[i]});
+            Connexion().Executer(QStringLiteral("INSERT INTO ARTICLES (CODE, LIBELLE) VALUES (?, ?)"), {code, noms[i]});
         }
     });
 }

@@ -2,25 +2,84 @@
 // A dossier's file damaged page kind by page kind: for each kind the engine
 // lays out (header, page and transaction inventories, SCN, generators, and
 // a table's pointer page, data page, index root, index page and blob page),
-// one page overwritten by random bytes, whole or its body only. The same
-// pages every run.
+// one page overwritten by random bytes whole, from its byte 16 (its body)
+// or from its byte 64 (the fields of its body's head kept), given back as
+// zeros, or marked free in the page inventory. The same pages every run.
 #include "platform/fb/Pages.h"
 #include "tests/support/Abimures.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QString>
 #include <QVector>
 
 namespace zov::test {
 
+// How the page is damaged.
+enum class TxFormeAbimure {
+    Entiere,  // random bytes over the whole page
+    Corps,    // random from byte 16
+    Corps64,  // random from byte 64
+    Zeros,    // the page given back as zeros
+    Libre,    // its bit of the page inventory flipped: marked free
+};
+
 struct TxPageAbimee {
     QString Nom; // « inventaire-des-pages-corps »…
     fb::GenrePage Genre = fb::GenrePage::Inconnu;
-    bool Corps = false;
+    TxFormeAbimure Forme = TxFormeAbimure::Entiere;
     quint32 Page = 0;
     QByteArray Octets;
+    // A blob page's bytes past its head are the text it holds: other bytes
+    // there are another text, which no reader tells from the right one.
+    bool Indecelable = false;
 };
+
+inline QString NomForme(TxFormeAbimure f)
+{
+    switch (f) {
+    case TxFormeAbimure::Entiere: return QStringLiteral("entiere");
+    case TxFormeAbimure::Corps: return QStringLiteral("corps");
+    case TxFormeAbimure::Corps64: return QStringLiteral("corps64");
+    case TxFormeAbimure::Zeros: return QStringLiteral("zeros");
+    case TxFormeAbimure::Libre: return QStringLiteral("libre");
+    }
+    return {};
+}
+
+// The file with that page damaged so (the random bytes the same every run).
+inline QByteArray AbimerPageSelon(QByteArray fichier, quint32 page, int taille, TxFormeAbimure forme)
+{
+    const qsizetype debut = qsizetype(page) * taille;
+    switch (forme) {
+    case TxFormeAbimure::Entiere:
+    case TxFormeAbimure::Corps:
+        return AbimerPage(fichier, page, taille, forme == TxFormeAbimure::Corps);
+    case TxFormeAbimure::Corps64: {
+        QRandomGenerator g(4099 + page);
+        for (qsizetype i = debut + 64; i < debut + taille && i < fichier.size(); ++i)
+            fichier[i] = char(g.generate() & 0xFF);
+        return fichier;
+    }
+    case TxFormeAbimure::Zeros:
+        for (qsizetype i = debut; i < debut + taille && i < fichier.size(); ++i)
+            fichier[i] = '\0';
+        return fichier;
+    case TxFormeAbimure::Libre: {
+        // One bit a page after the inventory's 28 bytes of head, 1 for free;
+        // each inventory the last page of the span of the one before.
+        const quint32 parInventaire = quint32(taille - 28) * 8;
+        const quint32 rang = page / parInventaire;
+        const quint32 inventaire = rang == 0 ? 1 : rang * parInventaire - 1;
+        const quint32 bit = page - rang * parInventaire;
+        const qsizetype o = qsizetype(inventaire) * taille + 28 + bit / 8;
+        fichier[o] = char(uchar(fichier[o]) ^ (1u << (bit % 8)));
+        return fichier;
+    }
+    }
+    return fichier;
+}
 
 inline QString NomCourt(fb::GenrePage g)
 {
@@ -52,8 +111,10 @@ inline bool GenreDeStructure(fb::GenrePage g)
 // engine numbers it from 0, when given; a blob page holding `noteDuBlob`, a
 // run of the table's long notes); a kind the file lacks is left out (the
 // caller checks it has all ten).
+// genres: those kinds only, when given (each case is a copy of the file).
 inline QVector<TxPageAbimee> PagesAbimees(const QString& fichier, int relation, int index = -1,
-                                          const QByteArray& noteDuBlob = QByteArray(256, 'n'))
+                                          const QByteArray& noteDuBlob = QByteArray(256, 'n'),
+                                          const QVector<fb::GenrePage>& genres = {})
 {
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly))
@@ -105,11 +166,13 @@ inline QVector<TxPageAbimee> PagesAbimees(const QString& fichier, int relation, 
     choix.append({fb::GenrePage::Blob, blob});
     QVector<TxPageAbimee> r;
     for (const auto& [genre, page] : choix) {
-        if (page < 0)
+        if (page < 0 || (!genres.isEmpty() && !genres.contains(genre)))
             continue;
-        for (const bool corps : {false, true})
-            r << TxPageAbimee{NomCourt(genre) + (corps ? QStringLiteral("-corps") : QStringLiteral("-entiere")), genre, corps,
-                              quint32(page), AbimerPage(entier, quint32(page), taille, corps)};
+        for (const TxFormeAbimure forme : {TxFormeAbimure::Entiere, TxFormeAbimure::Corps, TxFormeAbimure::Corps64,
+                                           TxFormeAbimure::Zeros, TxFormeAbimure::Libre})
+            r << TxPageAbimee{NomCourt(genre) + u'-' + NomForme(forme), genre, forme, quint32(page),
+                              AbimerPageSelon(entier, quint32(page), taille, forme),
+                              genre == fb::GenrePage::Blob && forme == TxFormeAbimure::Corps64};
     }
     return r;
 }

@@ -814,7 +814,7 @@ bool ExecuterAvecSuivi(const QString& titre, const QString& texte, const TxTrava
 {
     journal.clear();
     erreur.clear();
-    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 520, 200));
+    std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 620, 200));
     // No close box: the window ends with the job.
     f->setWindowFlags((f->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
                       ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
@@ -822,12 +822,16 @@ bool ExecuterAvecSuivi(const QString& titre, const QString& texte, const TxTrava
     auto* suivi = new TxSuiviTravail(f.get());
     suivi->Travail = travail;
     suivi->TraduireErreur = traduire;
-    TZov_Etiquette* intro = AjouterEtiquette(f.get(), texte, 20, 16, 480, TxRoleTexte::rtCorps);
+    TZov_Etiquette* intro = AjouterEtiquette(f.get(), texte, 20, 16, 580, TxRoleTexte::rtCorps);
     const int ppp = PixelsParPouce(f.get());
     const int y = intro->height() * 96 / ppp + 32;
-    suivi->EtiEtape = AjouterEtiquette(f.get(), Traduire(QStringLiteral("Préparation…")), 20, y, 480, TxRoleTexte::rtTitre);
-    suivi->EtiDuree = AjouterEtiquette(f.get(), QString(), 20, y + 52, 480, TxRoleTexte::rtFaible);
-    f->setFixedHeight(Echelle(y + 84, PixelsParPouce(nullptr)));
+    // A step names its script and what it does: room for three lines of
+    // it, which the longest fill.
+    suivi->EtiEtape = AjouterEtiquette(f.get(), Traduire(QStringLiteral("Préparation…")), 20, y, 580, TxRoleTexte::rtCorps);
+    suivi->EtiEtape->resize(suivi->EtiEtape->width(), QFontMetrics(suivi->EtiEtape->PoliceRole()).lineSpacing() * 3 + Echelle(2, ppp));
+    const int duree = y + suivi->EtiEtape->height() * 96 / ppp + 12;
+    suivi->EtiDuree = AjouterEtiquette(f.get(), QString(), 20, duree, 580, TxRoleTexte::rtFaible);
+    f->setFixedHeight(Echelle(duree + 32, PixelsParPouce(nullptr)));
     auto* minuterie = new QTimer(f.get());
     minuterie->setInterval(1000);
     // Never early: a coarse tick a few milliseconds before the second shows

@@ -16,6 +16,7 @@
 #include "einvoice/EvenementsFe.h"
 #include "einvoice/FacturXPdf.h"
 #include "maintenance/CreationExemple.h"
+#include "maintenance/Sauvegardes.h"
 #include "maintenance/Incidents.h"
 #include "maintenance/Installateurs.h"
 #include "maintenance/MiseAJour.h"
@@ -31,6 +32,7 @@
 #include "screens/22-document-lists/Installation.h"
 #include "screens/23-payments/Installation.h"
 #include "screens/24-banking/Installation.h"
+#include "data/payments/VerificationEnsemble.h"
 #include "data/payments/VerificationFichiers.h"
 #include "screens/26-einvoicing/Installation.h"
 #include "screens/27-assistant/Installation.h"
@@ -65,6 +67,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -206,7 +209,7 @@ int VerifierTransfert(QStringList arguments)
         ecrire(stderr, erreur + u'\n');
         return 2;
     }
-    const QString usage = Traduire(QStringLiteral("Usage : ZovRivura verifier-transfert FICHIER... [--dossier=BASE] "
+    const QString usage = Traduire(QStringLiteral("Usage : ZovRivura verifier-transfert FICHIER_OU_DOSSIER... [--dossier=BASE] "
                                                   "[--empreinte=EMPREINTE] [--attente-serveur=SECONDES]"));
     QString base;
     QString empreinte;
@@ -220,6 +223,14 @@ int VerifierTransfert(QStringList arguments)
         else if (a.startsWith(QLatin1String("--"))) {
             ecrire(stderr, Format(Traduire(QStringLiteral("Option inconnue : %s")), {a}) + u'\n' + usage + u'\n');
             return 2;
+        } else if (QFileInfo(a).isDir()) {
+            // A folder the accountant kept: every file in it, its sub-folders included, in name order.
+            QStringList dedans;
+            QDirIterator it(a, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                dedans << it.next();
+            dedans.sort();
+            fichiers << dedans;
         } else
             fichiers << a;
     }
@@ -261,6 +272,7 @@ int VerifierTransfert(QStringList arguments)
         ecrire(stdout, Format(Traduire(QStringLiteral("Dossier : %s")), {params.Chemin}) + QStringLiteral("\n\n"));
         int r = 0;
         constexpr qint64 Plafond = qint64(64) << 20;
+        QVector<TxFichierEnsemble> ensemble;
         for (const QString& chemin : fichiers) {
             const QString nom = QFileInfo(chemin).fileName();
             const TxLectureBornee lu = LireFichierBorne(chemin, Plafond);
@@ -272,6 +284,7 @@ int VerifierTransfert(QStringList arguments)
                 const TxVerificationFichier v = VerifierFichierTransfert(lu.Octets, nom, empreinte);
                 lignes = v.Lignes;
                 intact = v.Intact;
+                ensemble.push_back({nom, lu.Octets});
             }
             ecrire(stdout, chemin + u'\n' + lignes.join(u'\n') + u'\n'
                                + (intact ? Traduire(QStringLiteral("Verdict : tel que le dossier le garde."))
@@ -280,6 +293,13 @@ int VerifierTransfert(QStringList arguments)
             if (!intact)
                 r = 1;
         }
+        // Then the files as a whole: a set with a file missing is never whole.
+        const TxVerificationEnsemble e = VerifierEnsemble(ensemble);
+        ecrire(stdout, e.Lignes.join(u'\n') + u'\n');
+        if (!e.Ecarts.isEmpty())
+            r = 1;
+        else if (!e.Complet() && r == 0)
+            r = 4;
         return r;
     } catch (const std::exception& e) {
         ecrire(stderr, TxAttenteServeur::Texte(e, serveur) + u'\n');
@@ -344,7 +364,8 @@ int CreerDossierExemple(const QStringList& arguments)
     } catch (const std::exception& e) {
         const TxPhrase raison = TexteException(e);
         journal << PhraseAvecRaison(QStringLiteral("ECHEC"), raison);
-        resultat = 1;
+        // A damaged model makes no dossier: 3, as for any damaged base.
+        resultat = CodeEchec(e);
         const TxPhrase echec = PhraseAvecRaison(Traduire("Le dossier d'exemple n'a pas pu être créé"), raison);
         if (silencieux) {
             // The caller of a silent run reads no log: the reason goes to stderr.
@@ -426,6 +447,8 @@ bool OuvrirBaseAuDemarrage()
         for (const QString& reste : RetirerCreationsInterrompues())
             JournaliserErreur(QStringLiteral("Démarrage"),
                               QStringLiteral("Reste d'une restauration ou d'une création interrompue retiré : %1").arg(reste));
+        for (const QString& partielle : TxSauvegardes::RetirerPartiellesInterrompues())
+            JournaliserErreur(QStringLiteral("Démarrage"), QStringLiteral("Sauvegarde interrompue retirée : %1").arg(partielle));
     } catch (const std::exception&) {
     }
     const QString dernier = Rogner(TxConnexion::DernierDossier());

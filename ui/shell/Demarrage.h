@@ -46,7 +46,8 @@ inline std::function<TxDossierExemple(const QString& code, const QString& nom, c
                                       const std::function<void(const QString&)>& journal)>
     SurCreerDossierExemple;
 // "exemple [silencieux] [code] [sorte...]": builds the dossier, writes
-// "exemple.log" beside the configuration; 0 built, 1 failed.
+// "exemple.log" beside the configuration; 0 built, 3 for a damaged model
+// (nothing made of it), 1 failed otherwise.
 int CreerDossierExemple(const QStringList& arguments);
 int VerifierConnexion(QStringList arguments);
 // "verifier-transfert FICHIER... [--dossier=BASE] [--empreinte=HEX]": each

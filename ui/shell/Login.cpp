@@ -861,8 +861,15 @@ void TfrmLogin::RattraperComptes()
     }
 }
 
+TxBilanRattrapage& RattrapageDeLaConnexion()
+{
+    static TxBilanRattrapage b;
+    return b;
+}
+
 void TfrmLogin::RattraperClotures()
 {
+    RattrapageDeLaConnexion() = TxBilanRattrapage();
     if (!Connexion().EstOuverte() || TxConnexion::EstArchiveOuverte())
         return;
     try {
@@ -870,7 +877,8 @@ void TfrmLogin::RattraperClotures()
             AfficherBanniere(texte, false);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
-        TxClotures::Rattraper(
+        // The banner goes with the window: the main window says the outcome.
+        RattrapageDeLaConnexion() = TxClotures::RattraperEtDire(
             {},
             [&](int32_t annee, int rang, int nombre) {
                 dire(Format(Traduire("Clôture des règlements de %d avant l'ouverture (%d sur %d)…"), {annee, rang, nombre}));
@@ -883,7 +891,7 @@ void TfrmLogin::RattraperClotures()
                             {TxClotures::NomPeriode(QStringLiteral("MOIS"), du), rang, nombre}));
             });
     } catch (const std::exception&) {
-        // The main window's start tries again, as it always did.
+        // The server went away: the main window's start tries again.
     }
 }
 

@@ -33,6 +33,11 @@ class TxCadreJeu;
 // A switch anywhere on the command line: "-" or "/" then the word, any case.
 bool CommutateurJeu(const QStringList& arguments, const QString& mot);
 
+struct TxBilanRattrapage;
+// What the login's catch-up of the payment closures did, kept for the main
+// window's start, which tries what failed again and says it once in its strip.
+TxBilanRattrapage& RattrapageDeLaConnexion();
+
 enum class TxModeLogin { mlConnexion, mlCreationAdmin };
 
 class TfrmLogin : public QDialog {

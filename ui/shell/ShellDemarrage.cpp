@@ -17,9 +17,12 @@
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/29-settings/Compteurs.h"
 #include "core/MenuTraitements.h"
+#include "ui/forms/BandeauConnexion.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Registre.h"
 #include "ui/impression/Imprimantes.h"
 #include "ui/shell/EnTete.h"
+#include "ui/shell/Login.h"
 #include "ui/shell/MiseANiveauSuivi.h"
 #include "ui/shell/Navigation.h"
 #include "ui/shell/Rail.h"
@@ -84,10 +87,27 @@ void TfrmShell::Demarrer()
             DescriptionServeur().clear();
         }
     }
-    // 2. Payment closures.
+    // 2. Payment closures: what the login's catch-up left is tried again,
+    //    then what both closed, or what still fails, is said once.
     try {
-        TxClotures::Rattraper(DateHeure::Aujourdhui());
+        if (Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte())
+            RattrapageDeLaConnexion().Ajouter(TxClotures::RattraperEtDire());
     } catch (const std::exception&) {
+        // The server went away: its loss is said where it was met.
+    }
+    const TxBilanRattrapage rattrapage = std::exchange(RattrapageDeLaConnexion(), TxBilanRattrapage());
+    if (const QString resume = rattrapage.Resume(); !resume.isEmpty()) {
+        const QString texte = rattrapage.Texte();
+        const bool echec = !rattrapage.Echec.isEmpty();
+        if (texte == resume)
+            bandeauConnexion->MontrerIssue(resume, echec);
+        else
+            bandeauConnexion->MontrerIssue(resume, echec, Traduire("Détail"), [texte, echec] {
+                if (echec)
+                    Alerter(TxPhrase::DuProgramme(texte));
+                else
+                    Informer(TxPhrase::DuProgramme(texte));
+            });
     }
     // 3. Navigation.
     QPointer<TfrmShell> soi(this);

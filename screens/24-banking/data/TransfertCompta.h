@@ -112,8 +112,8 @@ struct TxTransfertFait {
 
 // One file of a transfer: one journal, or a yearly payment archive that
 // goes with it (IdArchive, no journal), or the closures file that goes
-// with every transfer once the dossier has a closure (IdCloture, its last
-// closure, no journal).
+// with every transfer (Tetes, no journal; IdCloture its last closure, 0
+// before the first).
 struct TxFichierTransfert {
     QString Journal;
     QString Libelle;
@@ -123,6 +123,7 @@ struct TxFichierTransfert {
     Monnaie TotalDebit;
     qint64 IdArchive = 0;
     qint64 IdCloture = 0;
+    bool Tetes = false;
 };
 
 struct TxBanqueCompta {

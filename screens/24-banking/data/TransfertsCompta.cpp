@@ -90,24 +90,24 @@ void CloturerLesMoisFinis(DateHeure aujourdhui)
     }
 }
 
-// Every closure's head leaves with every transfer once there is one, the
-// new ones since the last transfer as the earlier ones, with the payment
-// chain as it stands after this transfer's validations, the digest of each
-// file of this sending and, for a retransfer, of each file of the first
-// sending it takes again: a rewrite of a closed month made after this file
-// left shows against the accountant's copy.
+// Every closure's head leaves with every transfer, the first one, before
+// any closure, included: the new ones since the last transfer as the
+// earlier ones, with the payment chain as it stands after this transfer's
+// validations, the digest of each file of this sending, the sending before
+// it and, for a retransfer, each file of the first sending it takes again:
+// a rewrite made after this file left shows against the accountant's copy,
+// and a sending missing from the accountant's set shows by the next one.
 void JoindreTetes(qint64 idTransfert, DateHeure du, DateHeure au)
 {
     const qint64 derniere =
         Connexion().ScalaireInt64(QStringLiteral("SELECT COALESCE(MAX(ID_CLOTURE), 0) FROM CLOTURES_REGLEMENTS"), {}, 0);
-    if (derniere <= 0)
-        return;
     const QString texte =
         TxTetesClotures::Construire(du, au, TxTetesClotures::DerniereSortie(), TxTetesClotures::EnvoisDuTransfert(idTransfert));
     auto q = Connexion().Requete(QStringLiteral("INSERT INTO TRANSFERTS_COMPTA_FICHIERS (ID_TRANSFERT, JOURNAL, LIBELLE, NOM_FICHIER, "
-                                                "FICHIER, NB_ECRITURES, TOTAL_DEBIT, ID_CLOTURE) VALUES (?, '', ?, ?, ?, 0, 0, ?)"));
+                                                "FICHIER, NB_ECRITURES, TOTAL_DEBIT, ID_CLOTURE, TETES) VALUES (?, '', ?, ?, ?, 0, 0, ?, "
+                                                "TRUE)"));
     q->LierPositions({Id64(idTransfert), Traduire(QStringLiteral("Têtes des clôtures des règlements clients")).left(60),
-                      TxTetesClotures::NomFichier(du, au), texte.toUtf8(), Id64(derniere)});
+                      TxTetesClotures::NomFichier(du, au), texte.toUtf8(), derniere > 0 ? Id64(derniere) : QVariant()});
     q->Executer();
 }
 
@@ -295,8 +295,10 @@ QVector<TxFichierTransfert> TxTransfertsCompta::Fichiers(qint64 idTransfert)
 {
     QVector<TxFichierTransfert> r;
     auto q = Connexion().Requete(QStringLiteral("SELECT JOURNAL, COALESCE(LIBELLE, ''), NOM_FICHIER, FICHIER, NB_ECRITURES, TOTAL_DEBIT, "
-                                                "COALESCE(ID_ARCHIVE, 0), COALESCE(ID_CLOTURE, 0) FROM TRANSFERTS_COMPTA_FICHIERS "
-                                                "WHERE ID_TRANSFERT = :T ORDER BY ID_FICHIER"));
+                                                "COALESCE(ID_ARCHIVE, 0), COALESCE(ID_CLOTURE, 0), CASE WHEN ")
+                                 + TxTetesClotures::ConditionFichierTetes()
+                                 + QStringLiteral(" THEN 1 ELSE 0 END FROM TRANSFERTS_COMPTA_FICHIERS F WHERE ID_TRANSFERT = :T "
+                                                  "ORDER BY ID_FICHIER"));
     q->Lier(QStringLiteral("T"), Id64(idTransfert));
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant()) {
         TxFichierTransfert f;
@@ -308,6 +310,7 @@ QVector<TxFichierTransfert> TxTransfertsCompta::Fichiers(qint64 idTransfert)
         f.TotalDebit = q->Champ(5).Devise();
         f.IdArchive = q->Champ(6).Entier64();
         f.IdCloture = q->Champ(7).Entier64();
+        f.Tetes = q->Champ(8).Entier() == 1;
         r << f;
     }
     return r;

@@ -4,6 +4,10 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "data/payments/FichierArchive.h"
+#include "data/payments/FormesFichiers.h"
+#include "data/payments/JournalPurges.h"
+#include "data/payments/TetesClotures.h"
 #include "data/payments/VerificationFichiers.h"
 #include "platform/rtl/PagesCode.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
@@ -35,6 +39,7 @@ struct TxLigneLue {
     QString Libelle;
     Monnaie Debit;
     Monnaie Credit;
+    QString Piece; // ECR: the line's piece (the document a payment's bank line names)
 };
 
 struct TxEcritureLue {
@@ -89,7 +94,7 @@ TxJournalLu LireFec(const QByteArray& octets)
             e.Date = QDate::fromString(c[3], QStringLiteral("yyyyMMdd"));
             r.Ecritures << e;
         }
-        r.Ecritures.last().Lignes << TxLigneLue{c[4], c[5], c[6], c[7], c[10], MontantLu(c[11]), MontantLu(c[12])};
+        r.Ecritures.last().Lignes << TxLigneLue{c[4], c[5], c[6], c[7], c[10], MontantLu(c[11]), MontantLu(c[12]), QString()};
     }
     r.Valide = true;
     return r;
@@ -112,7 +117,7 @@ TxJournalLu LireEcr(const QByteArray& octets)
             r.Ecritures << e;
         }
         r.Ecritures.last().Lignes << TxLigneLue{l.mid(8, 9).trimmed(), QString(), QString(), QString(), l.mid(23, 60).trimmed(),
-                                                 MontantLu(l.mid(83, 20)), MontantLu(l.mid(103, 20))};
+                                                 MontantLu(l.mid(83, 20)), MontantLu(l.mid(103, 20)), l.mid(0, 8).trimmed()};
     }
     r.Valide = true;
     return r;
@@ -264,7 +269,8 @@ TxPremierEnvoiLu LirePremiersEnvois(const QByteArray& octets, bool ecr, const QS
     auto q = Connexion().Requete(QStringLiteral(
         "SELECT F.JOURNAL, F.NOM_FICHIER, F.FICHIER, T.DATE_DU, T.DATE_AU, T.CREE_LE FROM TRANSFERTS_COMPTA_FICHIERS F "
         "JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT WHERE T.REPRISE IS FALSE AND T.DATE_DU <= ? "
-        "AND T.DATE_AU >= ? AND F.ID_ARCHIVE IS NULL AND F.ID_CLOTURE IS NULL ORDER BY T.ID_TRANSFERT, F.ID_FICHIER"));
+        "AND T.DATE_AU >= ? AND F.ID_ARCHIVE IS NULL AND NOT ") + TxTetesClotures::ConditionFichierTetes()
+        + QStringLiteral(" ORDER BY T.ID_TRANSFERT, F.ID_FICHIER"));
     q->LierPositions({au, du});
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
         const QString journal = Rogner(q->Champ(0).Texte());
@@ -291,6 +297,46 @@ TxPremierEnvoiLu LirePremiersEnvois(const QByteArray& octets, bool ecr, const QS
         }
     }
     return r;
+}
+
+// No first sending of the file's entries left in the dossier: a purge took
+// it, which says so, or an element of it is recorded as gone with a transfer
+// whose files the dossier no longer keeps, taken outside the program. False
+// then.
+bool PremierEnvoiParti(const TxJournalLu& fichier, const QDate& du, const QDate& au,
+                       const std::function<const TxEcriture*(const TxEcritureLue&)>& source, QStringList& lignes)
+{
+    if (!du.isValid())
+        return true;
+    if (const TxPurgeFaite purge = PurgeJusqua(DateHeure::Depuis(au)); purge.Id > 0) {
+        lignes << Format(Traduire(QStringLiteral("Premier envoi : le dossier ne garde plus le premier envoi de ces écritures : %s "
+                                                 "l'a retiré, et ce fichier ne se compare qu'au dossier d'aujourd'hui.")),
+                         {NommerPurge(purge)});
+        return true;
+    }
+    auto q = Connexion().Requete(QStringLiteral(
+        "SELECT FIRST 1 E.ID_TRANSFERT FROM TRANSFERTS_COMPTA_ELEMENTS E WHERE E.NATURE = ? AND E.ID_ELEMENT = ? "
+        "AND E.ID_TRANSFERT IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_FICHIERS F "
+        "WHERE F.ID_TRANSFERT = E.ID_TRANSFERT AND F.ID_ARCHIVE IS NULL AND NOT ")
+                                 + TxTetesClotures::ConditionFichierTetes() + QStringLiteral(")"));
+    for (const TxEcritureLue& f : fichier.Ecritures) {
+        const TxEcriture* s = source(f);
+        if (!s)
+            continue;
+        for (const TxElementTransfert& el : s->Elements) {
+            q->LierPositions({el.Nature, Id64(el.Id)});
+            if (!q->Ouvrir()) {
+                q->Fermer();
+                continue;
+            }
+            lignes << Format(Traduire(QStringLiteral("Premier envoi : le transfert qui a emporté %s n'est plus dans le dossier, et "
+                                                     "aucune purge ne l'a retiré : ses fichiers ont été supprimés hors du "
+                                                     "logiciel.")),
+                             {f.Numero});
+            return false;
+        }
+    }
+    return true;
 }
 
 // The file's entries that left before against their first sending: a
@@ -323,7 +369,7 @@ bool ComparerAuPremierEnvoi(const QByteArray& octets, const TxJournalLu& fichier
             ecarts << f.Numero + QStringLiteral(" : ") + e.join(QStringLiteral(" ; "));
     }
     if (repris == 0)
-        return true;
+        return PremierEnvoiParti(fichier, du, au, source, lignes);
     if (ecarts.isEmpty()) {
         lignes << Format(TraduirePluriel(QStringLiteral("Premier envoi : %d écriture déjà partie, telle qu'elle est partie la "
                                                         "première fois."),
@@ -345,6 +391,67 @@ bool ComparerAuPremierEnvoi(const QByteArray& octets, const TxJournalLu& fichier
 }
 
 } // namespace
+
+QStringList EcartsJournalArchives(const QByteArray& octets, const QString& nomFichier, const QVector<TxArchiveNommee>& archives)
+{
+    const TxGenreFichierTransfert genre = GenreJournal(octets);
+    if (genre == TxGenreFichierTransfert::Inconnu)
+        return {};
+    const bool ecr = genre == TxGenreFichierTransfert::JournalEcr;
+    const TxJournalLu journal = ecr ? LireEcr(octets) : LireFec(octets);
+    struct TxLigneArchivee {
+        const QStringList* Champs;
+        const QString* Archive;
+    };
+    QHash<QString, TxLigneArchivee> parNumero;
+    for (const TxArchiveNommee& a : archives)
+        for (const QStringList& l : a.Archive.Lignes)
+            if (l.size() > caDocuments)
+                parNumero.insert(l[caNumero], {&l, &a.Nom});
+    QStringList r;
+    for (const TxEcritureLue& e : journal.Ecritures) {
+        const auto it = parNumero.constFind(e.Numero);
+        if (it == parNumero.cend())
+            continue;
+        const QStringList& a = *it->Champs;
+        const auto difference = [&](const QString& quoi, const QString& journal, const QString& archive) {
+            return Format(Traduire(QStringLiteral("%s %s dans %s, %s dans %s")),
+                          {quoi, Valeur(journal), nomFichier, Valeur(archive), *it->Archive})
+                .Texte();
+        };
+        QStringList ecarts;
+        if (EnDate(e.Date) != a[caDate])
+            ecarts << difference(Traduire(QStringLiteral("date")), EnDate(e.Date), a[caDate]);
+        // A payment's entry opens on its bank's (or its means') line: its
+        // debit less its credit is the payment's amount, signed.
+        const Monnaie montant = e.Lignes.isEmpty() ? Monnaie() : e.Lignes.first().Debit - e.Lignes.first().Credit;
+        if (montant != LireMontantFichier(a[caMontant]))
+            ecarts << difference(Traduire(QStringLiteral("montant")), MontantFichier(montant), a[caMontant]);
+        // The one document an ECR bank line names, when it names one.
+        if (ecr && !e.Lignes.isEmpty() && e.Lignes.first().Piece != PieceEcr(e.Numero)) {
+            bool paye = false;
+            for (const TxDocumentPaye& d : LireDocumentsPayes(a[caDocuments]))
+                paye = paye || PieceEcr(d.Numero) == e.Lignes.first().Piece;
+            if (!paye)
+                ecarts << difference(Traduire(QStringLiteral("document payé")), e.Lignes.first().Piece, a[caDocuments]);
+        }
+        if (!ecarts.isEmpty())
+            r << e.Numero + QStringLiteral(" : ") + ecarts.join(QStringLiteral(" ; "));
+    }
+    return r;
+}
+
+QDate DebutJournal(const QByteArray& octets)
+{
+    const TxGenreFichierTransfert genre = GenreJournal(octets);
+    if (genre == TxGenreFichierTransfert::Inconnu)
+        return {};
+    QDate debut;
+    for (const TxEcritureLue& e : (genre == TxGenreFichierTransfert::JournalEcr ? LireEcr(octets) : LireFec(octets)).Ecritures)
+        if (e.Date.isValid() && (!debut.isValid() || e.Date < debut))
+            debut = e.Date;
+    return debut;
+}
 
 TxGenreFichierTransfert GenreJournal(const QByteArray& octets)
 {

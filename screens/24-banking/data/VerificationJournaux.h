@@ -5,6 +5,7 @@
 // entry's number (a payment's RC-…, an invoice's, a deposit's with its
 // cheque) with the file's value and the dossier's. The files' other kinds
 // are data/payments/VerificationFichiers.h's, which calls this one.
+#include "data/payments/VerificationEnsemble.h"
 #include "data/payments/VerificationFichiers.h"
 
 namespace zov {
@@ -15,5 +16,13 @@ namespace zov {
 TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QString& nomFichier);
 // A journal's layout from its bytes (FichiersTransfert.h writes both); Inconnu for another file.
 TxGenreFichierTransfert GenreJournal(const QByteArray& octets);
+// Without the dossier: each entry of the journal numbered as a payment of
+// one of the archives, against that payment's line: its date, its amount
+// on its bank's line (the entry's first) and, in ECR, the document that line names
+// (the only one it paid when it left), which the archive's « Documents
+// payés » must hold. One line per payment that differs.
+QStringList EcartsJournalArchives(const QByteArray& octets, const QString& nomFichier, const QVector<TxArchiveNommee>& archives);
+// The day of a journal's first entry; invalid for none.
+QDate DebutJournal(const QByteArray& octets);
 
 } // namespace zov

@@ -8,6 +8,7 @@
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/Periodicites.h"
 #include "tests/core/PosteDeTest.h"
 #include "tests/data/payments/ReglementsDeTest.h"
 #include "tests/support/Sql.h"
@@ -104,6 +105,92 @@ TEST_P(Clotures, LeRattrapageDitChaqueAnneeAvantDeLaClore)
               3);
     EXPECT_EQ(dites, QStringList({QStringLiteral("2022 1/3 0"), QStringLiteral("2023 2/3 1"), QStringLiteral("2024 3/3 2")}));
     EXPECT_TRUE(TxClotures::AnneesARattraper(J(2025, 1, 1)).isEmpty());
+}
+
+// What has ended is the engine's to say, as the closing trigger does: a
+// catch-up given a day after the server's (a workstation whose clock runs
+// ahead) closes no month the server holds open, and says no refusal; the
+// trigger's own refusal dates in French, by the server's day.
+TEST_P(Clotures, LeMoteurDitQuelMoisEstFini)
+{
+    const QDate jour = TxClotures::AujourdhuiMoteur().VersDate();
+    ASSERT_TRUE(jour.isValid());
+    const QDate debut(jour.year(), jour.month(), 1);
+    Reglement("10", DateHeure::Depuis(debut.addMonths(-2)));
+    Reglement("20", DateHeure::Depuis(debut));
+    const DateHeure enAvance = DateHeure::Depuis(jour.addDays(75));
+    EXPECT_NO_THROW(TxClotures::Rattraper(enAvance));
+    EXPECT_EQ(TxClotures::DernierMoisClos().VersDate(), debut.addDays(-1));
+    EXPECT_TRUE(TxClotures::MoisARattraper(enAvance).isEmpty());
+    DateHeure du;
+    DateHeure au;
+    EXPECT_FALSE(TxClotures::ProchainMois(du, au, enAvance));
+    EXPECT_EQ(du.VersDate(), debut);
+    // The trigger, asked for the month still open, says it with the server's day.
+    const auto texte = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    QString refus;
+    try {
+        Connexion().DansTransaction([&] {
+            Connexion().Executer(QStringLiteral("INSERT INTO CLOTURES_REGLEMENTS (NATURE, DU, AU, NB, TOTAL, CUMUL) "
+                                                "VALUES ('MOIS', ?, ?, 0, 0, 0)"),
+                                 {debut, debut.addMonths(1).addDays(-1)});
+        });
+    } catch (const std::exception& e) {
+        refus = TxConnexion::TraduireErreurOuMessage(e);
+    }
+    EXPECT_EQ(refus, QStringLiteral("La période du %1 au %2 n'est pas finie au %3, date du serveur : elle ne se clôture qu'à partir du "
+                                    "%4.")
+                         .arg(texte(debut), texte(debut.addMonths(1).addDays(-1)), texte(jour), texte(debut.addMonths(1))));
+    // A payment of a closed month: the refusal names the month and the first day still open.
+    EXPECT_EQ(TxClotures::RefusMoisClos(DateHeure::Depuis(debut.addMonths(-2).addDays(4))),
+              QStringLiteral("Ce règlement est daté du %1 : %2 est clos, comme chaque mois jusqu'au %3, et ses règlements ne "
+                             "s'ajoutent, ne se modifient ni ne se suppriment plus. Datez-le du %4 ou après ; un règlement d'un mois "
+                             "clos s'annule par un contre-règlement daté d'un mois ouvert, puis se ressaisit.")
+                  .arg(texte(debut.addMonths(-2).addDays(4)), NomMois(debut.addMonths(-2).month()) + u' '
+                                                                   + QString::number(debut.addMonths(-2).year()),
+                       texte(debut.addDays(-1)), texte(debut)));
+    EXPECT_EQ(TxClotures::RefusMoisClos(DateHeure::Depuis(debut)), QString());
+}
+
+// One catch-up told: what it closed, in the words of the main window's
+// strip, or what failed and when it is tried again.
+TEST_P(Clotures, LeRattrapageDitCeQuIlACloturOuPourquoiIlAEchoue)
+{
+    Reglement("10", J(2024, 11, 15));
+    TxBilanRattrapage b = TxClotures::RattraperEtDire(J(2025, 1, 10));
+    EXPECT_EQ(b.Natures, (QVector<QString>{QStringLiteral("MOIS"), QStringLiteral("MOIS"), QStringLiteral("ANNEE")}));
+    EXPECT_EQ(b.Archives, QVector<int32_t>{2024});
+    EXPECT_EQ(b.Texte(), u"Les règlements de novembre 2024, de décembre 2024 et de l'année 2024 sont clos : ils ne s'ajoutent, ne "
+                         u"se modifient ni ne se suppriment plus. L'archive des règlements de 2024 est écrite ; elle part avec le "
+                         u"prochain transfert comptable.");
+    // On the strip's one line, the rest a click away.
+    EXPECT_EQ(b.Resume(), u"Clôtures à l'ouverture : les règlements sont clos jusqu'à la fin de décembre 2024 (3 clôtures) ; ils ne "
+                          u"changent plus.");
+    // Nothing due: nothing to say.
+    EXPECT_TRUE(TxClotures::RattraperEtDire(J(2025, 1, 10)).Texte().isEmpty());
+    // The head of the closures gone: the next month cannot close, and says so.
+    Reglement("10", J(2025, 1, 15));
+    Ecrire(QStringLiteral("ALTER TRIGGER TR_CLOTURES_TETE_GARDE INACTIVE"));
+    Ecrire(QStringLiteral("DELETE FROM CLOTURES_REGLEMENTS_TETE"));
+    b = TxClotures::RattraperEtDire(J(2025, 2, 10));
+    EXPECT_TRUE(b.Natures.isEmpty());
+    EXPECT_EQ(b.EchecDu, J(2025, 1, 1));
+    EXPECT_TRUE(b.Texte().startsWith(u"La clôture des règlements de janvier 2025 n'a pas abouti : ")) << b.Texte().toStdString();
+    EXPECT_TRUE(b.Texte().contains(u"(CLOTURES_REGLEMENTS_TETE) manque")) << b.Texte().toStdString();
+    EXPECT_TRUE(b.Texte().endsWith(u"Elle se refait à la prochaine ouverture du dossier et au prochain transfert comptable ; "
+                                   u"jusque-là, le mois reste ouvert."))
+        << b.Texte().toStdString();
+    EXPECT_EQ(b.Resume(), u"La clôture des règlements de janvier 2025 n'a pas abouti : elle se refait à la prochaine ouverture.");
+    // Two catch-ups of one opening: the second's outcome stands.
+    TxBilanRattrapage connexion;
+    connexion.Natures = {QStringLiteral("MOIS")};
+    connexion.Debuts = {J(2024, 12, 1)};
+    connexion.Ajouter(b);
+    EXPECT_FALSE(connexion.Echec.isEmpty());
+    connexion.Ajouter(TxBilanRattrapage());
+    EXPECT_EQ(connexion.Texte(), u"Les règlements de décembre 2024 sont clos : ils ne s'ajoutent, ne se modifient ni ne se suppriment "
+                                 u"plus.");
+    EXPECT_EQ(connexion.Resume(), connexion.Texte());
 }
 
 // The cumulative total of each closure is that of every payment up to its
@@ -501,8 +588,12 @@ TEST_P(Clotures, UnReglementEcritPendantUneClotureNeSeGlissePasDansSaPeriode)
 {
     const QString enCours = QStringLiteral("Une clôture des règlements est en cours sur un autre poste : ce règlement n'a pas "
                                            "été enregistré. Réessayez une fois la clôture finie.");
-    const QString moisClos = QStringLiteral("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se "
-                                            "supprime plus.");
+    // The refusal names the payment's month, the last closed day and the next one.
+    const auto moisClos = [](const QString& refus, bool annee) {
+        return refus.contains(u"daté du 20/03/2023 : mars 2023 est clos, comme chaque mois jusqu'au")
+               && refus.contains(annee ? u"jusqu'au 31/12/2023" : u"jusqu'au 31/03/2023")
+               && refus.contains(annee ? u"Datez-le du 01/01/2024 ou après" : u"Datez-le du 01/04/2023 ou après");
+    };
     for (const bool annee : {false, true}) {
         SCOPED_TRACE(annee ? "année" : "mois");
         const auto cloturer = [&] {
@@ -539,7 +630,7 @@ TEST_P(Clotures, UnReglementEcritPendantUneClotureNeSeGlissePasDansSaPeriode)
         EXPECT_EQ(refus, enCours);
         EXPECT_EQ(plusTard, enCours);
         EXPECT_EQ(periode(), 1);
-        EXPECT_EQ(RefusAilleurs(*autre, J(2023, 3, 20)), moisClos);
+        EXPECT_TRUE(moisClos(RefusAilleurs(*autre, J(2023, 3, 20)), annee)) << RefusAilleurs(*autre, J(2023, 3, 20)).toStdString();
         EXPECT_EQ(RefusAilleurs(*autre, J(2024, 2, 1)), u"");
         v = TxClotures::Verifier();
         EXPECT_TRUE(v.Intacte()) << v.Raison.toStdString();

@@ -102,9 +102,10 @@ TEST_F(Pages, UnFichierSainNeDitRienEtNommeChaqueGenre)
     EXPECT_EQ(choisis.size(), 10) << noms.join(u' ').toStdString();
 }
 
-// Each page, random whole or random in its body: named, before any engine
-// reads it, by the structure's reading, or for a table's own pages (its
-// data, an index's leaves, a blob) by the reading of the whole file.
+// Each page, random whole, from its byte 16 or its byte 64, given back as
+// zeros or marked free: named, before any engine reads it, by the
+// structure's reading, or for a table's own pages (its data, an index's
+// leaves, a blob) by the reading of the whole file.
 TEST_F(Pages, ChaquePageDeLaStructureAbimeeEstNommee)
 {
     int n = 0;
@@ -116,6 +117,10 @@ TEST_F(Pages, ChaquePageDeLaStructureAbimeeEstNommee)
         ASSERT_TRUE(b.Lu) << b.Raison.toStdString();
         // A table's own pages are read with the whole file.
         const BilanPages lu = GenreDeStructure(c.Genre) ? b : InspecterPages(copie, PorteePages::Entier);
+        if (c.Indecelable) {
+            EXPECT_FALSE(lu.Abimee()) << lu.Texte().toStdString();
+            continue;
+        }
         ASSERT_TRUE(lu.Abimee());
         bool nommee = false;
         for (const ConstatPage& k : lu.Constats)

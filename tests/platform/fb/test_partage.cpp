@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -353,6 +355,42 @@ TEST_F(PartageDuGroupe, DeuxMembresTiennentLeDossierEnsemble)
     EXPECT_GT(valides, ParMembre);
     EXPECT_EQ(compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")), valides);
     EXPECT_EQ(compter(QStringLiteral("SELECT COUNT(DISTINCT NUMERO) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")), valides);
+}
+
+} // namespace
+
+namespace {
+
+// The trace files processes left in the lock folder go when no process
+// holds the engine's trace storage, and only then; the other files of the
+// folder stay.
+TEST(TracesFinies, SeulesCellesQueRienNeTientPartent)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const auto poser = [&](const char* nom) {
+        QFile f(d.filePath(QLatin1String(nom)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    for (const char* nom : {"fb_trace_Ab12Cd", "fb_trace_9xY0zQ", "fb_init", "fb_lock_1f0000000000000001", "fb12_monitor_1f00"})
+        poser(nom);
+    // The storage held (a shared flock on its file): nothing goes.
+    poser("fb12_trace");
+    {
+        const int fd = ::open(QFile::encodeName(d.filePath(QStringLiteral("fb12_trace"))).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+        EXPECT_TRUE(fb::RetirerTracesFinies(d.path()).isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(d.filePath(QStringLiteral("fb_trace_Ab12Cd"))));
+        ::close(fd);
+    }
+    // Left by a process that ended without letting it go: not held.
+    QStringList retirees = fb::RetirerTracesFinies(d.path());
+    retirees.sort();
+    EXPECT_EQ(retirees, QStringList({d.filePath(QStringLiteral("fb_trace_9xY0zQ")), d.filePath(QStringLiteral("fb_trace_Ab12Cd"))}));
+    QStringList restent = QDir(d.path()).entryList(QDir::Files);
+    restent.sort();
+    EXPECT_EQ(restent, QStringList({"fb12_monitor_1f00", "fb12_trace", "fb_init", "fb_lock_1f0000000000000001"}));
 }
 
 } // namespace

@@ -8,8 +8,16 @@ namespace zov::test {
 
 namespace {
 
-constexpr int Page = 4096;
-constexpr int DebutLignes = 0x0e; // after the row count at 0x0c
+// What differs between the two versions of the format: Jet 4 (Access 2000
+// and after) in pages of 4 Kio, its texts in UCS-2 and its counts and
+// offsets on two bytes; Jet 3 (Access 97) in pages of 2 Kio, its texts in
+// the file's code page (1252) and a row's counts and offsets on one byte.
+struct TxFormat {
+    bool Jet3 = false;
+    int Page = 4096;
+    int NombreLignes = 0x0c; // a data page's row count, its rows' offsets after it
+    int DebutLignes() const { return NombreLignes + 2; }
+};
 
 void Poser16(QByteArray& b, int p, uint32_t v)
 {
@@ -32,6 +40,10 @@ QByteArray Ucs2(const QString& s)
     }
     return r;
 }
+
+// A text as the version stores it (the tests' texts stay in Latin-1, which
+// code page 1252 holds).
+QByteArray Texte(const TxFormat& f, const QString& s) { return f.Jet3 ? s.toLatin1() : Ucs2(s); }
 
 int Taille(TxTypeJet t)
 {
@@ -118,9 +130,9 @@ QByteArray Fixe(const TxColonneJet& c, const QVariant& v)
     return b;
 }
 
-QByteArray Variable(const TxColonneJet& c, const QVariant& v)
+QByteArray Variable(const TxFormat& f, const TxColonneJet& c, const QVariant& v)
 {
-    const QByteArray t = Ucs2(v.toString());
+    const QByteArray t = Texte(f, v.toString());
     if (c.Type != tjMemo)
         return t;
     QByteArray b(12, '\0'); // inline memo: length with the flag, then the text
@@ -129,12 +141,23 @@ QByteArray Variable(const TxColonneJet& c, const QVariant& v)
 }
 
 // One row as mdbtools reads it: column count, fixed values, variable
-// values, end offset, variable offsets last first, their count, null mask.
-QByteArray Ligne(const QVector<TxColonneJet>& cols, const QVariantList& valeurs)
+// values, end offset, variable offsets last first, their count, null mask;
+// counts and offsets on one byte in Jet 3 (a row shorter than 256 bytes,
+// without the jump table a longer one has), two in Jet 4.
+QByteArray Ligne(const TxFormat& f, const QVector<TxColonneJet>& cols, const QVariantList& valeurs)
 {
     const int n = int(cols.size());
-    QByteArray r(2, '\0');
-    Poser16(r, 0, uint16_t(n));
+    const int mot = f.Jet3 ? 1 : 2;
+    const auto poser = [&](QByteArray& b, uint32_t v) {
+        QByteArray m(mot, '\0');
+        if (mot == 1)
+            m[0] = char(v & 0xFF);
+        else
+            Poser16(m, 0, v);
+        b += m;
+    };
+    QByteArray r;
+    poser(r, uint16_t(n));
     QByteArray masque((n + 7) / 8, '\0');
     auto valeur = [&](int i) { return i < valeurs.size() ? valeurs[i] : QVariant(); };
     for (int i = 0; i < n; ++i) {
@@ -159,44 +182,41 @@ QByteArray Ligne(const QVector<TxColonneJet>& cols, const QVariantList& valeurs)
         decalages << int(r.size());
         const QVariant v = valeur(i);
         if (v.isValid() && !v.isNull())
-            r += Variable(cols[i], v);
+            r += Variable(f, cols[i], v);
     }
     if (variables) {
-        QByteArray fin(2, '\0');
-        Poser16(fin, 0, uint16_t(r.size()));
-        r += fin;
-        for (qsizetype k = decalages.size() - 1; k >= 0; --k) {
-            QByteArray d(2, '\0');
-            Poser16(d, 0, uint16_t(decalages[k]));
-            r += d;
-        }
-        QByteArray nb(2, '\0');
-        Poser16(nb, 0, uint16_t(decalages.size()));
-        r += nb;
+        poser(r, uint16_t(r.size()));
+        for (qsizetype k = decalages.size() - 1; k >= 0; --k)
+            poser(r, uint16_t(decalages[k]));
+        poser(r, uint16_t(decalages.size()));
     }
+    if (f.Jet3 && r.size() + masque.size() > 255)
+        throw std::runtime_error("ligne Jet 3 de plus de 255 octets");
     return r + masque;
 }
 
 class TxFichier {
 public:
+    explicit TxFichier(const TxFormat& f) : F(f) {}
     int Nouvelle()
     {
-        FPages.append(QByteArray(Page, '\0'));
+        FPages.append(QByteArray(F.Page, '\0'));
         return int(FPages.size()) - 1;
     }
     QByteArray& operator[](int p) { return FPages[p]; }
     // Rows stored from the end of the page; false when it is full.
-    static bool AjouterLigne(QByteArray& page, const QByteArray& ligne)
+    bool AjouterLigne(QByteArray& page, const QByteArray& ligne) const
     {
-        const int n = uint8_t(page[0x0c]) | uint8_t(page[0x0d]) << 8;
-        const int fin = n == 0 ? Page : (uint8_t(page[DebutLignes + 2 * (n - 1)]) | uint8_t(page[DebutLignes + 2 * (n - 1) + 1]) << 8);
+        const int c = F.NombreLignes, debutLignes = F.DebutLignes();
+        const int n = uint8_t(page[c]) | uint8_t(page[c + 1]) << 8;
+        const int fin = n == 0 ? F.Page : (uint8_t(page[debutLignes + 2 * (n - 1)]) | uint8_t(page[debutLignes + 2 * (n - 1) + 1]) << 8);
         const int debut = fin - int(ligne.size());
-        if (debut < DebutLignes + 2 * (n + 1))
+        if (debut < debutLignes + 2 * (n + 1))
             return false;
         std::memcpy(page.data() + debut, ligne.constData(), size_t(ligne.size()));
-        Poser16(page, DebutLignes + 2 * n, uint16_t(debut));
-        Poser16(page, 0x0c, uint16_t(n + 1));
-        Poser16(page, 2, uint16_t(debut - (DebutLignes + 2 * (n + 1))));
+        Poser16(page, debutLignes + 2 * n, uint16_t(debut));
+        Poser16(page, c, uint16_t(n + 1));
+        Poser16(page, 2, uint16_t(debut - (debutLignes + 2 * (n + 1))));
         return true;
     }
     static void Donnees(QByteArray& page, int tdef)
@@ -212,6 +232,7 @@ public:
             r += p;
         return r;
     }
+    const TxFormat F;
 
 private:
     QVector<QByteArray> FPages;
@@ -228,14 +249,14 @@ QVector<int> Remplir(TxFichier& f, int tdef, const TxTableJet& t)
     QVector<int> pages;
     int courante = -1;
     for (const QVariantList& valeurs : t.Lignes) {
-        const QByteArray l = Ligne(t.Colonnes, valeurs);
-        if (l.size() > Page - 64)
+        const QByteArray l = Ligne(f.F, t.Colonnes, valeurs);
+        if (l.size() > f.F.Page - 64)
             throw std::runtime_error("ligne trop longue pour une page");
-        if (courante < 0 || !TxFichier::AjouterLigne(f[courante], l)) {
+        if (courante < 0 || !f.AjouterLigne(f[courante], l)) {
             courante = f.Nouvelle();
             TxFichier::Donnees(f[courante], tdef);
             pages << courante;
-            TxFichier::AjouterLigne(f[courante], l);
+            f.AjouterLigne(f[courante], l);
         }
     }
     return pages;
@@ -253,62 +274,86 @@ QByteArray Carte(const QVector<int>& pages)
     return c;
 }
 
-void Definition(QByteArray& page, const TxTableJet& t, int64_t lignes, bool systeme, uint32_t carte, uint32_t libres)
+// A table's definition: its block (Jet 3: 35 bytes, Jet 4: 55), an entry a
+// column (18 or 25 bytes), the columns' names (their length on one or two
+// bytes), the end of the variable columns' list.
+void Definition(const TxFormat& f, QByteArray& page, const TxTableJet& t, int64_t lignes, bool systeme, uint32_t carte,
+                uint32_t libres)
 {
     page[0] = 0x02;
     page[1] = 0x01;
-    QByteArray d(63 - 8, '\0');
+    // Offsets from the page start: Jet 3 at 8 length, 12 rows, 20 kind, 21
+    // columns ever, 23 variable ones, 25 columns, 27 and 31 indexes, 35 and
+    // 39 maps; Jet 4 at 8 length, 16 rows, 40 kind, 41, 43, 45, 47 and 51,
+    // 55 and 59.
+    const int bloc = f.Jet3 ? 43 : 63;
+    const int decalage = f.Jet3 ? 20 : 40;
+    QByteArray d(bloc - 8, '\0');
     QByteArray cols, noms;
     int fixe = 0, variable = 0;
     for (int i = 0; i < t.Colonnes.size(); ++i) {
         const TxColonneJet& c = t.Colonnes[i];
-        QByteArray e(25, '\0');
         const int taille = Taille(c.Type);
+        const bool texte = c.Type == tjTexte || c.Type == tjMemo;
+        QByteArray e(f.Jet3 ? 18 : 25, '\0');
         e[0] = char(c.Type);
-        Poser16(e, 5, uint16_t(i));
-        Poser16(e, 7, uint16_t(taille >= 0 ? 0 : variable));
-        Poser16(e, 9, uint16_t(i));
+        // Jet 3: number 1, variable offset 3, number 5, sort order 7,
+        // precision and scale 9 and 10, flags 13, fixed offset 14, size 16;
+        // Jet 4: 5, 7, 9, then precision and scale (or sort order) 11 and
+        // 12, flags 15, fixed offset 21, size 23.
+        const int numero = f.Jet3 ? 1 : 5, variableA = f.Jet3 ? 3 : 7, numero2 = f.Jet3 ? 5 : 9, drapeaux = f.Jet3 ? 13 : 15,
+                  fixeA = f.Jet3 ? 14 : 21, tailleA = f.Jet3 ? 16 : 23;
+        Poser16(e, numero, uint16_t(i));
+        Poser16(e, variableA, uint16_t(taille >= 0 ? 0 : variable));
+        Poser16(e, numero2, uint16_t(i));
         if (c.Type == tjNumerique) {
-            e[11] = char(18); // precision, then scale
-            e[12] = char(c.Echelle);
-        } else if (c.Type == tjTexte || c.Type == tjMemo)
-            Poser16(e, 11, 0x409);
-        e[15] = char(taille >= 0 ? 0x03 : 0x02);
-        Poser16(e, 21, uint16_t(taille >= 0 ? fixe : 0));
-        Poser16(e, 23, uint16_t(taille >= 0 ? taille : (c.Type == tjTexte ? 510 : 0)));
+            e[f.Jet3 ? 9 : 11] = char(18); // precision, then scale
+            e[f.Jet3 ? 10 : 12] = char(c.Echelle);
+        } else if (texte) {
+            Poser16(e, f.Jet3 ? 7 : 11, 0x409);
+        }
+        e[drapeaux] = char(taille >= 0 ? 0x03 : 0x02);
+        Poser16(e, fixeA, uint16_t(taille >= 0 ? fixe : 0));
+        Poser16(e, tailleA, uint16_t(taille >= 0 ? taille : (c.Type == tjTexte ? (f.Jet3 ? 255 : 510) : 0)));
         if (taille >= 0)
             fixe += taille;
         else
             ++variable;
         cols += e;
-        const QByteArray n = Ucs2(c.Nom);
-        QByteArray lg(2, '\0');
-        Poser16(lg, 0, uint16_t(n.size()));
-        noms += lg + n;
+        const QByteArray n = Texte(f, c.Nom);
+        if (f.Jet3) {
+            noms += char(n.size());
+        } else {
+            QByteArray lg(2, '\0');
+            Poser16(lg, 0, uint16_t(n.size()));
+            noms += lg;
+        }
+        noms += n;
     }
-    // Offsets from the page start: 8 length, 16 rows, 40 kind, 41 columns
-    // ever, 43 variable ones, 45 columns, 47 and 51 indexes, 55 and 59 maps.
     auto ici = [](int p) { return p - 8; };
-    Poser32(d, ici(16), uint32_t(lignes));
-    d[ici(40)] = char(systeme ? 0x53 : 0x4e);
-    Poser16(d, ici(41), uint16_t(t.Colonnes.size()));
-    Poser16(d, ici(43), uint16_t(variable));
-    Poser16(d, ici(45), uint16_t(t.Colonnes.size()));
-    Poser32(d, ici(55), carte);
-    Poser32(d, ici(59), libres);
+    Poser32(d, ici(f.Jet3 ? 12 : 16), uint32_t(lignes));
+    d[ici(decalage)] = char(systeme ? 0x53 : 0x4e);
+    Poser16(d, ici(decalage + 1), uint16_t(t.Colonnes.size()));
+    Poser16(d, ici(decalage + 3), uint16_t(variable));
+    Poser16(d, ici(decalage + 5), uint16_t(t.Colonnes.size()));
+    Poser32(d, ici(decalage + 15), carte);
+    Poser32(d, ici(decalage + 19), libres);
     QByteArray tout = d + cols + noms + QByteArray("\xff\xff", 2);
     Poser32(tout, 0, uint32_t(tout.size() + 8));
-    if (tout.size() + 8 > Page)
+    if (tout.size() + 8 > f.Page)
         throw std::runtime_error("définition trop longue pour une page");
     std::memcpy(page.data() + 8, tout.constData(), size_t(tout.size()));
-    Poser16(page, 2, uint16_t(Page - 8 - tout.size()));
+    if (f.Jet3) {
+        page[2] = 'V';
+        page[3] = 'C';
+    } else {
+        Poser16(page, 2, uint16_t(f.Page - 8 - tout.size()));
+    }
 }
 
-} // namespace
-
-QByteArray EcrireJet4(const QVector<TxTableJet>& tables)
+QByteArray EcrireJet(const TxFormat& format, const QVector<TxTableJet>& tables)
 {
-    TxFichier f;
+    TxFichier f(format);
     const int entete = f.Nouvelle();
     const int cartes = f.Nouvelle(); // the usage maps, as rows
     const int catalogue = f.Nouvelle();
@@ -319,17 +364,20 @@ QByteArray EcrireJet4(const QVector<TxTableJet>& tables)
     p0[0] = 0x00;
     p0[1] = 0x01;
     std::memcpy(p0.data() + 4, "Standard Jet DB", 15);
-    p0[0x14] = 0x01; // Jet 4
+    p0[0x14] = format.Jet3 ? 0x00 : 0x01;
     {
-        // The header from 0x18 is scrambled by a fixed key (mdbtools' notes):
-        // the plain values are set, then scrambled, so that reading them back
-        // gives code page 1252, no database key and the General sort order.
-        QByteArray clair(128, '\0');
+        // The header from 0x18 is scrambled by a fixed key (mdbtools' notes)
+        // over 126 bytes (Jet 3) or 128 (Jet 4): the plain values are set,
+        // then scrambled, so that reading them back gives code page 1252, no
+        // database key and the General sort order (at 0x3a in Jet 3, 0x6e in
+        // Jet 4).
+        const int longueur = format.Jet3 ? 126 : 128;
+        QByteArray clair(longueur, '\0');
         Poser16(clair, 0x3c - 0x18, 1252);
-        Poser16(clair, 0x6e - 0x18, 0x409);
+        Poser16(clair, (format.Jet3 ? 0x3a : 0x6e) - 0x18, 0x409);
         const uint8_t cle[4] = {0xc7, 0xda, 0x39, 0x6b};
-        Rc4(cle, 4, reinterpret_cast<uint8_t*>(clair.data()), 128);
-        std::memcpy(p0.data() + 0x18, clair.constData(), 128);
+        Rc4(cle, 4, reinterpret_cast<uint8_t*>(clair.data()), longueur);
+        std::memcpy(p0.data() + 0x18, clair.constData(), size_t(longueur));
     }
     TxFichier::Donnees(f[cartes], 0);
 
@@ -358,19 +406,33 @@ QByteArray EcrireJet4(const QVector<TxTableJet>& tables)
     const QVector<int> pagesCatalogue = Remplir(f, catalogue, objets);
 
     auto cartesDe = [&](const QVector<int>& p) {
-        const int n = uint8_t(f[cartes][0x0c]) | uint8_t(f[cartes][0x0d]) << 8;
-        TxFichier::AjouterLigne(f[cartes], Carte(p));
-        TxFichier::AjouterLigne(f[cartes], Carte({}));
+        const int c = format.NombreLignes;
+        const int n = uint8_t(f[cartes][c]) | uint8_t(f[cartes][c + 1]) << 8;
+        f.AjouterLigne(f[cartes], Carte(p));
+        f.AjouterLigne(f[cartes], Carte({}));
         return std::pair<uint32_t, uint32_t>(uint32_t(cartes) << 8 | uint32_t(n), uint32_t(cartes) << 8 | uint32_t(n + 1));
     };
     auto [carte, libres] = cartesDe(pagesCatalogue);
-    Definition(f[catalogue], objets, objets.Lignes.size(), true, carte, libres);
+    Definition(format, f[catalogue], objets, objets.Lignes.size(), true, carte, libres);
     for (qsizetype i = 0; i < tables.size(); ++i) {
         auto [c, l] = cartesDe(pages[i]);
         const int64_t n = tables[i].Compte >= 0 ? tables[i].Compte : tables[i].Lignes.size();
-        Definition(f[tdefs[i]], tables[i], n, false, c, l);
+        Definition(format, f[tdefs[i]], tables[i], n, false, c, l);
     }
     return f.Tout();
+}
+
+} // namespace
+
+QByteArray EcrireJet4(const QVector<TxTableJet>& tables) { return EcrireJet(TxFormat{}, tables); }
+
+QByteArray EcrireJet3(const QVector<TxTableJet>& tables)
+{
+    TxFormat f;
+    f.Jet3 = true;
+    f.Page = 2048;
+    f.NombreLignes = 0x08;
+    return EcrireJet(f, tables);
 }
 
 } // namespace zov::test

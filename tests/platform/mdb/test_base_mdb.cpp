@@ -244,26 +244,27 @@ TEST(BaseMdb, LigneDuCatalogueSansSesChampsOuTableDonneePourSysteme)
         {"cachée par la personne", {}, 8, {}, {QStringLiteral("Client"), QStringLiteral("Vehicule")}},
         {"saine", {}, 0, {}, {QStringLiteral("Client"), QStringLiteral("Vehicule")}},
     };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.Nom);
-        TxTableJet vehicule;
-        vehicule.Nom = QStringLiteral("Vehicule");
-        vehicule.Colonnes = {{QStringLiteral("Code Interne"), tjTexte}};
-        vehicule.Lignes << QVariantList{QStringLiteral("V1")};
-        vehicule.NulsAuCatalogue = c.Nuls;
-        vehicule.Drapeaux = c.Drapeaux;
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(EcrireJet4({client, vehicule}));
-        f.close();
-        try {
-            TxBaseMdb b(chemin);
-            EXPECT_TRUE(c.Refus.isEmpty()) << "lue : " << b.Tables().join(u',').toStdString();
-            EXPECT_EQ(b.Tables(), c.Tables);
-        } catch (const EAccessAbime& e) {
-            EXPECT_EQ(e.Message(), c.Refus);
+    for (const bool jet3 : {false, true})
+        for (const auto& c : cas) {
+            SCOPED_TRACE(std::string(c.Nom) + (jet3 ? " (Jet 3)" : " (Jet 4)"));
+            TxTableJet vehicule;
+            vehicule.Nom = QStringLiteral("Vehicule");
+            vehicule.Colonnes = {{QStringLiteral("Code Interne"), tjTexte}};
+            vehicule.Lignes << QVariantList{QStringLiteral("V1")};
+            vehicule.NulsAuCatalogue = c.Nuls;
+            vehicule.Drapeaux = c.Drapeaux;
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(jet3 ? EcrireJet3({client, vehicule}) : EcrireJet4({client, vehicule}));
+            f.close();
+            try {
+                TxBaseMdb b(chemin);
+                EXPECT_TRUE(c.Refus.isEmpty()) << "lue : " << b.Tables().join(u',').toStdString();
+                EXPECT_EQ(b.Tables(), c.Tables);
+            } catch (const EAccessAbime& e) {
+                EXPECT_EQ(e.Message(), c.Refus);
+            }
         }
-    }
     // Access's own tables are flagged so: listed by no one, refused by no one.
     TxTableJet propre;
     propre.Nom = QStringLiteral("MSysAccessStorage");
@@ -274,6 +275,90 @@ TEST(BaseMdb, LigneDuCatalogueSansSesChampsOuTableDonneePourSysteme)
     f.write(EcrireJet4({client, propre}));
     f.close();
     EXPECT_EQ(TxBaseMdb(chemin).Tables(), QStringList{QStringLiteral("Client")});
+}
+
+// The tables Access adds itself to a base it opens, in Jet 3 and Jet 4:
+// its own under MSys… whatever their flags, its temporary ones ~…, and the
+// hidden f_<32 hexadecimal digits>_Data an Access of 2007 or later puts in
+// any old base (flagged 0x800A0000). None is damage: skipped as mdb-tables
+// skips them, the base is read whole, its tables as mdb-tables lists them
+// and their rows as mdb-export gives them. A table of a name Access never
+// gives, flagged as its own, is still a damaged catalogue.
+TEST(BaseMdb, LesTablesQuAccessAjouteSeLisentCommeMdbtoolsLesLit)
+{
+    struct TxPropre {
+        const char* Nom;
+        qlonglong Drapeaux;
+    };
+    const TxPropre propres[] = {
+        {"MSysAccessStorage", qlonglong(0x80000002LL)},  {"MSysACEs", qlonglong(0x80000002LL)},
+        {"MSysQueries", qlonglong(0x80000002LL)},        {"MSysRelationships", qlonglong(0x80000002LL)},
+        {"MSysAccessObjects", qlonglong(0x80000002LL)},  {"MSysNavPaneGroups", 2},
+        {"MSysNavPaneGroupToObjects", qlonglong(0x80000000LL)},
+        {"f_5F2E8B0C7A1D4E3F9B6A0C2D4E8F1A3B_Data", qlonglong(0x800A0000LL)},
+        {"f_A0B1C2D3E4F5A6B7C8D9E0F1A2B3C4D5_Data", qlonglong(0x80080000LL)},
+        {"~TMPCLP311451", qlonglong(0x80000000LL)},
+    };
+    QTemporaryDir d;
+    const QString chemin = d.path() + QStringLiteral("/GestMra.mdb");
+    for (const bool jet3 : {false, true}) {
+        SCOPED_TRACE(jet3 ? "Jet 3" : "Jet 4");
+        TxTableJet client;
+        client.Nom = QStringLiteral("Client");
+        client.Colonnes = {{QStringLiteral("Code"), tjTexte}, {QStringLiteral("Nom"), tjTexte}};
+        for (int i = 0; i < 300; ++i)
+            client.Lignes << QVariantList{QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Client n° %1").arg(i)};
+        TxTableJet vehicule;
+        vehicule.Nom = QStringLiteral("Vehicule");
+        vehicule.Colonnes = {{QStringLiteral("Immat"), tjTexte}, {QStringLiteral("Km"), tjEntierLong}};
+        for (int i = 0; i < 6; ++i)
+            vehicule.Lignes << QVariantList{QStringLiteral("AB-%1-CD").arg(i, 3, 10, QLatin1Char('0')), 1000 * i};
+        QVector<TxTableJet> tables{client, vehicule};
+        for (const TxPropre& p : propres) {
+            TxTableJet t;
+            t.Nom = QString::fromLatin1(p.Nom);
+            t.Colonnes = {{QStringLiteral("Id"), tjEntierLong}, {QStringLiteral("Data"), tjTexte}};
+            t.Lignes << QVariantList{1, QStringLiteral("propre à Access")};
+            t.Drapeaux = p.Drapeaux;
+            tables << t;
+        }
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(jet3 ? EcrireJet3(tables) : EcrireJet4(tables));
+        }
+        EXPECT_EQ(Sortie(QStringLiteral("mdb-ver"), {chemin}).trimmed(), jet3 ? QStringLiteral("JET3") : QStringLiteral("JET4"));
+        const QStringList attendues{QStringLiteral("Client"), QStringLiteral("Vehicule")};
+        TxBaseMdb base(chemin);
+        EXPECT_EQ(base.Tables(), attendues);
+        EXPECT_EQ(Sortie(QStringLiteral("mdb-tables"), {QStringLiteral("-1"), chemin}).split(u'\n', Qt::SkipEmptyParts), attendues);
+        for (const QString& table : attendues) {
+            QStringList lus;
+            for (auto c = base.Parcourir(table); c->Suivant();)
+                lus << QStringLiteral("%1,%2").arg(c->Cellule(0).Texte,
+                                                   table == u"Client" ? c->Cellule(1).Texte : QString::number(qlonglong(c->Cellule(1).Nombre)));
+            EXPECT_EQ(lus.size(), base.Lignes(table)) << table.toStdString();
+            EXPECT_EQ(Sortie(QStringLiteral("mdb-export"), {QStringLiteral("-H"), QStringLiteral("-Q"), chemin, table}).split(u'\n', Qt::SkipEmptyParts),
+                      lus)
+                << table.toStdString();
+        }
+        // Access never names its own so: a table hidden by its flags.
+        TxTableJet etrangere = vehicule;
+        etrangere.Nom = QStringLiteral("f_Vehicule_Data");
+        etrangere.Drapeaux = qlonglong(0x800A0000LL);
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(jet3 ? EcrireJet3({client, etrangere}) : EcrireJet4({client, etrangere}));
+        }
+        try {
+            TxBaseMdb b(chemin);
+            ADD_FAILURE() << "lue : " << b.Tables().join(u',').toStdString();
+        } catch (const EAccessAbime& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Le fichier GestMra.mdb est incomplet ou abîmé : son catalogue donne la table "
+                                                  "f_Vehicule_Data pour une table système : il a été abîmé."));
+        }
+    }
 }
 
 // Reads the base whole in a child: each table with the rows read and the

@@ -102,7 +102,9 @@ TEST_F(EcranClotures, ChainesEtGardesIntactsEnQuatreLignes)
     EXPECT_TRUE(lignes[0].startsWith(u"Règlements : ")) << lignes[0].toStdString();
     EXPECT_TRUE(lignes[1].endsWith(u", leurs totaux et leur chaîne sont intacts.")) << lignes[1].toStdString();
     EXPECT_TRUE(lignes[2].endsWith(u", chacune redonne son empreinte et ses règlements.")) << lignes[2].toStdString();
-    EXPECT_TRUE(lignes[3].startsWith(u"Gardes : ") && lignes[3].endsWith(u", chacun en place, actif et tel que l'a posé son étape.")) << lignes[3].toStdString();
+    EXPECT_TRUE(lignes[3].startsWith(u"Gardes : ")
+                && lignes[3].endsWith(u", chacun en place, actif et tel que l'a posé son étape, aucun déclencheur étranger."))
+        << lignes[3].toStdString();
     Liste()->ClicVerifier();
     EXPECT_EQ(FBoites.last(), lignes.join(QStringLiteral("\n")));
 }

@@ -541,8 +541,10 @@ TEST_F(SaisieReglement, AcompteNumeroteAvecSonPaiement)
 // deposit invoice's payment box, which would else close before the refusal.
 TEST_F(SaisieReglement, UnMoisClosGardeLaSaisie)
 {
-    const QString refus = U("Ce règlement est daté d'un mois clos : il ne s'ajoute, ne se modifie ni ne se supprime plus. "
-                            "Datez-le dans un mois ouvert.");
+    // The month named, the last closed day and the first one still open.
+    const QString refus = U("Ce règlement est daté du 20/03/2023 : mars 2023 est clos, comme chaque mois jusqu'au 31/03/2023, et ses "
+                            "règlements ne s'ajoutent, ne se modifient ni ne se suppriment plus. Datez-le du 01/04/2023 ou après ; "
+                            "un règlement d'un mois clos s'annule par un contre-règlement daté d'un mois ouvert, puis se ressaisit.");
     TxReglement ancien = TxReglements::Nouveau(FClient);
     ancien.DateReglement = DateHeure::Depuis(QDate(2023, 3, 15));
     ancien.Montant = M("10");

@@ -114,7 +114,7 @@ TEST_F(EcranComptabilite, LesOptionsStockeesSeMontrentEtLesDeuxDossiersSeGardent
     EXPECT_EQ(v->LsCheques()->Valeur(), u"DEUX_TEMPS");
     EXPECT_TRUE(v->EtiExemple()->Texte().startsWith(u"Exemple : le client KERBASTIO part en 411000"));
     EXPECT_EQ(v->ChDossier()->Texte(), u"/tmp/fec");
-    EXPECT_EQ(v->ChDossier()->Titre(), u"Dossier où écrire les fichiers FEC");
+    EXPECT_EQ(v->ChDossier()->Titre(), u"Dossier où écrire les journaux d'import");
 
     // FEC to ECR and back: each format keeps its folder, and a save stores both.
     v->LsFormat()->ChoisirCode(QStringLiteral("ECR"));

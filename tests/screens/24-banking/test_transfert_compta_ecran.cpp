@@ -281,11 +281,13 @@ TEST_F(EcranTransfert, LeDossierDemandeSeGardeEtLesFichiersSeRetelechargent)
     b.Repondre(mrNo);  // open the folder
     v->BtTransferer()->Cliquer();
     ASSERT_EQ(b.Questions.size(), 1) << v->EtiEtat()->Texte().toStdString() << b.Boites.join(u'/').toStdString();
-    EXPECT_EQ(b.Questions[0], u"Le dossier de la comptabilité, où elle lit ses fichiers ECR");
+    EXPECT_EQ(b.Questions[0], u"Le dossier de la comptabilité, où elle lit ses journaux d'import ECR");
     EXPECT_FALSE(QFileInfo::exists(disparu));
     EXPECT_EQ(TxComptabilite::Lire().DossierEcr, b.Reponse);
     ASSERT_EQ(TxTransfertsCompta::Historique().size(), 1);
-    EXPECT_TRUE(QDir(b.Reponse).entryList(QDir::Files).join(u' ').startsWith(u"ECR")) << b.Boites.join(u'/').toStdString();
+    // The ECR journal, beside the closures file that goes with every sending.
+    EXPECT_EQ(QDir(b.Reponse).entryList({QStringLiteral("ECR*")}, QDir::Files).size(), 1) << b.Boites.join(u'/').toStdString();
+    EXPECT_EQ(QDir(b.Reponse).entryList({QStringLiteral("Clotures-reglements-*.csv")}, QDir::Files).size(), 1);
     EXPECT_TRUE(v->EtiDernier()->Texte().startsWith(u"Dernier transfert le "));
 
     // Written again: asked every time, the danger question first, the option untouched.
@@ -299,7 +301,7 @@ TEST_F(EcranTransfert, LeDossierDemandeSeGardeEtLesFichiersSeRetelechargent)
     v->BtRetelecharger()->Cliquer();
     EXPECT_EQ(b.Questions.size(), 2);
     ASSERT_EQ(b.Boites.size(), 2);
-    EXPECT_TRUE(b.Boites[0].startsWith(u"Ces fichiers ECR, écrits dans le dossier de la comptabilité")) << b.Boites[0].toStdString();
+    EXPECT_TRUE(b.Boites[0].startsWith(u"Ces journaux ECR, écrits dans le dossier de la comptabilité")) << b.Boites[0].toStdString();
     EXPECT_TRUE(b.Boites[1].contains(QRegularExpression(QStringLiteral("^(1 fichier écrit|([2-9]|[1-9][0-9]+) fichiers écrits) dans "))))
         << b.Boites[1].toStdString();
     EXPECT_EQ(TxComptabilite::Lire().DossierEcr, Chemin("ecr"));
@@ -483,7 +485,9 @@ TEST_F(TransfertFenetre, LePremierTransfertEcritSesFichiersQuandLEcranSeRafraich
     EXPECT_TRUE(rafraichi);
     EXPECT_EQ(b.Questions.size(), 1);
     ASSERT_EQ(TxTransfertsCompta::Historique().size(), 1) << b.Boites.join(u'/').toStdString();
-    const QStringList fichiers = QDir(b.Reponse).entryList(QDir::Files);
+    // The journals, and the closures file that leaves with the first sending too.
+    EXPECT_EQ(QDir(b.Reponse).entryList({QStringLiteral("Clotures-reglements-*.csv")}, QDir::Files).size(), 1);
+    const QStringList fichiers = QDir(b.Reponse).entryList({QStringLiteral("Zov_*")}, QDir::Files);
     ASSERT_EQ(fichiers.size(), journaux) << b.Boites.join(u'/').toStdString();
     int lues = 0;
     QSet<QString> numeros;

@@ -584,7 +584,9 @@ TEST_F(ListeAvanceeLente, ArreterArreteChaquePhase)
             ASSERT_TRUE(clic);
         } else {
             Lancer(RequeteLente());
-            ASSERT_EQ(Etat(), QStringLiteral("223 lignes, 3 colonnes. Clé : ID."));
+            // One row per relation of the dossier, whatever the steps add.
+            const int relations = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"), {}, 0);
+            ASSERT_EQ(Etat(), QStringLiteral("%1 lignes, 3 colonnes. Clé : ID.").arg(relations));
             ASSERT_TRUE(PageVenue());
             Marquer("LENT");
             if (phase == phTri) {

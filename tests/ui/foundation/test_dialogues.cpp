@@ -539,7 +539,7 @@ TEST_F(Suivi, LeJournalEtLEtapeArriventAvantLaFin)
     EXPECT_TRUE(erreur.isEmpty());
     EXPECT_EQ(FEtapeFinale, QStringLiteral("b"));
     EXPECT_EQ(FVu.Titre, QStringLiteral("Mise à niveau du dossier"));
-    EXPECT_EQ(FVu.Taille.width(), 520);
+    EXPECT_EQ(FVu.Taille.width(), 620);
     EXPECT_TRUE(FCurseurOccupe);
     EXPECT_FALSE(QApplication::overrideCursor()) << "cursor given back";
     // Steps only: an empty log.

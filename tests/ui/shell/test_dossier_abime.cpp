@@ -198,10 +198,7 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         env.insert(QStringLiteral("ZOV_ABIME_CLIENT"), QString::number(SClient));
         env.insert(QStringLiteral("ZOV_ABIME_MOT_DE_PASSE"), SDossier.MotDePasseAdministrateur);
         QProcess enfant;
-        enfant.setProcessChannelMode(QProcess::MergedChannels);
-        LancerSansHeritage(enfant, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-               {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=DossierAbimeEnfant.DISABLED_Session")},
-               env);
+        LancerCasCache(enfant, QStringLiteral("DossierAbimeEnfant.DISABLED_Session"), env);
         ASSERT_TRUE(enfant.waitForFinished(240000));
         const QString sortie = QString::fromUtf8(enfant.readAll());
         ASSERT_EQ(enfant.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
@@ -227,7 +224,7 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
             EXPECT_GE(dit.value(QStringLiteral("boites-abime")).toInt(), 1) << sortie.toStdString();
             EXPECT_EQ(dit.value(QStringLiteral("boites-autres")), QStringLiteral("0")) << sortie.toStdString();
             EXPECT_LE(dit.value(QStringLiteral("annonces-en-boite")).toInt(), 1) << sortie.toStdString();
-            const QString refus = QStringLiteral("L'enregistrement du devis n'a pas abouti : l") + phrase.mid(1);
+            const QString refus = QStringLiteral("L'enregistrement du devis n'a pas abouti : l") + TexteDossierAbimeSession(d.Chemin).mid(1);
             EXPECT_EQ(dit.value(QStringLiteral("enregistrement")), refus) << sortie.toStdString();
             EXPECT_EQ(dit.value(QStringLiteral("second-enregistrement")), refus) << sortie.toStdString();
             EXPECT_EQ(dit.value(QStringLiteral("devis-avant")), dit.value(QStringLiteral("devis-apres"))) << sortie.toStdString();
@@ -258,8 +255,9 @@ TEST_F(DossierAbime, ChaqueAbimeSeDitAvecSonRemedeEtNeRecoitRien)
         ASSERT_TRUE(verification.waitForFinished(120000));
         const QString erreursVerification = QString::fromUtf8(verification.readAllStandardError());
         EXPECT_EQ(verification.exitStatus(), QProcess::NormalExit);
-        // A damage inside pages it does not read leaves its connection sound.
-        if ((a.Rencontre == TxRencontre::Connexion && !a.Table) || structure) {
+        // Its first opening here reads the file whole: a damage only the
+        // engine meets inside a table's rows leaves its connection sound.
+        if ((a.Rencontre == TxRencontre::Connexion && !a.Table) || structure || entier) {
             EXPECT_EQ(verification.exitCode(), 3);
             EXPECT_EQ(erreursVerification.trimmed(), phrase);
         } else {
@@ -290,7 +288,8 @@ TEST(DossierAbimeEnfant, DISABLED_Session)
     InstallerEcransDuProgramme();
     TxConnexion::MemoriserDossier(chemin);
 
-    const QString phrase = TexteDossierAbime(chemin);
+    // Said inside the session, where its remedy begins with logging out.
+    const QString phrase = TexteDossierAbimeSession(chemin);
     QStringList boites;
     // The program's announcement, counted with the boxes it shows.
     int annonces = 0, annoncesEnBoite = 0;

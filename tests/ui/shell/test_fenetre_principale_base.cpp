@@ -9,6 +9,7 @@
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
 #include "data/lists/LectureFond.h"
+#include "data/payments/Clotures.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Accord.h"
 #include "screens/28-statistics/data/Meteo.h"
@@ -17,7 +18,11 @@
 #include "tests/support/Versions.h"
 #include "tests/ui/shell/FenetrePrincipaleEssai.h"
 #include "ui/shell/Demarrage.h"
+#include "ui/forms/BandeauConnexion.h"
+#include "ui/foundation/Controles.h"
+#include "ui/foundation/PetitsControles.h"
 #include "ui/shell/EnTete.h"
+#include "ui/shell/Login.h"
 #include "ui/shell/Navigation.h"
 #include "ui/shell/Onglets.h"
 #include "ui/shell/Rail.h"
@@ -75,6 +80,74 @@ protected:
         ASSERT_TRUE(DemarrerShell(FShell));
     }
 };
+
+// What the opening's catch-up of the payment closures did is said once, in
+// the strip: the months it closed; when it fails, that it failed, and when
+// it is tried again.
+TEST_F(FenetrePrincipaleBase, LesMoisClosALOuvertureSeDisentDansLeBandeau)
+{
+    const QDate jour = TxClotures::AujourdhuiMoteur().VersDate();
+    const QDate passe = QDate(jour.year(), jour.month(), 1).addMonths(-1);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'CLOT')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                            "SELECT 'RC-CLOT', 'ENCAISSEMENT', ID_TIERS, ?, 50 FROM TIERS WHERE CODE = 'CLOT'"),
+                             {passe});
+    });
+    RattrapageDeLaConnexion() = TxBilanRattrapage();
+    Ouvrir();
+    ASSERT_FALSE(FShell->bandeauConnexion->isHidden());
+    // Last month alone, or with its year in January: the month named either way.
+    const QString dit = FShell->bandeauConnexion->Texte();
+    const QString mois = TxClotures::NomPeriode(QStringLiteral("MOIS"), DateHeure::Depuis(passe));
+    EXPECT_TRUE(dit == QStringLiteral("Les règlements ") + mois
+                           + QStringLiteral(" sont clos : ils ne s'ajoutent, ne se modifient ni ne se suppriment plus.")
+                || dit.startsWith(QStringLiteral("Clôtures à l'ouverture : les règlements sont clos jusqu'à la fin ") + mois))
+        << dit.toStdString();
+    EXPECT_TRUE(RattrapageDeLaConnexion().Vide());
+}
+
+// A month due whose closure fails (the head of the closures taken away with
+// its guard off): the strip says it failed, why, and when it is tried again.
+TEST_F(FenetrePrincipaleBase, UnRattrapageQuiEchoueLeDitDansLeBandeau)
+{
+    const QDate jour = TxClotures::AujourdhuiMoteur().VersDate();
+    const QDate passe = QDate(jour.year(), jour.month(), 1).addMonths(-1);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'CLOT')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                            "SELECT 'RC-CLOT', 'ENCAISSEMENT', ID_TIERS, ?, 50 FROM TIERS WHERE CODE = 'CLOT'"),
+                             {passe});
+        Connexion().Executer(QStringLiteral("ALTER TRIGGER TR_CLOTURES_TETE_GARDE INACTIVE"));
+    });
+    Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("DELETE FROM CLOTURES_REGLEMENTS_TETE")); });
+    // The login's catch-up failed the same way; the main window's tries again.
+    RattrapageDeLaConnexion() = TxClotures::RattraperEtDire();
+    ASSERT_FALSE(RattrapageDeLaConnexion().Echec.isEmpty());
+    Ouvrir();
+    ASSERT_FALSE(FShell->bandeauConnexion->isHidden());
+    EXPECT_EQ(FShell->bandeauConnexion->Texte(),
+              QStringLiteral("La clôture des règlements ") + TxClotures::NomPeriode(QStringLiteral("MOIS"), DateHeure::Depuis(passe))
+                  + QStringLiteral(" n'a pas abouti : elle se refait à la prochaine ouverture."));
+    // Its reason a click away.
+    ASSERT_NE(FShell->bandeauConnexion->LienAction(), nullptr);
+    EXPECT_TRUE(FShell->bandeauConnexion->LienAction()->isVisible());
+    QStringList boites;
+    const auto avant = SurMontrerModal;
+    SurMontrerModal = [&](QDialog* d) {
+        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+            boites << e->Texte();
+        return int(mrOk);
+    };
+    QTest::mouseClick(FShell->bandeauConnexion->LienAction(), Qt::LeftButton);
+    SurMontrerModal = avant;
+    const QString detail = boites.join(u'\n');
+    EXPECT_TRUE(detail.contains(u"(CLOTURES_REGLEMENTS_TETE) manque")) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(u"Elle se refait à la prochaine ouverture du dossier et au prochain transfert comptable ; jusque-là, "
+                                u"le mois reste ouvert."))
+        << detail.toStdString();
+    EXPECT_TRUE(TxClotures::DernierMoisClos().EstVide());
+}
 
 TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)
 {

@@ -1,12 +1,16 @@
 // Every kind of page of a dossier's file (header, page and transaction
 // inventories, SCN, generators, a table's pointer page, data page, index
-// root, index page and blob page), overwritten at random whole or in its
-// body, through each road a garage takes to it: the upgrade program, the
-// connection check, and in a process of its own the program's login. None
-// crashes; each says the dossier is damaged with its remedy; nothing is
-// changed (no step, no backup, nothing left). Then a table's page that goes
-// bad under an open session: its read, its save, the login's upgrade and the
-// backup each say it.
+// root, index page and blob page), damaged in each shape (random whole,
+// from its byte 16 or its byte 64, given back as zeros, marked free in the
+// page inventory), in a dossier at this program's level and in one an older
+// program left, through each road a garage takes to it: the upgrade
+// program, the naming of a base made by hand, the program's login (in a
+// process of its own), a backup, and the file as the model of a new
+// dossier or of the sample one. None crashes; each says the damage with
+// its sentence and ends in 3; nothing is written (the file's bytes stay),
+// no backup, no dossier made. The sound copies go through every road.
+// Then a table's page that goes bad under an open session: its read, its
+// save, the login's upgrade and the backup each say it.
 #include "core/Connexion.h"
 #include "core/DossierAbime.h"
 #include "core/Exemple.h"
@@ -20,10 +24,12 @@
 #include "maintenance/NiveauDossier.h"
 #include "maintenance/Sauvegardes.h"
 #include "platform/fb/Partage.h"
+#include "tests/maintenance/DossierAncien.h"
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/support/PagesAbimees.h"
+#include "tests/support/Versions.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/shell/DossierAbimeEssai.h"
 #include "tests/ui/shell/ParoleEnfant.h"
@@ -36,6 +42,7 @@
 #include "ui/foundation/Theme.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 using namespace zov;
 using namespace zov::test;
@@ -64,90 +72,359 @@ const char* const Voies[] = {"lecture", "enregistrement", "mise-a-niveau", "sauv
 const char* const LectureClients = "SELECT T.CODE, CHAR_LENGTH(T.NOTE) FROM TIERS T WHERE T.TYPE_TIERS = 'CLIENT' "
                                    "PLAN (T ORDER IX_TIERS_TYPE_CODE) ORDER BY T.TYPE_TIERS, T.CODE";
 
-class PagesAbimeesDossier : public ::testing::Test {
-protected:
-    static inline std::unique_ptr<RacineDeTest> SRacine;
-    static inline TxDossierExemple SDossier;
-    static inline QVector<TxPageAbimee> SCas;
+// The level a sound dossier is at: this program's, or the one a release of
+// a year ago left (its steps up to the keys of the saves, 1.5.0's).
+enum class TxNiveau { Courant, Ancien };
+const char* const DernierScriptAncien = "db/3530-cles-enregistrement.sql";
 
-    static void SetUpTestSuite()
+QString EmpreintePage(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex())
+                                       : QString();
+}
+
+// A program of the build started without what this process holds open;
+// its exit code, standard output and error.
+struct TxSortiePage {
+    int Code = -1;
+    QString Sortie, Erreurs;
+};
+
+TxSortiePage LancerPourLaPage(const QString& programme, const QStringList& arguments)
+{
+    QProcess p;
+    LancerSansHeritage(p, programme, arguments);
+    TxSortiePage r;
+    if (!p.waitForFinished(240000)) {
+        p.kill();
+        p.waitForFinished();
+        r.Erreurs = QStringLiteral("bloqué");
+        return r;
+    }
+    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Sortie = QString::fromUtf8(p.readAllStandardOutput());
+    r.Erreurs = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString DossierDesProgrammes() { return QFileInfo(VariablePage("ZOV_PROGRAMME")).absolutePath(); }
+
+// The sound dossiers a damaged copy is made of, one a level, in a data
+// root whose configuration names the embedded engine, and a folder of the
+// programs with a model of their own (Modele.FDB beside them, as a package
+// installs it): the case puts its file there.
+struct TxSains {
+    std::unique_ptr<RacineDeTest> Racine;
+    TxDossierExemple Courant; // the sample dossier SAIN, grown
+    QString Ancien;           // a dossier an older program made, grown
+    QString Programmes;       // the programs, with their model
+    QTemporaryDir Dossier;
+    QMap<TxNiveau, QVector<TxPageAbimee>> Cas;
+
+    QString Sain(TxNiveau n) const { return n == TxNiveau::Courant ? Courant.Chemin : Ancien; }
+    QString Modele() const { return Programmes + QStringLiteral("/Modele.FDB"); }
+};
+
+// Past one page of each kind: an index of two levels, notes longer than a
+// page; the table's relation and the number of the index the roads read by.
+std::pair<int, int> Grandir(const TxParamsConnexion& params)
+{
+    Connexion().Ouvrir(params);
+    const QString note(12000, u'n');
+    Connexion().DansTransaction([&] {
+        // Codes that share little of their beginning: the index has leaves.
+        for (int n = 0; n < 6000; ++n)
+            Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE, NOTE) VALUES ('CLIENT', ?, ?)"),
+                                 {QStringLiteral("%1P%2").arg(quint32(n * 2654435761u), 8, 16, QChar(u'0')).arg(n, 5, 10, QChar(u'0')),
+                                  n % 200 == 0 ? QVariant(note) : QVariant()});
+    });
+    const int relation = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIERS'"), {}, 0);
+    const int index = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT RDB$INDEX_ID FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TIERS_TYPE_CODE'"), {}, 0) - 1;
+    Connexion().Fermer();
+    return {relation, index};
+}
+
+// genres: the kinds whose damaged copies the suite makes (none: no copy).
+void PreparerSains(TxSains& s, const QVector<fb::GenrePage>& genres)
+{
+    InstallerAppuisDuProgramme();
+    s.Racine = std::make_unique<RacineDeTest>();
+    s.Courant = CreerDossierSain(*s.Racine);
+    const auto [relation, index] = Grandir(s.Racine->Params(s.Courant.Chemin));
+    if (!genres.isEmpty())
+        s.Cas[TxNiveau::Courant] = PagesAbimees(s.Courant.Chemin, relation, index, QByteArray(256, 'n'), genres);
+    // The older dossier, made as its program made it and named as a garage's.
+    const QString fichier = s.Dossier.filePath(QStringLiteral("ANCIEN.FDB"));
+    const QVector<TxEtapeMiseANiveau> etapes = EtapesJusqua(QString::fromLatin1(DernierScriptAncien).mid(3));
+    ConstruireAvec(fichier, etapes, QStringLiteral("1.5.0"), NiveauDesEtapes(etapes));
+    s.Ancien = s.Racine->Creer(QStringLiteral("ANCIEN"), QStringLiteral("Garage ancien"), fichier).Chemin;
+    const auto [relationAncienne, indexAncien] = Grandir(s.Racine->Params(s.Ancien));
+    if (!genres.isEmpty())
+        s.Cas[TxNiveau::Ancien] = PagesAbimees(s.Ancien, relationAncienne, indexAncien, QByteArray(256, 'n'), genres);
+    // The programs that make a dossier of a model, beside their files.
+    s.Programmes = s.Dossier.filePath(QStringLiteral("programmes"));
+    QDir().mkpath(s.Programmes);
+    for (const char* p : {"ZovRivura", "zov-creer-dossier", "zov-moteur-isole"}) {
+        const QString cible = s.Programmes + u'/' + QLatin1String(p);
+        QFile::copy(DossierDesProgrammes() + u'/' + QLatin1String(p), cible);
+        QFile::setPermissions(cible, QFile::permissions(cible) | QFileDevice::ExeOwner);
+    }
+    for (const char* d : {"db", "donnees", "editions", "exemples"})
+        QFile::link(DossierDesProgrammes() + u'/' + QLatin1String(d), s.Programmes + u'/' + QLatin1String(d));
+    s.Racine->EcrireConfig(s.Courant.Chemin);
+}
+
+QStringList SauvegardesDuCas(const TxSains& s, const QString& code)
+{
+    return QDir(s.Racine->Racine() + QStringLiteral("_Sauvegardes")).entryList({code + QStringLiteral("_*")}, QDir::Files);
+}
+
+bool DossierFait(const TxSains& s, const QString& code)
+{
+    return QFileInfo::exists(s.Racine->Racine() + code)
+           || !QDir(s.Racine->Racine()).entryList({u'.' + code + QStringLiteral(".en-creation")}, QDir::Dirs | QDir::Hidden).isEmpty();
+}
+
+// One road of the program in a child of this runner: the start and the
+// login on the dossier at chemin.
+// apres: the damaged bytes the child puts in the file once its session
+// is open, their page `page`.
+QMap<QString, QString> ProgrammeSurLaPage(const TxSains& s, const QString& chemin, const QString& voie, const QString& apres = QString(),
+                                 quint32 page = 0)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZOV_PAGE_APRES"), apres);
+    env.insert(QStringLiteral("ZOV_PAGE_NUMERO"), QString::number(page));
+    env.insert(QStringLiteral("ZOV_PAGE_CHEMIN"), chemin);
+    env.insert(QStringLiteral("ZOV_PAGE_VOIE"), voie);
+    env.insert(QStringLiteral("ZOV_PAGE_PUBLIC"), VariablePage("PUBLIC"));
+    env.insert(QStringLiteral("ZOV_PAGE_APPDATA"), VariablePage("APPDATA"));
+    env.insert(QStringLiteral("ZOV_PAGE_PROGRAMME"), TxConnexion::DossierProgramme());
+    env.insert(QStringLiteral("ZOV_PAGE_MOTEUR"), s.Dossier.filePath(QStringLiteral("moteur")));
+    env.insert(QStringLiteral("ZOV_PAGE_MOT_DE_PASSE"), s.Courant.MotDePasseAdministrateur);
+    QProcess enfant;
+    LancerCasCache(enfant, QStringLiteral("PagesAbimeesEnfant.DISABLED_Voie"), env);
+    EXPECT_TRUE(enfant.waitForFinished(240000));
+    const QString sortie = QString::fromUtf8(enfant.readAll());
+    EXPECT_EQ(enfant.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
+    EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
+    QMap<QString, QString> dit = DitParLEnfant(sortie);
+    dit.insert(QStringLiteral("sortie"), sortie);
+    return dit;
+}
+
+// The case's file as the dossier CODE of the root, its file and the
+// program folder's model both.
+TxDossier CopieAbimee(TxSains& s, const TxPageAbimee& c, const QString& code, TxNiveau niveau)
+{
+    const TxDossier d = s.Racine->Creer(code, c.Nom, s.Sain(niveau));
+    for (const QString& chemin : {d.Chemin, s.Modele()}) {
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.Octets);
+    }
+    return d;
+}
+
+// Each road on the damaged copy: refused with the sentence, exit 3, nothing
+// written, no backup and no dossier.
+void RefuseeParChaqueRoute(TxSains& s, const TxPageAbimee& c, const QString& code, TxNiveau niveau)
+{
+    SCOPED_TRACE(c.Nom.toStdString());
+    const TxDossier d = CopieAbimee(s, c, code, niveau);
+    const QString phrase = TexteDossierAbime(d.Chemin);
+    const QString empreinte = EmpreintePage(d.Chemin);
+    const QString marqueur = EmpreintePage(d.Repertoire + QStringLiteral("/dossier.ini"));
+    const QString programmes = DossierDesProgrammes();
+
+    // The upgrade program: before its first step and before any backup.
+    const TxSortiePage mise = LancerPourLaPage(programmes + QStringLiteral("/zov-mettre-a-niveau"), {code});
+    EXPECT_EQ(mise.Code, 3) << mise.Sortie.toStdString() << mise.Erreurs.toStdString();
+    EXPECT_EQ(mise.Erreurs.trimmed(), phrase);
+    EXPECT_FALSE(mise.Sortie.contains(QStringLiteral("Sauvegarde"))) << mise.Sortie.toStdString();
+    EXPECT_FALSE(mise.Sortie.contains(QStringLiteral("mis à niveau"))) << mise.Sortie.toStdString();
+
+    // The base made by hand that a garage names: no company row, no marker.
+    const TxSortiePage nommer = LancerPourLaPage(programmes + QStringLiteral("/zov-creer-dossier"), {QStringLiteral("--nommer"), code});
+    EXPECT_EQ(nommer.Code, 3) << nommer.Sortie.toStdString() << nommer.Erreurs.toStdString();
+    EXPECT_EQ(nommer.Erreurs.trimmed(), phrase);
+    EXPECT_EQ(EmpreintePage(d.Repertoire + QStringLiteral("/dossier.ini")), marqueur);
+
+    // The login, twice, with the remedy at hand: the structure when it
+    // opens, the rest read whole in the background before « Se connecter »
+    // lets any session read it.
+    const QMap<QString, QString> dit = ProgrammeSurLaPage(s, d.Chemin, QStringLiteral("connexion"));
+    EXPECT_EQ(dit.value(QStringLiteral("connexion1")), TexteDossierAbimeConnexion(d.Chemin)) << dit.value(QStringLiteral("sortie")).toStdString();
+    EXPECT_EQ(dit.value(QStringLiteral("connexion2")), TexteDossierAbimeConnexion(d.Chemin));
+    EXPECT_EQ(dit.value(QStringLiteral("restaurer")), QStringLiteral("proposé"));
+    EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("non"));
+
+    // A backup: never one recorded as good.
+    try {
+        TxSauvegardes::Sauvegarder(d);
+        ADD_FAILURE() << "sauvegardé";
+    } catch (const EDossierAbime& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("La sauvegarde de %1 a échoué : ").arg(code) + phrase.left(1).toLower() + phrase.mid(1));
+    }
+    EXPECT_TRUE(SauvegardesDuCas(s, code).isEmpty());
+    EXPECT_EQ(EmpreintePage(d.Chemin), empreinte);
+
+    // The file as the model of a new dossier, and of the sample one.
+    const QString modele = EmpreintePage(s.Modele());
+    const QString abime = QStringLiteral("La base modèle %1 est abîmée : aucun dossier n'en est fait.").arg(s.Modele());
+    const TxSortiePage creer = LancerPourLaPage(s.Programmes + QStringLiteral("/zov-creer-dossier"), {code + QStringLiteral("N")});
+    EXPECT_EQ(creer.Code, 3) << creer.Sortie.toStdString() << creer.Erreurs.toStdString();
+    EXPECT_TRUE(creer.Erreurs.startsWith(abime)) << creer.Erreurs.toStdString();
+    EXPECT_FALSE(DossierFait(s, code + QStringLiteral("N")));
+    const TxSortiePage exemple = LancerPourLaPage(s.Programmes + QStringLiteral("/ZovRivura"),
+                                    {QStringLiteral("exemple"), QStringLiteral("silencieux"), code + QStringLiteral("E")});
+    EXPECT_EQ(exemple.Code, 3) << exemple.Sortie.toStdString() << exemple.Erreurs.toStdString();
+    EXPECT_TRUE(exemple.Erreurs.startsWith(QStringLiteral("Le dossier d'exemple n'a pas pu être créé : la base modèle %1 est abîmée").arg(s.Modele())))
+        << exemple.Erreurs.toStdString();
+    EXPECT_FALSE(DossierFait(s, code + QStringLiteral("E")));
+    EXPECT_EQ(EmpreintePage(s.Modele()), modele);
+}
+
+QString NomNiveau(TxNiveau n) { return n == TxNiveau::Courant ? QStringLiteral("Courant") : QStringLiteral("Ancien"); }
+
+// One kind of page, at one level: each of its shapes through each road.
+class PagesAbimeesProgrammes : public ::testing::TestWithParam<std::tuple<fb::GenrePage, TxNiveau>> {
+protected:
+    static inline std::unique_ptr<TxSains> SSains;
+
+    // The sound dossiers once for the suite (a kind a suite), the damaged
+    // copies of its kind only: each is a whole file.
+    void SetUp() override
     {
-        InstallerAppuisDuProgramme();
-        SRacine = std::make_unique<RacineDeTest>();
-        SDossier = CreerDossierSain(*SRacine);
-        // Past one page of each kind: an index of two levels, notes longer
-        // than a page.
-        Connexion().Ouvrir(SRacine->Params(SDossier.Chemin));
-        const QString note(12000, u'n');
-        Connexion().DansTransaction([&] {
-            // Codes that share little of their beginning: the index has leaves.
-            for (int n = 0; n < 6000; ++n)
-                Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE, NOTE) VALUES ('CLIENT', ?, ?)"),
-                                     {QStringLiteral("%1P%2").arg(quint32(n * 2654435761u), 8, 16, QChar(u'0')).arg(n, 5, 10, QChar(u'0')),
-                                      n % 200 == 0 ? QVariant(note) : QVariant()});
-        });
-        const int relation = Connexion().ScalaireEntier(
-            QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIERS'"), {}, 0);
-        // The index the roads below read by.
-        const int index = Connexion().ScalaireEntier(
-            QStringLiteral("SELECT RDB$INDEX_ID FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TIERS_TYPE_CODE'"), {}, 0) - 1;
-        Connexion().Fermer();
-        SCas = PagesAbimees(SDossier.Chemin, relation, index);
-        SRacine->EcrireConfig(SDossier.Chemin);
+        if (!SSains) {
+            SSains = std::make_unique<TxSains>();
+            PreparerSains(*SSains, {std::get<0>(GetParam())});
+        }
     }
     static void TearDownTestSuite()
     {
-        SDossier.Effacer();
-        SRacine.reset();
+        SSains->Courant.Effacer();
+        SSains.reset();
+    }
+};
+
+TEST_P(PagesAbimeesProgrammes, ChaqueRouteLaRefuseSansRienEcrire)
+{
+    const auto [genre, niveau] = GetParam();
+    ASSERT_EQ(SSains->Cas.value(niveau).size(), 5);
+    int n = 0;
+    for (const TxPageAbimee& c : SSains->Cas.value(niveau)) {
+        // A blob's own text given other bytes is another text: no reader
+        // tells it (the page reader's case says so).
+        if (c.Genre != genre || c.Indecelable)
+            continue;
+        RefuseeParChaqueRoute(*SSains, c, QStringLiteral("P%1%2%3").arg(int(genre)).arg(NomNiveau(niveau).left(1)).arg(++n), niveau);
+    }
+    EXPECT_EQ(n, genre == fb::GenrePage::Blob ? 4 : 5);
+}
+
+const auto NiveauxDesPages = ::testing::Values(TxNiveau::Courant, TxNiveau::Ancien);
+
+std::string NomDuCas(const ::testing::TestParamInfo<std::tuple<fb::GenrePage, TxNiveau>>& i)
+{
+    return NomNiveau(std::get<1>(i.param)).toStdString();
+}
+
+// A suite a kind of page: each its own process, run beside the others.
+INSTANTIATE_TEST_SUITE_P(Entete, PagesAbimeesProgrammes, ::testing::Combine(::testing::Values(fb::GenrePage::Entete), NiveauxDesPages), NomDuCas);
+INSTANTIATE_TEST_SUITE_P(Inventaire, PagesAbimeesProgrammes, ::testing::Combine(::testing::Values(fb::GenrePage::Inventaire), NiveauxDesPages),
+                         NomDuCas);
+INSTANTIATE_TEST_SUITE_P(Transactions, PagesAbimeesProgrammes,
+                         ::testing::Combine(::testing::Values(fb::GenrePage::Transactions), NiveauxDesPages), NomDuCas);
+INSTANTIATE_TEST_SUITE_P(Scn, PagesAbimeesProgrammes, ::testing::Combine(::testing::Values(fb::GenrePage::Scn), NiveauxDesPages), NomDuCas);
+INSTANTIATE_TEST_SUITE_P(Generateurs, PagesAbimeesProgrammes, ::testing::Combine(::testing::Values(fb::GenrePage::Generateurs), NiveauxDesPages),
+                         NomDuCas);
+INSTANTIATE_TEST_SUITE_P(Pointeurs, PagesAbimeesProgrammes, ::testing::Combine(::testing::Values(fb::GenrePage::Pointeurs), NiveauxDesPages),
+                         NomDuCas);
+INSTANTIATE_TEST_SUITE_P(RacineIndex, PagesAbimeesProgrammes, ::testing::Combine(::testing::Values(fb::GenrePage::RacineIndex), NiveauxDesPages),
+                         NomDuCas);
+INSTANTIATE_TEST_SUITE_P(Donnees, PagesAbimeesProgrammes, ::testing::Combine(::testing::Values(fb::GenrePage::Donnees), NiveauxDesPages), NomDuCas);
+INSTANTIATE_TEST_SUITE_P(Index, PagesAbimeesProgrammes, ::testing::Combine(::testing::Values(fb::GenrePage::Index), NiveauxDesPages), NomDuCas);
+INSTANTIATE_TEST_SUITE_P(Blob, PagesAbimeesProgrammes, ::testing::Combine(::testing::Values(fb::GenrePage::Blob), NiveauxDesPages), NomDuCas);
+
+// The sound copies through the same roads: upgraded, named, opened, backed
+// up, and made into a dossier as a model.
+class PagesAbimeesTemoin : public ::testing::Test {
+protected:
+    static inline std::unique_ptr<TxSains> SSains;
+
+    static void SetUpTestSuite()
+    {
+        SSains = std::make_unique<TxSains>();
+        PreparerSains(*SSains, {});
+    }
+    static void TearDownTestSuite()
+    {
+        SSains->Courant.Effacer();
+        SSains.reset();
     }
 
-
-    // The case's file as the dossier CODE of the root.
-    TxDossier Copie(const TxPageAbimee& c, const QString& code)
+    void Temoin(TxNiveau niveau)
     {
-        const TxDossier d = SRacine->Creer(code, c.Nom, SDossier.Chemin);
-        QFile f(d.Chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(c.Octets);
-        return d;
-    }
-
-    static QStringList Sauvegardes(const QString& code)
-    {
-        return QDir(SRacine->Racine() + QStringLiteral("_Sauvegardes")).entryList({code + QStringLiteral("_*")}, QDir::Files);
-    }
-
-    // The roads outside the program: the upgrade program refuses before its
-    // first step and makes no backup; the connection check refuses a file
-    // whose structure is damaged and leaves one that opens.
-    void Commandes(const TxPageAbimee& c, const TxDossier& d)
-    {
-        const QString programme = VariablePage("ZOV_PROGRAMME");
-        const QString phrase = TexteDossierAbime(d.Chemin);
-        QProcess mise;
-        LancerSansHeritage(mise, QFileInfo(programme).absolutePath() + QStringLiteral("/zov-mettre-a-niveau"), {d.Code});
-        ASSERT_TRUE(mise.waitForFinished(240000));
-        const QString sortie = QString::fromUtf8(mise.readAllStandardOutput());
-        const QString erreurs = QString::fromUtf8(mise.readAllStandardError());
-        EXPECT_EQ(mise.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(mise.exitCode(), 3) << sortie.toStdString() << erreurs.toStdString();
-        EXPECT_EQ(erreurs.trimmed(), phrase);
-        EXPECT_FALSE(sortie.contains(QStringLiteral("Sauvegarde"))) << sortie.toStdString();
-        EXPECT_TRUE(Sauvegardes(d.Code).isEmpty());
-
-        SRacine->EcrireConfig(d.Chemin);
-        QProcess verification;
-        LancerSansHeritage(verification, programme, {QStringLiteral("verifier-connexion")});
-        ASSERT_TRUE(verification.waitForFinished(120000));
-        const QString erreursVerification = QString::fromUtf8(verification.readAllStandardError());
-        EXPECT_EQ(verification.exitStatus(), QProcess::NormalExit);
-        if (GenreDeStructure(c.Genre)) {
-            EXPECT_EQ(verification.exitCode(), 3) << erreursVerification.toStdString();
-            EXPECT_EQ(erreursVerification.trimmed(), phrase);
-        } else {
-            EXPECT_EQ(verification.exitCode(), 0) << erreursVerification.toStdString();
+        TxSains& s = *SSains;
+        const QString code = QStringLiteral("TEMOIN") + NomNiveau(niveau).left(1);
+        const TxDossier d = s.Racine->Creer(code, code, s.Sain(niveau));
+        QFile::remove(s.Modele());
+        ASSERT_TRUE(QFile::copy(s.Sain(niveau), s.Modele()));
+        const QString programmes = DossierDesProgrammes();
+        const TxSortiePage nommer = LancerPourLaPage(programmes + QStringLiteral("/zov-creer-dossier"), {QStringLiteral("--nommer"), code});
+        EXPECT_EQ(nommer.Code, 0) << nommer.Erreurs.toStdString();
+        const QMap<QString, QString> dit = ProgrammeSurLaPage(s, d.Chemin, QStringLiteral("connexion"));
+        if (niveau == TxNiveau::Courant)
+            EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("oui")) << dit.value(QStringLiteral("sortie")).toStdString();
+        else
+            EXPECT_NE(dit.value(QStringLiteral("connexion1")), TexteDossierAbimeConnexion(d.Chemin));
+        EXPECT_FALSE(TxSauvegardes::Sauvegarder(d).isEmpty());
+        const TxSortiePage mise = LancerPourLaPage(programmes + QStringLiteral("/zov-mettre-a-niveau"), {code});
+        EXPECT_EQ(mise.Code, 0) << mise.Sortie.toStdString() << mise.Erreurs.toStdString();
+        EXPECT_TRUE(mise.Sortie.contains(QStringLiteral("mis à niveau"))) << mise.Sortie.toStdString();
+        const TxSortiePage creer = LancerPourLaPage(s.Programmes + QStringLiteral("/zov-creer-dossier"), {code + QStringLiteral("N")});
+        EXPECT_EQ(creer.Code, 0) << creer.Erreurs.toStdString();
+        EXPECT_TRUE(DossierFait(s, code + QStringLiteral("N")));
+        // The sample dossier is made of this program's model (the older
+        // one lacks what its sets write).
+        if (niveau == TxNiveau::Courant) {
+            QFile::remove(s.Modele());
+            ASSERT_TRUE(QFile::copy(BaseDeTest::Modele(), s.Modele()));
+            const TxSortiePage exemple = LancerPourLaPage(s.Programmes + QStringLiteral("/ZovRivura"),
+                                            {QStringLiteral("exemple"), QStringLiteral("silencieux"), code + QStringLiteral("E")});
+            EXPECT_EQ(exemple.Code, 0) << exemple.Erreurs.toStdString();
+            EXPECT_TRUE(DossierFait(s, code + QStringLiteral("E")));
         }
-        SRacine->EcrireConfig(SDossier.Chemin);
+    }
+};
+
+TEST_F(PagesAbimeesTemoin, UnDossierSainAuNiveauCourantPasseChaqueRoute) { Temoin(TxNiveau::Courant); }
+
+TEST_F(PagesAbimeesTemoin, UnDossierSainDUneVersionPrecedentePasseChaqueRoute) { Temoin(TxNiveau::Ancien); }
+
+// A page that goes bad under a session (the disk fails meanwhile): each
+// road that reads it says the damage, the level stays, nothing is saved.
+// The engine of the program meets it: a table's data and blob pages,
+// overwritten whole or in their body, which it refuses (an index page that
+// goes bad under a session may make it fall; the login's reading keeps a
+// session off one found so).
+class PagesAbimeesSession : public ::testing::Test {
+protected:
+    static inline std::unique_ptr<TxSains> SSains;
+
+    static void SetUpTestSuite()
+    {
+        SSains = std::make_unique<TxSains>();
+        PreparerSains(*SSains, {fb::GenrePage::Donnees, fb::GenrePage::Blob});
+    }
+    static void TearDownTestSuite()
+    {
+        SSains->Courant.Effacer();
+        SSains.reset();
     }
 
     static int32_t NiveauDuFichier(const QString& chemin)
@@ -160,115 +437,49 @@ protected:
         c.Fermer();
         return niveau;
     }
-
-    // One road of the program in a child of this runner.
-    // apres: the damaged bytes the child puts in the file once its session
-    // is open, their page `page`.
-    QMap<QString, QString> Programme(const TxDossier& d, const QString& voie, QTemporaryDir& moteur,
-                                     const QString& apres = QString(), quint32 page = 0)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZOV_PAGE_APRES"), apres);
-        env.insert(QStringLiteral("ZOV_PAGE_NUMERO"), QString::number(page));
-        env.insert(QStringLiteral("ZOV_PAGE_CHEMIN"), d.Chemin);
-        env.insert(QStringLiteral("ZOV_PAGE_VOIE"), voie);
-        env.insert(QStringLiteral("ZOV_PAGE_PUBLIC"), VariablePage("PUBLIC"));
-        env.insert(QStringLiteral("ZOV_PAGE_APPDATA"), VariablePage("APPDATA"));
-        env.insert(QStringLiteral("ZOV_PAGE_PROGRAMME"), TxConnexion::DossierProgramme());
-        env.insert(QStringLiteral("ZOV_PAGE_MOTEUR"), moteur.path());
-        env.insert(QStringLiteral("ZOV_PAGE_MOT_DE_PASSE"), SDossier.MotDePasseAdministrateur);
-        QProcess enfant;
-        enfant.setProcessChannelMode(QProcess::MergedChannels);
-        LancerSansHeritage(enfant, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-               {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=PagesAbimeesEnfant.DISABLED_Voie")},
-               env);
-        EXPECT_TRUE(enfant.waitForFinished(240000));
-        const QString sortie = QString::fromUtf8(enfant.readAll());
-        EXPECT_EQ(enfant.exitStatus(), QProcess::NormalExit) << sortie.toStdString();
-        EXPECT_EQ(enfant.exitCode(), 0) << sortie.toStdString();
-        QMap<QString, QString> dit = DitParLEnfant(sortie);
-        dit.insert(QStringLiteral("sortie"), sortie);
-        return dit;
-    }
-
-    void Cas(bool structure)
-    {
-        ASSERT_EQ(SCas.size(), 20);
-        QTemporaryDir moteur;
-        int n = 0;
-        for (const TxPageAbimee& c : SCas) {
-            if (GenreDeStructure(c.Genre) != structure)
-                continue;
-            SCOPED_TRACE(c.Nom.toStdString());
-            const QString code = QStringLiteral("PAGE%1%2").arg(structure ? u'S' : u'C').arg(++n);
-            const TxDossier d = Copie(c, code);
-            Commandes(c, d);
-            // Refused by the login itself, twice, with the remedy at hand:
-            // the structure when it opens, the rest read whole in the
-            // background before « Se connecter » lets any session read it.
-            const QMap<QString, QString> dit = Programme(d, QStringLiteral("connexion"), moteur);
-            EXPECT_EQ(dit.value(QStringLiteral("connexion1")), TexteDossierAbimeConnexion(d.Chemin))
-                << dit.value(QStringLiteral("sortie")).toStdString();
-            EXPECT_EQ(dit.value(QStringLiteral("connexion2")), TexteDossierAbimeConnexion(d.Chemin));
-            EXPECT_EQ(dit.value(QStringLiteral("restaurer")), QStringLiteral("proposé"));
-            EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("non"));
-            EXPECT_TRUE(Sauvegardes(code).isEmpty());
-            EXPECT_TRUE(QDir(SRacine->Racine()).entryList({QStringLiteral(".*.en-creation")}, QDir::Dirs | QDir::Hidden).isEmpty());
-        }
-        EXPECT_EQ(n, structure ? 14 : 6);
-    }
-
-    // A page that goes bad under a session (the disk fails meanwhile): each
-    // road that reads it says the damage, the level stays, nothing is saved.
-    // The engine of the program meets it: a table's data and blob pages,
-    // which it refuses (an index page that goes bad under a session may make
-    // it fall; the login's reading keeps a session off one found so).
-    void SousUneSession()
-    {
-        QTemporaryDir moteur;
-        int n = 0;
-        for (const TxPageAbimee& c : SCas) {
-            if (c.Genre != fb::GenrePage::Donnees && c.Genre != fb::GenrePage::Blob)
-                continue;
-            SCOPED_TRACE(c.Nom.toStdString());
-            const QString code = QStringLiteral("SOUS%1").arg(++n);
-            const TxDossier d = SRacine->Creer(code, c.Nom, SDossier.Chemin);
-            const QString octets = moteur.filePath(code + QStringLiteral(".abime"));
-            {
-                QFile f(octets);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write(c.Octets);
-            }
-            const QString phrase = TexteDossierAbime(d.Chemin);
-            for (const char* voie : Voies) {
-                SCOPED_TRACE(voie);
-                const QMap<QString, QString> dit = Programme(d, QString::fromLatin1(voie), moteur, octets, c.Page);
-                EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("oui")) << dit.value(QStringLiteral("sortie")).toStdString();
-                // A backup's refusal names the backup that failed, then the damage.
-                const QString attendue = qstrcmp(voie, "sauvegarde") == 0
-                    ? QStringLiteral("La sauvegarde de %1 a échoué : ").arg(code) + phrase.left(1).toLower() + phrase.mid(1)
-                    : phrase;
-                EXPECT_EQ(dit.value(QString::fromLatin1(voie)), attendue) << dit.value(QStringLiteral("sortie")).toStdString();
-                // The level the file keeps, read by this runner once the child
-                // is gone (the child's engine may refuse it anything more once
-                // it has met the damage).
-                EXPECT_EQ(dit.value(QStringLiteral("niveau-avant")), QString::number(NiveauDuFichier(d.Chemin)))
-                    << dit.value(QStringLiteral("sortie")).toStdString();
-                // The sound file for the next road.
-                QFile::remove(d.Chemin);
-                ASSERT_TRUE(QFile::copy(SDossier.Chemin, d.Chemin));
-            }
-            EXPECT_TRUE(Sauvegardes(code).isEmpty());
-        }
-        EXPECT_EQ(n, 4);
-    }
 };
 
-TEST_F(PagesAbimeesDossier, LesPagesDeLaStructureSontRefuseesAvantToutMoteur) { Cas(true); }
-
-TEST_F(PagesAbimeesDossier, LesPagesDesTablesSontRefuseesAvantToutSessionMoteur) { Cas(false); }
-
-TEST_F(PagesAbimeesDossier, UnePageAbimeeSousUneSessionSeDitPartoutOuOnLaLit) { SousUneSession(); }
+TEST_F(PagesAbimeesSession, UnePageAbimeeSousUneSessionSeDitPartoutOuOnLaLit)
+{
+    TxSains& s = *SSains;
+    int n = 0;
+    for (const TxPageAbimee& c : s.Cas.value(TxNiveau::Courant)) {
+        if ((c.Genre != fb::GenrePage::Donnees && c.Genre != fb::GenrePage::Blob)
+            || (c.Forme != TxFormeAbimure::Entiere && c.Forme != TxFormeAbimure::Corps))
+            continue;
+        SCOPED_TRACE(c.Nom.toStdString());
+        const QString code = QStringLiteral("SOUS%1").arg(++n);
+        const TxDossier d = s.Racine->Creer(code, c.Nom, s.Courant.Chemin);
+        const QString octets = s.Dossier.filePath(code + QStringLiteral(".abime"));
+        {
+            QFile f(octets);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.Octets);
+        }
+        // Said inside the session: log out first.
+        const QString phrase = TexteDossierAbimeSession(d.Chemin);
+        for (const char* voie : Voies) {
+            SCOPED_TRACE(voie);
+            const QMap<QString, QString> dit = ProgrammeSurLaPage(s, d.Chemin, QString::fromLatin1(voie), octets, c.Page);
+            EXPECT_EQ(dit.value(QStringLiteral("session")), QStringLiteral("oui")) << dit.value(QStringLiteral("sortie")).toStdString();
+            // A backup's refusal names the backup that failed, then the damage.
+            const QString attendue = qstrcmp(voie, "sauvegarde") == 0
+                ? QStringLiteral("La sauvegarde de %1 a échoué : ").arg(code) + phrase.left(1).toLower() + phrase.mid(1)
+                : phrase;
+            EXPECT_EQ(dit.value(QString::fromLatin1(voie)), attendue) << dit.value(QStringLiteral("sortie")).toStdString();
+            // The level the file keeps, read by this runner once the child
+            // is gone (the child's engine may refuse it anything more once
+            // it has met the damage).
+            EXPECT_EQ(dit.value(QStringLiteral("niveau-avant")), QString::number(NiveauDuFichier(d.Chemin)))
+                << dit.value(QStringLiteral("sortie")).toStdString();
+            // The sound file for the next road.
+            QFile::remove(d.Chemin);
+            ASSERT_TRUE(QFile::copy(s.Courant.Chemin, d.Chemin));
+        }
+        EXPECT_TRUE(SauvegardesDuCas(s, code).isEmpty());
+    }
+    EXPECT_EQ(n, 4);
+}
 
 // The child: the program's start and its login on the damaged dossier
 // (« Se connecter » twice), then, once a session is open, one road.

@@ -211,7 +211,10 @@ TEST_F(TransfertsCompta, FichiersEcr)
     ASSERT_TRUE(p.PeutPartir()) << p.Erreurs.join(u'\n').toStdString();
     const qint64 id = TxTransfertsCompta::Transferer(p, {QStringLiteral("VE")});
     const QVector<TxFichierTransfert> f = TxTransfertsCompta::Fichiers(id);
-    ASSERT_EQ(f.size(), 1);
+    // The journal, then the closures file that goes with every transfer, before any closure too.
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_TRUE(f[1].Tetes);
+    EXPECT_EQ(f[1].IdCloture, 0);
     EXPECT_EQ(f[0].NomFichier, u"ECRVE.DAT");
     EXPECT_EQ(f[0].Contenu, EcrireFichierEcr(p.Ecritures, NomDossierBase()));
     ASSERT_EQ(f[0].Contenu.size(), 3 * 1284);

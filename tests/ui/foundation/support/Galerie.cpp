@@ -633,7 +633,10 @@ QVector<QPair<QString, QImage>> CapturerBoites()
                           QStringLiteral("Le dossier GARAGE-DUPRE est mis à niveau. Une sauvegarde a été faite avant."),
                           [&](const TxDireAvancement& ligne, const TxDireAvancement& e) {
                               ligne(QStringLiteral("Sauvegarde faite"));
-                              e(QStringLiteral("Script 420 : index des articles"));
+                              // The longest step the upgrade says, whole.
+                              e(QStringLiteral("db/3550-cles-enregistrement-stock.sql (Clé d'enregistrement des documents de stock, "
+                                               "inventaires, remises, lots bancaires, transferts comptables et véhicules du parc "
+                                               "(réponse perdue d'une validation)) : appliqué"));
                               etape.release();
                               feu.acquire();
                           },

@@ -4,6 +4,7 @@
 // with a test administrator.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "data/payments/Clotures.h"
 #include "screens/28-statistics/data/Meteo.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/forms/BandeauConnexion.h"
@@ -202,10 +203,40 @@ std::function<void()> PlanchePrincipaleCompteModifie(TxVue* vue, bool)
     return [shell] { shell->onglets->Activer(3); };
 }
 
+// The main window just opened, the opening's catch-up of the payment
+// closures said in the strip: the months it closed, or its failure, its
+// whole text behind « Détail ».
+std::function<void()> PlanchePrincipaleClotures(TxVue* vue, bool echec)
+{
+    auto* etat = new TxEtatPrincipale(vue);
+    TxNavigation::Liberer();
+    Administrateur();
+    TfrmShell* shell = FenetreSansDossier(vue, etat);
+    TxBilanRattrapage b;
+    if (echec) {
+        b.EchecDu = DateHeure::Depuis(2026, 11, 1);
+        b.Echec = QStringLiteral("La clôture des règlements de novembre 2026 n'a pas abouti : la tête des clôtures des règlements "
+                                 "(CLOTURES_REGLEMENTS_TETE) manque : aucune période ne se clôture.");
+    } else {
+        b.Natures = {QStringLiteral("MOIS"), QStringLiteral("MOIS"), QStringLiteral("ANNEE")};
+        b.Debuts = {DateHeure::Depuis(2026, 11, 1), DateHeure::Depuis(2026, 12, 1), DateHeure::Depuis(2026, 1, 1)};
+        b.Archives = {2026};
+    }
+    const QString texte = b.Texte();
+    shell->bandeauConnexion->MontrerIssue(b.Resume(), echec, Traduire("Détail"), [texte] { Informer(TxPhrase::DuProgramme(texte)); });
+    shell->show();
+    CinqOnglets(shell);
+    return [shell] { shell->onglets->Activer(0); };
+}
+
 [[maybe_unused]] const bool Inscrite =
     InscrirePlanche(QStringLiteral("principale"), QSize(1360, 860), PlanchePrincipale)
     && InscrirePlanche(QStringLiteral("principale-serveur-absent"), QSize(1360, 768), PlanchePrincipaleSansServeur)
     && InscrirePlanche(QStringLiteral("principale-compte-modifie"), QSize(1360, 768), PlanchePrincipaleCompteModifie)
+    && InscrirePlanche(QStringLiteral("principale-mois-clos"), QSize(1360, 768),
+                       [](TxVue* vue, bool) { return PlanchePrincipaleClotures(vue, false); })
+    && InscrirePlanche(QStringLiteral("principale-cloture-echouee"), QSize(1360, 768),
+                       [](TxVue* vue, bool) { return PlanchePrincipaleClotures(vue, true); })
     && InscrirePlanche(QStringLiteral("onglets-ouverts"), QSize(640, 480), PlancheOngletsOuverts);
 
 } // namespace galerie_planche_fenetre_principale
