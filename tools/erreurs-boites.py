@@ -111,6 +111,10 @@ PHRASES_DE_BIBLIOTHEQUE = {
 WINDOWS = re.compile(r'\bTraduire(?:Pluriel)?\s*\(\s*(?:QStringLiteral\s*\(\s*)?"(?:[^"\\]|\\.)*\bWindows\b')
 
 
+PAS_FIN_DE_LIGNE = re.compile(r"[^\n]")
+OUVRANT = re.compile(r"[/\"'R]")
+
+
 def code_seul(texte):
     """The text with comments and the insides of string and character literals
     blanked, line breaks kept, so that positions and lines stay the same."""
@@ -118,7 +122,7 @@ def code_seul(texte):
     i, n = 0, len(texte)
 
     def blanc(s):
-        return "".join(c if c == "\n" else " " for c in s)
+        return PAS_FIN_DE_LIGNE.sub(" ", s)
 
     while i < n:
         c = texte[i]
@@ -157,8 +161,11 @@ def code_seul(texte):
             sortie.append(c + blanc(texte[i + 1:j - 1]) + (texte[j - 1] if j - 1 > i else ""))
             i = j
         else:
-            sortie.append(c)
-            i += 1
+            # Up to the next character that may open a comment or a literal.
+            m = OUVRANT.search(texte, i + 1)
+            j = m.start() if m else n
+            sortie.append(texte[i:j])
+            i = j
     return "".join(sortie)
 
 
