@@ -391,7 +391,7 @@ struct TxSauvegardeEnCours {
 };
 
 // Its refusal names the backup that failed, as every other does.
-EZov SauvegardeAbimee(const QString& base, const QString& code)
+EDossierAbime SauvegardeAbimee(const QString& base, const QString& code)
 {
     return EchecExplique(EDossierAbime(base, Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {code})));
 }
