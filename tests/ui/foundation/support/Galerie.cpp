@@ -591,6 +591,11 @@ QVector<QPair<QString, QImage>> CapturerBoites()
         ConfigurerIncidents(avant);
     });
     boite(QStringLiteral("Alerter"), [] { Alerter(TxPhrase::DuProgramme(QStringLiteral("Le stock de cet article passe sous son minimum."))); });
+    boite(QStringLiteral("Alerter avec son détail"), [] {
+        Alerter({TxPhrase::DuProgramme(QStringLiteral("Le fichier RELEVE-2026-11.csv ne se lit pas.")),
+                 TxPhrase::DuProgramme(QStringLiteral("Vérifiez qu'il est toujours dans le dossier choisi, puis recommencez.")),
+                 QStringLiteral("open(/home/garage/Documents/RELEVE-2026-11.csv) : No such file or directory")});
+    });
     boite(QStringLiteral("ChoisirParmi"), [] {
         ChoisirParmi(TxPhrase::DuProgramme(QStringLiteral("Ce devis a déjà été transformé. Que voulez-vous faire ?")),
                      {QStringLiteral("Ouvrir la facture"), QStringLiteral("Dupliquer"), QStringLiteral("Annuler")},
@@ -800,7 +805,7 @@ QVector<TxPlanche>& Planches()
     static QVector<TxPlanche> planches = {
         {QStringLiteral("base"), QSize(1180, 900), PlancheBase},
         {QStringLiteral("controles"), QSize(1180, 1380), PlancheControles},
-        {QStringLiteral("dialogues"), QSize(1180, 2180), PlancheDialogues},
+        {QStringLiteral("dialogues"), QSize(1180, 2460), PlancheDialogues},
     };
     return planches;
 }
