@@ -1,4 +1,5 @@
 #include "report/language/Fonctions.h"
+#include "platform/rtl/Texte.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "report/language/Lexique.h"
@@ -34,9 +35,6 @@ DateHeure Maintenant()
     const auto& h = Horloge();
     return h ? h() : DateHeure::Maintenant();
 }
-
-// The text without its characters up to U+0020 at both ends.
-QString Rogner(const QString& t) { return Rogner(t); }
 
 // ---------------------------------------------------------------- dates
 
