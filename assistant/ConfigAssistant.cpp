@@ -45,10 +45,14 @@ TxConfigAssistant TxConfigAssistant::Lire()
     return c;
 }
 
-void TxConfigAssistant::PoserCle(const QString& cle)
+bool TxConfigAssistant::PoserCle(const QString& cle)
 {
     const QString k = cle.trimmed();
-    TxConnexion::EcrireReglage(Section, QStringLiteral("CleChiffree"), k.isEmpty() ? QString() : ProtegerTexte(k));
+    const QString protegee = k.isEmpty() ? QString() : ProtegerTexte(k);
+    if (!k.isEmpty() && protegee.isEmpty())
+        return false;
+    TxConnexion::EcrireReglage(Section, QStringLiteral("CleChiffree"), protegee);
+    return TxConnexion::LireReglage(Section, QStringLiteral("CleChiffree")).trimmed() == protegee;
 }
 
 bool TxConfigAssistant::EstPrete() const

@@ -18,8 +18,10 @@ struct TxConfigAssistant {
     QString Effort;
 
     static TxConfigAssistant Lire();
-    // The key typed by the user, kept protected; empty removes it.
-    static void PoserCle(const QString& cle);
+    // The key typed by the user, kept protected; empty removes it. False
+    // when the configuration does not hold it afterwards (a file this
+    // account may not replace, no usable machine key): nothing changed.
+    static bool PoserCle(const QString& cle);
     bool EstPrete() const;
     bool AvecRepli() const;
 };

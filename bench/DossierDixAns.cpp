@@ -19,14 +19,18 @@
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/TarifPiece.h"
 #include "data/documents/TransformationPiece.h"
+#include "data/documents/TvaPiece.h"
 #include "data/documents/Ventes.h"
 #include "data/payments/Clotures.h"
+#include "data/payments/AppuisPaiements.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/Relances.h"
 #include "data/payments/Remises.h"
 #include "data/reference/Clients.h"
 #include "data/reference/Comptabilite.h"
+#include "data/vehicles/VO.h"
+#include "data/vehicles/VOPieces.h"
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/VehiculesDocuments.h"
 #include "maintenance/CreationExemple.h"
@@ -34,6 +38,7 @@
 #include "maintenance/JeuExemple.h"
 #include "maintenance/MiseANiveau.h"
 #include "maintenance/TiersExemple.h"
+#include "platform/fb/Preparations.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 
 #include <QDate>
@@ -42,10 +47,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 namespace zov::mesure {
@@ -204,7 +212,8 @@ public:
                 inventaire = jour.year();
                 Inventorier();
             }
-            if (j % 90 == 0 || j == jours)
+            if (j % 90 == 0 || j == jours) {
+                Cadence(part);
                 Dire(QStringLiteral("%1 : %2 clients, %3 véhicules, %4 articles, %5 documents de vente, %6 d'achat, %7 de stock, "
                                     "%8 règlements, %9 remises, %10 relances, %11 inventaires, %12 transferts comptables, "
                                     "%13 documents de la flotte, %14 brouillons (%15 s)")
@@ -223,11 +232,81 @@ public:
                          .arg(NbFlotte)
                          .arg(NbBrouillons)
                          .arg(montre.elapsed() / 1000));
+            }
         }
         DireLignes();
+        DireCadence();
     }
 
 private:
+    // The cost of the documents of each stretch, in CPU time (the engine
+    // works on this process's threads; the machine's load is not the
+    // generator's), and the tables the stretch read without an index: a
+    // cost that grows with the dossier is a read that does not stay within
+    // what it needs.
+    void Cadence(double part)
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        const double secondes = double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+        const int documents = NbPieces + NbAchats - DocumentsAvant;
+        // The first day holds the sample's catalogue and customers: no stretch of documents.
+        if (documents > 0 && JourIndex > 0) {
+            const double parMille = (secondes - SecondesAvant) * 1000.0 / documents;
+            // The first fifth (the sample's stock arriving) and the last tenth compared.
+            if (part <= 0.2)
+                Debuts.push_back(parMille);
+            else if (part >= 0.9)
+                Fins.push_back(parMille);
+            QString sequentielles;
+            for (const auto& [table, lues] : LecturesSequentielles())
+                sequentielles += QStringLiteral(", %1 %2").arg(table).arg(lues);
+            Dire(QStringLiteral("%1 s de processeur pour 1 000 documents ; lignes lues sans index%2")
+                     .arg(parMille, 0, 'f', 1)
+                     .arg(sequentielles.isEmpty() ? QStringLiteral(" : aucune") : sequentielles));
+        }
+        DocumentsAvant = NbPieces + NbAchats;
+        SecondesAvant = secondes;
+    }
+
+    // The tables of more than a thousand rows read without an index since
+    // the last call, the most read first (three at most).
+    QVector<std::pair<QString, qint64>> LecturesSequentielles()
+    {
+        QHash<QString, qint64> maintenant;
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT TRIM(T.MON$TABLE_NAME), R.MON$RECORD_SEQ_READS FROM MON$ATTACHMENTS A "
+            "JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+            "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND R.MON$RECORD_SEQ_READS > 0"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            maintenant.insert(q->Champ(0).Texte(), q->Champ(1).Entier64());
+        q->Fermer();
+        QVector<std::pair<QString, qint64>> r;
+        for (auto it = maintenant.constBegin(); it != maintenant.constEnd(); ++it)
+            if (const qint64 lues = it.value() - SequentiellesAvant.value(it.key()); lues > 1000)
+                r.push_back({it.key(), lues});
+        SequentiellesAvant = maintenant;
+        std::sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (r.size() > 3)
+            r.resize(3);
+        return r;
+    }
+
+    void DireCadence()
+    {
+        const auto moyenne = [](const QVector<double>& v) {
+            double s = 0;
+            for (double x : v)
+                s += x;
+            return v.isEmpty() ? 0.0 : s / v.size();
+        };
+        const double debut = moyenne(Debuts), fin = moyenne(Fins);
+        if (debut > 0)
+            std::printf("Dossier de dix ans (%s), génération : coût de 1 000 documents de sa dernière année sur celui de ses deux "
+                        "premières %.2f (objectif : 1.5 au plus)\n",
+                        qPrintable(T.Nom), fin / debut);
+    }
+
     // The count reached on that share of the ten years, `depart` of it on the first day.
     static int Objectif(int total, double part, double depart) { return int(total * (depart + (1 - depart) * part)); }
 
@@ -237,7 +316,7 @@ private:
             if (const int32_t id = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = ?"),
                                                               {QString::fromLatin1(code)}, 0))
                 MainOeuvre << id;
-        auto q = Connexion().Requete(QStringLiteral("SELECT ID_TIERS FROM V_FOURNISSEURS ORDER BY ID_TIERS"));
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_TIERS FROM V_FOURNISSEURS ORDER BY ID_TIERS + 0"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
             Fournisseurs << q->Champ(0).Entier();
         q->Fermer();
@@ -761,8 +840,8 @@ private:
                            "WHERE P.TYPE_PIECE NOT IN ('CDEFOU', 'BRFOU', 'FACFOU') AND L.TYPE_LIGNE = 'ARTICLE' AND COALESCE(L.ORDRE_PARENT, 0) = 0"),
             {}, 0);
         const qint64 forfaits = Connexion().ScalaireInt64(
-            QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE "
-                           "JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE WHERE P.TYPE_PIECE NOT IN ('CDEFOU', 'BRFOU', 'FACFOU') "
+            QStringLiteral("SELECT COUNT(*) FROM ARTICLES A JOIN PIECES_VENTE_LIGNES L ON L.ID_ARTICLE = A.ID_ARTICLE + 0 "
+                           "JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE + 0 WHERE P.TYPE_PIECE NOT IN ('CDEFOU', 'BRFOU', 'FACFOU') "
                            "AND A.TYPE_ARTICLE = 'COMPOSE'"),
             {}, 0);
         const qint64 plusGrand = Connexion().ScalaireInt64(
@@ -1008,6 +1087,10 @@ private:
     QHash<QString, int32_t> Marques;
     std::multimap<int, TxPaiementPrevu> Prevus;
     std::multimap<int, TxSuiteDevis> Devis;
+    int DocumentsAvant = 0;
+    double SecondesAvant = 0;
+    QVector<double> Debuts, Fins;
+    QHash<QString, qint64> SequentiellesAvant;
 };
 
 } // namespace
@@ -1016,9 +1099,23 @@ TxTailleDixAns TailleComplete() { return {QStringLiteral("complet"), 20000, 1500
 
 TxTailleDixAns TailleDixieme() { return {QStringLiteral("dixieme"), 2000, 1500, 3000, 3, 4, 200, 25}; }
 
+TxTailleDixAns TailleDixiemeFois(int facteur)
+{
+    const TxTailleDixAns t = TailleDixieme();
+    if (facteur <= 1)
+        return t;
+    return {t.Nom + QStringLiteral("-x%1").arg(facteur), t.Clients * facteur, t.Vehicules * facteur, t.Articles * facteur,
+            t.VisitesMin * facteur, t.VisitesMax * facteur, t.Flotte * facteur, t.VehiculesFlotte * facteur};
+}
+
 TxTailleDixAns TailleDemandee()
 {
-    return qEnvironmentVariable("ZOV_DOSSIER_DIX_ANS") == QLatin1String("complet") ? TailleComplete() : TailleDixieme();
+    const QString demande = qEnvironmentVariable("ZOV_DOSSIER_DIX_ANS");
+    if (demande == QLatin1String("complet"))
+        return TailleComplete();
+    if (demande == QLatin1String("x2") || demande == QLatin1String("x4"))
+        return TailleDixiemeFois(demande.mid(1).toInt());
+    return TailleDixieme();
 }
 
 QString CheminDossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
@@ -1062,9 +1159,53 @@ void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const st
     TxEntretien::PoserEcrituresForcees(chemin, true);
 }
 
+TxInstructionsNotees::TxInstructionsNotees() : FAvant(fb::SurPreparation)
+{
+    fb::SurPreparation = [this](const QString& sql) {
+        if (FAvant)
+            FAvant(sql);
+        std::lock_guard<std::mutex> v(FVerrou);
+        FTextes.insert(sql);
+    };
+}
+
+TxInstructionsNotees::~TxInstructionsNotees() { fb::SurPreparation = FAvant; }
+
+QStringList TxInstructionsNotees::Textes() const
+{
+    std::lock_guard<std::mutex> v(FVerrou);
+    QStringList r(FTextes.cbegin(), FTextes.cend());
+    r.sort();
+    return r;
+}
+
 namespace {
 
 const char* NomForme(TxFormeDixAns forme) { return forme == TxFormeDixAns::JamaisClose ? "jamais clos" : "clos"; }
+
+// The process's CPU time since `debut` (of the same clock), in seconds.
+double ProcesseurDepuis(double debut)
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9 - debut;
+}
+
+QString CheminInstructions(const TxTailleDixAns& taille, TxFormeDixAns forme)
+{
+    return CheminDossierDixAns(taille, forme) + QStringLiteral(".instructions.json");
+}
+
+void EcrireInstructions(const QString& fichier, const QStringList& textes)
+{
+    QFile f(fichier + QStringLiteral(".en-cours"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    f.write(QJsonDocument(QJsonArray::fromStringList(textes)).toJson());
+    f.close();
+    QFile::remove(fichier);
+    f.rename(fichier);
+}
 
 // The history never closed, written day after day into a copy of the model.
 bool Generer(const QString& provisoire, const TxTailleDixAns& taille)
@@ -1105,6 +1246,14 @@ bool Clore(const QString& provisoire, const TxTailleDixAns& taille)
 
 } // namespace
 
+void InstallerAppuisDixAns()
+{
+    TxPiecesVente::InstallerAppuisTotaux();
+    InstallerFiltreParcVO();
+    InstallerAppuisPaiements();
+    InstallerCrochetsVO();
+}
+
 QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
 {
     const QString chemin = CheminDossierDixAns(taille, forme);
@@ -1115,14 +1264,33 @@ QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
             QFile::remove(provisoire);
             QElapsedTimer montre;
             montre.start();
+            const double processeur = ProcesseurDepuis(0);
             std::printf("Dossier de dix ans (%s, %s) : génération dans %s\n", qPrintable(taille.Nom), NomForme(forme), qPrintable(chemin));
             std::fflush(stdout);
-            if (!(forme == TxFormeDixAns::JamaisClose ? Generer(provisoire, taille) : Clore(provisoire, taille)))
-                return {};
+            // The closed shape starts from the other: both built in this
+            // call when it was missing too.
+            const bool lesDeux = forme == TxFormeDixAns::Close && !QFile::exists(CheminDossierDixAns(taille, TxFormeDixAns::JamaisClose));
+            QStringList instructions;
+            {
+                TxInstructionsNotees notees;
+                if (!(forme == TxFormeDixAns::JamaisClose ? Generer(provisoire, taille) : Clore(provisoire, taille)))
+                    return {};
+                instructions = notees.Textes();
+            }
+            // The closed shape's build ran the other's first: both lists in one.
+            if (forme == TxFormeDixAns::Close)
+                instructions += InstructionsDixAns(taille, TxFormeDixAns::JamaisClose);
+            instructions.removeDuplicates();
+            instructions.sort();
+            EcrireInstructions(CheminInstructions(taille, forme), instructions);
             if (!QFile::rename(provisoire, chemin))
                 return {};
-            std::printf("Dossier de dix ans (%s, %s) généré en %.0f s (%.0f Mo)\n", qPrintable(taille.Nom), NomForme(forme),
-                        montre.elapsed() / 1000.0, QFileInfo(chemin).size() / 1048576.0);
+            std::printf("Dossier de dix ans (%s, %s) généré en %.0f s, %.0f s de processeur (%.0f Mo)\n", qPrintable(taille.Nom),
+                        NomForme(forme), montre.elapsed() / 1000.0, ProcesseurDepuis(processeur),
+                        QFileInfo(chemin).size() / 1048576.0);
+            if (lesDeux && taille.Nom == QLatin1String("complet"))
+                std::printf("Dossier de dix ans entier, ses deux formes bâties en %.0f s (objectif : 1800 au plus)\n",
+                            montre.elapsed() / 1000.0);
         }
         // A newer schema reaches the kept dossier as it reaches a garage's:
         // the program's upgrade with the scripts of this build. The
@@ -1146,6 +1314,17 @@ QString DossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
         return {};
     }
     return chemin;
+}
+
+QStringList InstructionsDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
+{
+    QFile f(CheminInstructions(taille, forme));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList r;
+    for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array())
+        r << v.toString();
+    return r;
 }
 
 QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier, TxFormeDixAns forme)
@@ -1194,7 +1373,9 @@ bool OuvrirDixAns(const QString& chemin)
 
 QString NomDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme)
 {
-    QString n = taille.Nom == QLatin1String("complet") ? QStringLiteral("dossier de dix ans") : QStringLiteral("dossier de dix ans au dixième");
+    QString n = taille.Nom == QLatin1String("complet")   ? QStringLiteral("dossier de dix ans")
+                : taille.Nom == QLatin1String("dixieme") ? QStringLiteral("dossier de dix ans au dixième")
+                                                         : QStringLiteral("dossier de dix ans au dixième fois %1").arg(taille.Nom.section(u'x', -1));
     if (forme == TxFormeDixAns::JamaisClose)
         n += QStringLiteral(" jamais clos");
     return n;

@@ -23,9 +23,12 @@
 // are those of the sample's build: the dossier is the one a first opening
 // after a large growth meets, and a measure that wants them current
 // recomputes them on its copy.
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <mutex>
 
 namespace zov::mesure {
 
@@ -51,12 +54,19 @@ struct TxTailleDixAns {
 // closed one is a garage's that lives in the program, its accounts filled.
 enum class TxFormeDixAns { Close, JamaisClose };
 
-// The size of the full dossier; a tenth of each count.
+// The size of the full dossier; a tenth of each count; the tenth with
+// each count multiplied by facteur (2, 4), the growth the measures of a
+// read's exponent compare.
 TxTailleDixAns TailleComplete();
 TxTailleDixAns TailleDixieme();
+TxTailleDixAns TailleDixiemeFois(int facteur);
 // ZOV_DOSSIER_DIX_ANS=complet asks for the full size (tools/mesurer.sh
-// --complet), anything else the tenth.
+// --complet), x2 or x4 the tenth multiplied, anything else the tenth.
 TxTailleDixAns TailleDemandee();
+
+// What the program installs at start-up and the dossier's build writes
+// with: the documents' totals, the payments' hooks, the trade-in park.
+void InstallerAppuisDixAns();
 
 // Where the dossier of that size and shape is kept.
 QString CheminDossierDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme = TxFormeDixAns::Close);
@@ -74,6 +84,28 @@ QString CopieDossierDixAns(const TxTailleDixAns& taille, const QString& dossier,
 // programs, which comes first, may hold anything); empty, said, when the
 // copy could not be made.
 QString DossierDixAnsDansRacine(const TxTailleDixAns& taille, const QString& racine);
+// Every text the statements prepared while it lives are made of, each
+// once, from any thread (fb::SurPreparation): what a run asks of the
+// engine, whose plans a measure reads again on another dossier.
+class TxInstructionsNotees {
+public:
+    TxInstructionsNotees();
+    ~TxInstructionsNotees();
+    TxInstructionsNotees(const TxInstructionsNotees&) = delete;
+    TxInstructionsNotees& operator=(const TxInstructionsNotees&) = delete;
+    QStringList Textes() const;
+
+private:
+    std::function<void(const QString&)> FAvant; // an enclosing one's, which notes them too
+    mutable std::mutex FVerrou;
+    QSet<QString> FTextes;
+};
+
+// The statements the kept dossier's build prepared (its generation, and
+// for the closed shape the closing too), kept beside it; empty when it was
+// built by an earlier generator.
+QStringList InstructionsDixAns(const TxTailleDixAns& taille, TxFormeDixAns forme = TxFormeDixAns::Close);
+
 // The process connection opened on that database, its administrator signed
 // in; false when it has none.
 bool OuvrirDixAns(const QString& chemin);

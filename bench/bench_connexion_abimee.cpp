@@ -70,11 +70,7 @@ int main(int argc, char** argv)
     TxApplication app(argc, argv);
     AppliquerTheme(0);
     AppliquerStyle();
-    // What the dossier's first build writes with.
-    TxPiecesVente::InstallerAppuisTotaux();
-    InstallerFiltreParcVO();
-    InstallerAppuisPaiements();
-    InstallerCrochetsVO();
+    mesure::InstallerAppuisDixAns();
     const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
     const QString sain = racine.path() + QStringLiteral("/SAIN");
     const QString abime = racine.path() + QStringLiteral("/ABIME");

@@ -270,6 +270,9 @@ TxTempsListe GesteReglements(const std::function<void(TxSourceListe&)>& geste)
     TxGrilleListe* g = vue.Grille();
     int premiere = g->PremiereLigne(), courante = g->LigneCourante();
     bool dit = false;
+    // The totals paint as soon as they are there, keys still coming: their
+    // time is the first moment they are ready, not the last key's.
+    double totaux = -1;
     QStringList pieds;
     // A row taken as current once the first keys are in is no move; the
     // view scrolled or the current row taken away is one.
@@ -286,6 +289,10 @@ TxTempsListe GesteReglements(const std::function<void(TxSourceListe&)>& geste)
             dit = true;
             r.Compte = montre.elapsed() / 1000.0;
         }
+        if (totaux < 0 && vue.Source()->TotauxPrets()) {
+            peintures.Saisir(g);
+            totaux = montre.elapsed() / 1000.0;
+        }
     };
     suivre();
     Attendre([&] {
@@ -297,12 +304,15 @@ TxTempsListe GesteReglements(const std::function<void(TxSourceListe&)>& geste)
     for (int i = 0; i + 1 < pieds.size(); ++i)
         if (!CompteMinimal(pieds[i]) && !pieds[i].startsWith(QStringLiteral("Lecture")))
             ++r.CompteFaux;
-    Attendre([&] { return vue.Source()->TotauxPrets(); });
+    Attendre([&] {
+        suivre();
+        return vue.Source()->TotauxPrets();
+    });
     QStringList coupes;
     DefinirSurTexteCoupe([&](const QPainter&, const QString& texte, const QRect&) { coupes << texte; });
     (void)vue.Grille()->grab();
     DefinirSurTexteCoupe({});
-    r.Totaux = montre.elapsed() / 1000.0;
+    r.Totaux = totaux;
     r.Effacees = peintures.Effacees;
     r.Lu = Ecart(avant, CompteursBase());
     r.Lignes_ = vue.Source()->NbLignesLues();
@@ -870,10 +880,7 @@ int main(int argc, char** argv)
     TxApplication app(argc, argv);
     AppliquerTheme(0);
     ForcerPixelsParPouce(96);
-    TxPiecesVente::InstallerAppuisTotaux();
-    InstallerFiltreParcVO();
-    InstallerAppuisPaiements();
-    InstallerCrochetsVO();
+    mesure::InstallerAppuisDixAns();
 
     const mesure::TxTailleDixAns taille = mesure::TailleDemandee();
     for (const mesure::TxFormeDixAns forme : {mesure::TxFormeDixAns::Close, mesure::TxFormeDixAns::JamaisClose})

@@ -1,5 +1,5 @@
 // Cost of the password derivation against OpenSSL's own call: one
-// PBKDF2-HMAC-SHA256 derivation at the stored iteration count (210000),
+// PBKDF2-HMAC-SHA256 derivation at the stored iteration count (600000),
 // 32-byte key, 16-byte salt, as every login spends.
 #include "core/MotDePasse.h"
 

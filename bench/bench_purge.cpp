@@ -80,6 +80,15 @@ void ALaMain(const QVector<qint64>& v, const QVector<qint64>& rc)
         ExecuterParLots(QStringLiteral("DELETE FROM FE_ENCAISSEMENTS WHERE ID_REGLEMENT IN (%s)"), rc);
         ExecuterParLots(QStringLiteral("DELETE FROM FE_ENCAISSEMENTS WHERE ID_FLUX IN (SELECT ID_FLUX FROM FE_FLUX WHERE "
                                        "ID_PIECE IN (%s))"), v);
+        // As the purge: the anchor moves before anything a validated
+        // payment posed goes, which the guards refuse until then.
+        const Monnaie total =
+            SommerParLots(QStringLiteral("SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT IN (%s)"), rc);
+        Connexion().Executer(
+            QStringLiteral("UPDATE REGLEMENTS_CLIENTS_CHAINE SET ANCRE_ORDRE = TETE_ORDRE, ANCRE_ID = TETE_ID, ANCRE_NUMERO = "
+                           "TETE_NUMERO, ANCRE_EMPREINTE = TETE_EMPREINTE, ANCRE_AU = '2022-12-31', ANCRE_CUMUL = ANCRE_CUMUL + ? "
+                           "WHERE UN = 1"),
+            {QVariant::fromValue(total)});
         ExecuterParLots(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT IN (%s)"), rc);
         ExecuterParLots(QStringLiteral("DELETE FROM FE_STATUTS WHERE ID_FLUX IN (SELECT ID_FLUX FROM FE_FLUX WHERE ID_PIECE IN (%s))"), v);
         ExecuterParLots(QStringLiteral("DELETE FROM FE_FLUX WHERE ID_PIECE IN (%s)"), v);
@@ -93,11 +102,6 @@ void ALaMain(const QVector<qint64>& v, const QVector<qint64>& rc)
                                        "WHERE ID_LIGNE_ORIGINE = :L; END"), v);
         CompterParLots(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES WHERE ID_PIECE IN (%s)"), v);
         ExecuterParLots(QStringLiteral("DELETE FROM PIECES_VENTE WHERE ID_PIECE IN (%s)"), v);
-        SommerParLots(QStringLiteral("SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT IN (%s)"), rc);
-        Connexion().Executer(
-            QStringLiteral("UPDATE REGLEMENTS_CLIENTS_CHAINE SET ANCRE_ORDRE = TETE_ORDRE, ANCRE_ID = TETE_ID, ANCRE_NUMERO = "
-                           "TETE_NUMERO, ANCRE_EMPREINTE = TETE_EMPREINTE, ANCRE_AU = '2022-12-31', ANCRE_CUMUL = ANCRE_CUMUL + "
-                           "(SELECT SUM(MONTANT) FROM REGLEMENTS_CLIENTS) WHERE UN = 1"));
         SupprimerEnChaine(QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("ID_REGLEMENT"), QStringLiteral("ID_ANNULE"), rc);
         for (const char* table : {"PIECES_VENTE", "PIECES_VENTE_LIGNES", "REGLEMENTS_CLIENTS"})
             JournaliserLot(QString::fromLatin1(table), QStringLiteral("Purge"), 1);

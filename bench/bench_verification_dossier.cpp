@@ -40,11 +40,7 @@ int main(int argc, char** argv)
     QTemporaryDir moteur;
     fb::PartagerMoteurEmbarque(moteur.path() + QStringLiteral("/firebird"), moteur.path() + QStringLiteral("/verrous"));
     QCoreApplication app(argc, argv);
-    // What the dossier's first build writes with.
-    TxPiecesVente::InstallerAppuisTotaux();
-    InstallerFiltreParcVO();
-    InstallerAppuisPaiements();
-    InstallerCrochetsVO();
+    mesure::InstallerAppuisDixAns();
     QTemporaryDir public_, perso, racine;
     qputenv("PUBLIC", QFile::encodeName(public_.path()));
     qputenv("APPDATA", QFile::encodeName(perso.path()));

@@ -226,6 +226,7 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
         throw;
     }
     FTra = std::make_unique<fb::Transaction>(*FAtt);
+    FEcrit = false;
     // Who writes on it: a tool, or the process's person. Without it the
     // database refuses the writes, which is the safe side of a failure here.
     try {
@@ -256,6 +257,7 @@ void TxConnexion::Fermer()
         CrochetFermeture()();
     FIdConnexion = 0;
     ++FGeneration;
+    FEcrit = false;
     OublierPerte(*this);
     if (FTra && FTra->EstActive()) {
         try {
@@ -304,6 +306,8 @@ qint64 TxConnexion::IdConnexion()
 }
 
 bool TxConnexion::EnTransaction() const { return FTra && FTra->EstActive(); }
+
+bool TxConnexion::Embarquee() const { return Rogner(FParams.Utilisateur).isEmpty(); }
 
 std::unique_ptr<TxRequete> TxConnexion::Requete(const QString& sql) { return std::make_unique<TxRequete>(*this, sql); }
 
@@ -369,6 +373,16 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         TxDossierAbime::RefuserSiMarque(FParams.Chemin);
     if (externe && (!EnTransaction() || EstPerdue(*this)))
         Garder(*this, [&] { Transaction().Demarrer(); });
+    const auto annuler = [this] {
+        FEcrit = false;
+        OublierCreation();
+        if (!EnTransaction())
+            return;
+        try {
+            FTra->Annuler();
+        } catch (...) {
+        }
+    };
     if (externe) {
         FEcriture = EcritureNommee();
         if (!FEcriture.isEmpty()) {
@@ -376,12 +390,7 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
                 NommerEcriture(*this, FEcriture);
             } catch (...) {
                 FEcriture.clear();
-                if (EnTransaction()) {
-                    try {
-                        FTra->Annuler();
-                    } catch (...) {
-                    }
-                }
+                annuler();
                 throw;
             }
         }
@@ -400,27 +409,50 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
         action();
     } catch (...) {
         --FNiveauTx;
-        if (externe && EnTransaction()) {
-            try {
-                FTra->Annuler();
-            } catch (...) {
-            }
-        }
+        if (externe)
+            annuler();
         throw;
     }
     --FNiveauTx;
     if (!externe)
         return;
-    if (!EnTransaction())
+    if (!EnTransaction()) {
+        FEcrit = false;
+        OublierCreation();
         return;
+    }
     // Damage met by a read the action caught: nothing of it is kept.
     if (TxDossierAbime::EstMarque(FParams.Chemin)) {
-        try {
-            FTra->Annuler();
-        } catch (...) {
-        }
+        annuler();
         throw EDossierAbime(FParams.Chemin);
     }
+    // A person's save writes its key with the rest (core/EnregistrementIncertain.h).
+    std::unique_ptr<TxEnregistrementTenu> implicite;
+    TxEnregistrementTenu* tenu = nullptr;
+    if (FEcrit && connexion_interne::EstSingleton(*this) && !TxTenuePoste::Active()) {
+        tenu = TxEnregistrementTenu::EnCours();
+        if (!tenu && SurTenirValidation) {
+            implicite = SurTenirValidation();
+            tenu = implicite.get();
+            if (tenu)
+                PrendreCreation(tenu->Attente);
+        }
+    }
+    if (tenu) {
+        if (tenu->Attente.Cle.isEmpty())
+            tenu->Attente.Cle = NouvelleCleEnregistrement();
+        tenu->Attente.Marque = true;
+        try {
+            auto q = RequeteGardee(QStringLiteral("INSERT INTO ENREGISTREMENTS_FAITS (CLE) VALUES (?)"));
+            q->Lier(0, tenu->Attente.Cle);
+            q->Executer();
+        } catch (...) {
+            annuler();
+            throw;
+        }
+    }
+    FEcrit = false;
+    OublierCreation();
     // A failed commit leaves no transaction behind. A lost server there may
     // have committed it all the same: the caller is told it is not known.
     if (SurAvantValidation)
@@ -436,8 +468,16 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
             throw;
         }
         TxReconnexion::Signaler(*this);
-        throw EValidationIncertaine(e);
+        EValidationIncertaine incertaine(e);
+        if (tenu) {
+            incertaine.Attente = tenu->Attente;
+            tenu->Perdue(incertaine);
+        }
+        throw incertaine;
     }
+    // Landed: a later commit of the same held save is another save.
+    if (tenu)
+        tenu->Attente.Cle.clear();
 }
 
 void TxConnexion::DansPointDeReprise(const std::function<void()>& action)
@@ -576,10 +616,17 @@ bool TxRequete::AParametre(const QString& nom)
     return FInstr->AParametre(nom);
 }
 
+void TxRequete::NoterEcriture()
+{
+    if (!FPropre && FInstr->Ecrit())
+        FConnexion.FEcrit = true;
+}
+
 bool TxRequete::Ouvrir()
 {
     return Garder(FConnexion, [&] {
         Assurer();
+        NoterEcriture();
         FInstr->Executer();
         FEof = !FInstr->Suivante();
         return !FEof;
@@ -590,6 +637,7 @@ bool TxRequete::OuvrirSansParametres()
 {
     return Garder(FConnexion, [&] {
         Assurer();
+        NoterEcriture();
         FInstr->ExecuterSansParametres();
         FEof = !FInstr->Suivante();
         return !FEof;
@@ -617,6 +665,7 @@ qint64 TxRequete::Executer()
 {
     return Garder(FConnexion, [&] {
         Assurer();
+        NoterEcriture();
         FInstr->Executer();
         // A RETURNING row is there to be read, as after Ouvrir.
         FEof = !FInstr->Suivante();

@@ -64,6 +64,8 @@ public:
 
 private:
     void Assurer();
+    // A write in the connection's own transaction: its commit is a save.
+    void NoterEcriture();
     TxConnexion& FConnexion;
     QString FSql;
     std::unique_ptr<fb::Instruction> FInstr;
@@ -121,6 +123,9 @@ public:
     qint64 ExecuterIsole(const QString& sql, int attenteVerrou = 0);
     bool EnTransaction() const;
     bool DansUneTransaction() const { return FNiveauTx > 0; }
+    // The file is opened in-process by the embedded engine (no account):
+    // no process may end in the middle of its calls.
+    bool Embarquee() const;
     int NiveauTransaction() const { return FNiveauTx; }
 
     // The bound on what the process-wide connection waits for the server,
@@ -250,6 +255,8 @@ private:
     int FNiveauTx = 0;
     int FGeneration = 0;
     QString FEcriture;
+    // The transaction wrote something since it started.
+    bool FEcrit = false;
 };
 
 // Test seam: called with the connection just before the commit of its

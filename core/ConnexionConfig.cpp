@@ -379,6 +379,14 @@ TxParamsConnexion TxConnexion::LireParams(const QString& fichierIni)
                           {fichierIni}));
     if (p.EstRenseigne())
         Sauvegarder(fichierIni);
+    // As Firebird's own tools: on a server, the account of ISC_USER and
+    // ISC_PASSWORD when both are set (the dossiers' owner, for an upgrade,
+    // a backup or a supplementary zone), never written anywhere.
+    const QString compte = Environnement("ISC_USER"), mot = qEnvironmentVariable("ISC_PASSWORD");
+    if (!Rogner(p.Serveur).isEmpty() && !compte.isEmpty() && !mot.isEmpty()) {
+        p.Utilisateur = compte;
+        p.MotDePasse = mot;
+    }
     return p;
 }
 

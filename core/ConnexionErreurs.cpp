@@ -363,6 +363,11 @@ QString TxConnexion::TraduireErreur(const std::exception& e)
         if (EstCompteRefuse(e))
             return Traduire("Le serveur refuse ce compte ou ce mot de passe : vérifiez l'utilisateur et le mot de passe "
                             "de la section [Base] de la configuration.");
+        // A privilege the server keeps from the workstations' account.
+        if (EstPrivilegeRefuse(e))
+            return Traduire("Le compte de la base de ce poste n'a pas ce droit sur ce dossier : sur un serveur, la mise à "
+                            "niveau, les sauvegardes, les restaurations et les zones supplémentaires se font sous le compte "
+                            "propriétaire du dossier (README, « Travailler à plusieurs postes »).");
         // A save tried again with the key of one that already landed.
         if (QString contrainte; EstCleUnique(e, &contrainte) && contrainte.startsWith(QLatin1String("UX_"))
             && contrainte.endsWith(QLatin1String("_CLE")))

@@ -149,6 +149,18 @@ bool EstEcritureBaseInterdite(const std::exception& e, QString* chemin)
     return false;
 }
 
+bool EstPrivilegeRefuse(const std::exception& e)
+{
+    const fb::EBase* b = Base(e);
+    if (!b || EstEcritureBaseInterdite(e))
+        return false;
+    // « no grant option for privilege … », as Firebird 3 gives a GRANT of
+    // what the account holds without the option to pass it on.
+    constexpr qint64 SansOptionDeDonner = 336068781;
+    return ACode(*b, {isc_no_priv, isc_dyn_no_priv, isc_grant_nopriv, isc_grant_nopriv_on_base, isc_adm_task_denied,
+                      isc_insufficient_svc_privileges, SansOptionDeDonner});
+}
+
 bool EstDisquePlein(const std::exception& e)
 {
     const fb::EBase* b = Base(e);

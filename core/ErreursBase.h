@@ -34,6 +34,11 @@ bool EstValidationIncertaine(const std::exception& e);
 
 // The server refused the account or its password at the attachment.
 bool EstCompteRefuse(const std::exception& e);
+// The account may not do this to the dossier: a privilege of SQL it was not
+// given (a table's structure, a database created), or a service the server
+// keeps for the dossier's owner (a backup). The file's own rights aside
+// (EstEcritureBaseInterdite).
+bool EstPrivilegeRefuse(const std::exception& e);
 
 // The engine may not open the database file for writing (the file's mode
 // or its folder's keep this account, or the server's, out); `chemin`

@@ -1,3 +1,4 @@
+#include "core/EnregistrementIncertain.h"
 #include "core/Groupes.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -169,6 +170,7 @@ int32_t TxGroupes::Creer(const QString& code, const QString& libelle)
         q.LierPositions({c, l});
         q.Executer();
         id = q.Eof() ? 0 : q.Champ(0).Entier();
+        NoterCreation(QStringLiteral("GROUPES"), QStringLiteral("ID_GROUPE"), id);
         if (id > 0)
             JournaliserModifGroupe(id, QStringLiteral("Groupe créé"));
     });

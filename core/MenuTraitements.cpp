@@ -1,3 +1,4 @@
+#include "core/EnregistrementIncertain.h"
 #include "core/MenuTraitements.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -142,6 +143,8 @@ int32_t TxMenuTraitements::Enregistrer(TxTraitementMenu& entree)
         // the affected count decides.
         if (q->Executer() > 0 && !q->Eof())
             id = q->Champ(0).Entier();
+        if (!e.Existant)
+            NoterCreation(QStringLiteral("MENU_TRAITEMENTS"), QStringLiteral("ID_TRAITEMENT"), id);
     });
     if (id <= 0)
         throw EZov(Traduire(QStringLiteral("L'entrée du menu Traitements n'a pas pu être enregistrée.")));

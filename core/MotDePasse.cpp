@@ -126,6 +126,20 @@ bool VerifierHachage(const QString& motDePasse, const QString& cle, const QStrin
     return egal;
 }
 
+void EgaliserCoutVerification(int iterationsStockees)
+{
+    const int reste = IterationsPbkdf2 - std::max(iterationsStockees, 0);
+    if (reste <= 0 || reste > IterationsPbkdf2)
+        return;
+    try {
+        QByteArray k = Pbkdf2Sha256(QStringLiteral("-"), QByteArray(TailleSelPbkdf2, '\0'), reste, TailleClePbkdf2);
+        EffacerOctets(k);
+    } catch (...) {
+    }
+}
+
+bool HachageARenouveler(int iterationsStockees) { return iterationsStockees > 0 && iterationsStockees < IterationsPbkdf2; }
+
 int ForceMotDePasse(const QString& motDePasse)
 {
     const qsizetype n = motDePasse.size();

@@ -7,8 +7,9 @@
 
 namespace zov {
 
-// What every new or changed password gets.
-constexpr int IterationsPbkdf2 = 210000;
+// What every new or changed password gets, and every older stored form at
+// the next successful login.
+constexpr int IterationsPbkdf2 = 600000;
 constexpr int TailleSelPbkdf2 = 16;
 constexpr int TailleClePbkdf2 = 32;
 
@@ -27,6 +28,12 @@ void HacherMotDePasse(const QString& motDePasse, QString& cle, QString& sel, int
 // True when the password matches the stored form. The key length and the
 // count come from the stored values; a damaged form answers false.
 bool VerifierHachage(const QString& motDePasse, const QString& cle, const QString& sel, int iterations);
+// After a failed check of a form stored at a lower count: spends the
+// iterations that make it cost what a check at the current count costs, so
+// that the answer time does not tell an older account from an unknown code.
+void EgaliserCoutVerification(int iterationsStockees);
+// True when a stored form was made at a lower count than new ones get.
+bool HachageARenouveler(int iterationsStockees);
 
 // Score from 0 to 100, and its label.
 int ForceMotDePasse(const QString& motDePasse);

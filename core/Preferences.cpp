@@ -1,4 +1,5 @@
 #include "core/Preferences.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -113,7 +114,7 @@ void TxPreferences::Ecrire(const QString& cle, const QString& valeur)
     }
     // On the caller's connection, as Lire: a background task writes its own.
     TxConnexion& c = ConnexionCourante();
-    c.DansTransaction([&] {
+    TxTenuePoste::DansTransaction(c, [&] {
         if (c.Executer(QStringLiteral("UPDATE PARAMETRES SET VALEUR = CAST(? AS VARCHAR(40)) WHERE CLE = ?"), {v, k}) == 0)
             c.Executer(QStringLiteral("INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, CAST(? AS VARCHAR(40)))"), {k, v});
     });
@@ -126,7 +127,7 @@ void TxPreferences::Supprimer(const QString& cle)
     if (!CleLisible(k))
         return;
     TxConnexion& c = ConnexionCourante();
-    c.DansTransaction([&] { c.Executer(QStringLiteral("DELETE FROM PARAMETRES WHERE CLE = ?"), {k}); });
+    TxTenuePoste::DansTransaction(c, [&] { c.Executer(QStringLiteral("DELETE FROM PARAMETRES WHERE CLE = ?"), {k}); });
 }
 
 QString TxPreferences::LireUtilisateur(int32_t id, const QString& cle, const QString& defaut)
@@ -164,7 +165,7 @@ void TxPreferences::EcrireUtilisateur(int32_t id, const QString& cle, const QStr
         SupprimerUtilisateur(id, k);
         return;
     }
-    Connexion().DansTransaction([&] {
+    TxTenuePoste::DansTransaction(Connexion(), [&] {
         Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES_UTILISATEURS (ID_UTILISATEUR, CLE, VALEUR) "
                                             "VALUES (?, ?, ?) MATCHING (ID_UTILISATEUR, CLE)"),
                              {id, k, v});
@@ -178,7 +179,7 @@ void TxPreferences::SupprimerUtilisateur(int32_t id, const QString& cle)
     const QString k = NormaliserCle(cle);
     if (!CleLisible(k))
         return;
-    Connexion().DansTransaction([&] {
+    TxTenuePoste::DansTransaction(Connexion(), [&] {
         Connexion().Executer(QStringLiteral("DELETE FROM PARAMETRES_UTILISATEURS WHERE ID_UTILISATEUR = ? AND CLE = ?"), {id, k});
     });
 }

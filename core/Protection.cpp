@@ -3,8 +3,10 @@
 #include "core/Protection.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/MotDePasse.h"
 #include "core/Reglages.h"
 #include "core/Types.h"
+#include "platform/rtl/Comptes.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,16 +34,13 @@ constexpr int TailleEtiquette = 16;
 constexpr qint64 TailleReglageMax = 4096;
 
 // Every workstation of every site used this entropy before it became a
-// setting: values protected with it stay readable.
+// setting: values protected with it stay readable. It is associated data,
+// not a key: the machine key is drawn at random.
 const char* const EntropieParDefaut = "Tarvel Quonsine ~ clef sur banc ~ Mirobel Huxam W871";
 
 struct Effaceur {
     QByteArray& Octets;
-    ~Effaceur()
-    {
-        if (!Octets.isEmpty())
-            OPENSSL_cleanse(Octets.data(), size_t(Octets.size()));
-    }
+    ~Effaceur() { EffacerOctets(Octets); }
 };
 
 struct LibererContexte {
@@ -49,17 +48,36 @@ struct LibererContexte {
 };
 using Contexte = std::unique_ptr<EVP_CIPHER_CTX, LibererContexte>;
 
+const unsigned char* U(const QByteArray& o) { return reinterpret_cast<const unsigned char*>(o.constData()); }
+
+// The owner of the folder that holds the file: the account that laid it out
+// (root for the package). -1 when it cannot be read.
+long long ProprietaireDossier(const QByteArray& chemin)
+{
+    struct stat sd {};
+    const QByteArray dossier = QFile::encodeName(QFileInfo(QFile::decodeName(chemin)).absolutePath());
+    return ::stat(dossier.constData(), &sd) == 0 ? (long long)sd.st_uid : -1;
+}
+
+// Root, or the account that owns the folder: a member of a group that
+// shares the folder cannot put a key of its own in the place of the key.
+bool ProprietaireAdmis(const QByteArray& chemin, uid_t proprietaire)
+{
+    return proprietaire == 0 || (long long)proprietaire == ProprietaireDossier(chemin);
+}
+
 // The key, when the file is a plain file of exactly 32 bytes that neither
-// other accounts nor the group can change, and that only the owner (and a
-// group chosen by an administrator) can read.
+// other accounts nor the group can change, that only the owner (and a
+// group chosen by an administrator) can read, and whose owner is admitted.
 QByteArray LireCle(const QByteArray& chemin)
 {
-    const int fd = ::open(chemin.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(chemin.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {};
     QByteArray cle;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == TailleCle && (st.st_mode & 0027) == 0) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == TailleCle && (st.st_mode & 0027) == 0 &&
+        ProprietaireAdmis(chemin, st.st_uid)) {
         cle.resize(TailleCle);
         qsizetype lus = 0;
         while (lus < TailleCle) {
@@ -70,21 +88,27 @@ QByteArray LireCle(const QByteArray& chemin)
                 break;
             lus += n;
         }
-        if (lus != TailleCle) {
-            OPENSSL_cleanse(cle.data(), size_t(cle.size()));
-            cle.clear();
-        }
+        if (lus != TailleCle)
+            EffacerOctets(cle);
     }
     ::close(fd);
     return cle;
 }
 
-// Draws the key once per machine. A new file is written aside and linked
-// under its name, so two programs starting together agree on one key and an
-// existing key is never replaced.
-QByteArray CleMachine(bool creer)
+bool Entropie(QByteArray& octets)
 {
-    const QString chemin = CheminCleMachine();
+    QString texte;
+    if (!LireReglageSecret(QStringLiteral("Entropie"), QStringLiteral("FichierEntropie"),
+                           QString::fromLatin1(EntropieParDefaut), texte))
+        return false;
+    octets = texte.toUtf8();
+    return true;
+}
+
+} // namespace
+
+QByteArray CleDeFichier(const QString& chemin, bool creer)
+{
     const QByteArray nom = QFile::encodeName(chemin);
     QByteArray cle = LireCle(nom);
     if (!cle.isEmpty() || !creer)
@@ -95,10 +119,17 @@ QByteArray CleMachine(bool creer)
     const QString dossier = QFileInfo(chemin).absolutePath();
     if (!QDir().mkpath(dossier))
         return {};
+    // Made by another account it would not be admitted: the installation
+    // makes it where the folder is root's.
+    const uid_t moi = ::geteuid();
+    if (moi != 0 && (long long)moi != ProprietaireDossier(nom))
+        return {};
     // A folder given to a group by an administrator (set-group-ID) shares
     // the key with that group.
     struct stat sd {};
     const bool groupe = ::stat(QFile::encodeName(dossier).constData(), &sd) == 0 && (sd.st_mode & S_ISGID);
+    // Written aside and linked under its name: two programs starting
+    // together agree on one key, and an existing key is never replaced.
     QByteArray provisoire = nom + ".XXXXXX";
     const int fd = ::mkstemp(provisoire.data());
     if (fd < 0)
@@ -123,23 +154,8 @@ QByteArray CleMachine(bool creer)
     return LireCle(nom);
 }
 
-bool Entropie(QByteArray& octets)
+QString RaisonCleInutilisable(const QString& chemin)
 {
-    QString texte;
-    if (!LireReglageSecret(QStringLiteral("Entropie"), QStringLiteral("FichierEntropie"),
-                           QString::fromLatin1(EntropieParDefaut), texte))
-        return false;
-    octets = texte.toUtf8();
-    return true;
-}
-
-} // namespace
-
-QString CheminCleMachine() { return reglages::DossierCommun() + QStringLiteral("/cle-machine"); }
-
-QString ProblemeCleMachine()
-{
-    const QString chemin = CheminCleMachine();
     const QByteArray nom = QFile::encodeName(chemin);
     struct stat st {};
     if (::lstat(nom.constData(), &st) != 0 && errno == ENOENT)
@@ -158,8 +174,71 @@ QString ProblemeCleMachine()
         else if ((st.st_mode & 0027) != 0)
             raison = Format(Traduire("ses droits (%s) le laissent lire ou modifier par d'autres comptes : il doit être en 600 ou 640"),
                             {QString::number(st.st_mode & 07777, 8)});
+        else if (!ProprietaireAdmis(nom, st.st_uid))
+            raison = Format(Traduire("il appartient au compte %s, qui n'est ni root ni le propriétaire de son dossier : "
+                                     "un administrateur du poste le rend à root (chown root)"),
+                            {NomCompte(st.st_uid)});
         ::close(fd);
     }
+    return raison;
+}
+
+QByteArray ScellerGcm(const QByteArray& cle, const QByteArray& associees, const QByteArray& clair)
+{
+    if (cle.size() != TailleCle)
+        return {};
+    QByteArray sortie(TailleNonce + clair.size() + TailleEtiquette, '\0');
+    auto* s = reinterpret_cast<unsigned char*>(sortie.data());
+    if (RAND_bytes(s, TailleNonce) != 1)
+        return {};
+    Contexte c(EVP_CIPHER_CTX_new());
+    int n = 0;
+    int fin = 0;
+    if (!c || EVP_EncryptInit_ex2(c.get(), EVP_aes_256_gcm(), U(cle), s, nullptr) != 1 ||
+        EVP_EncryptUpdate(c.get(), nullptr, &n, U(associees), int(associees.size())) != 1 ||
+        EVP_EncryptUpdate(c.get(), s + TailleNonce, &n, U(clair), int(clair.size())) != 1 ||
+        EVP_EncryptFinal_ex(c.get(), s + TailleNonce + n, &fin) != 1 || n + fin != clair.size() ||
+        EVP_CIPHER_CTX_ctrl(c.get(), EVP_CTRL_GCM_GET_TAG, TailleEtiquette, s + TailleNonce + clair.size()) != 1) {
+        EffacerOctets(sortie);
+        return {};
+    }
+    return sortie;
+}
+
+bool OuvrirGcm(const QByteArray& cle, const QByteArray& associees, const QByteArray& scelle, QByteArray& clair)
+{
+    EffacerOctets(clair);
+    if (cle.size() != TailleCle || scelle.size() < TailleNonce + TailleEtiquette)
+        return false;
+    const auto* b = U(scelle);
+    const int taille = int(scelle.size()) - TailleNonce - TailleEtiquette;
+    QByteArray sortie(taille, '\0');
+    auto* s = reinterpret_cast<unsigned char*>(sortie.data());
+    unsigned char etiquette[TailleEtiquette];
+    memcpy(etiquette, b + TailleNonce + taille, TailleEtiquette);
+    Contexte c(EVP_CIPHER_CTX_new());
+    int n = 0;
+    int fin = 0;
+    if (!c || EVP_DecryptInit_ex2(c.get(), EVP_aes_256_gcm(), U(cle), b, nullptr) != 1 ||
+        EVP_DecryptUpdate(c.get(), nullptr, &n, U(associees), int(associees.size())) != 1 ||
+        EVP_DecryptUpdate(c.get(), s, &n, b + TailleNonce, taille) != 1 ||
+        EVP_CIPHER_CTX_ctrl(c.get(), EVP_CTRL_GCM_SET_TAG, TailleEtiquette, etiquette) != 1 ||
+        EVP_DecryptFinal_ex(c.get(), s + n, &fin) != 1) {
+        EffacerOctets(sortie);
+        return false;
+    }
+    sortie.truncate(n + fin);
+    clair = sortie;
+    EffacerOctets(sortie);
+    return true;
+}
+
+QString CheminCleMachine() { return reglages::DossierCommun() + QStringLiteral("/cle-machine"); }
+
+QString ProblemeCleMachine()
+{
+    const QString chemin = CheminCleMachine();
+    const QString raison = RaisonCleInutilisable(chemin);
     if (raison.isEmpty())
         return {};
     return Format(Traduire("La clé de la machine %s est inutilisable : %s. Les secrets protégés de la configuration ne peuvent pas être lus."),
@@ -198,30 +277,12 @@ QString ProtegerTexte(const QString& texte)
         QByteArray aad;
         if (!Entropie(aad))
             return {};
-        QByteArray cle = CleMachine(true);
+        QByteArray cle = CleDeFichier(CheminCleMachine(), true);
         Effaceur ec{cle};
-        if (cle.size() != TailleCle)
-            return {};
         QByteArray clair = texte.toUtf8();
         Effaceur eclair{clair};
-        QByteArray sortie(TailleNonce + clair.size() + TailleEtiquette, '\0');
-        auto* s = reinterpret_cast<unsigned char*>(sortie.data());
-        if (RAND_bytes(s, TailleNonce) != 1)
-            return {};
-        Contexte c(EVP_CIPHER_CTX_new());
-        int n = 0;
-        int fin = 0;
-        if (!c ||
-            EVP_EncryptInit_ex2(c.get(), EVP_aes_256_gcm(), reinterpret_cast<const unsigned char*>(cle.constData()), s,
-                                nullptr) != 1 ||
-            EVP_EncryptUpdate(c.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(aad.constData()),
-                              int(aad.size())) != 1 ||
-            EVP_EncryptUpdate(c.get(), s + TailleNonce, &n, reinterpret_cast<const unsigned char*>(clair.constData()),
-                              int(clair.size())) != 1 ||
-            EVP_EncryptFinal_ex(c.get(), s + TailleNonce + n, &fin) != 1 || n + fin != clair.size() ||
-            EVP_CIPHER_CTX_ctrl(c.get(), EVP_CTRL_GCM_GET_TAG, TailleEtiquette, s + TailleNonce + clair.size()) != 1)
-            return {};
-        return QString::fromLatin1(sortie.toBase64());
+        const QByteArray scelle = ScellerGcm(cle, aad, clair);
+        return scelle.isEmpty() ? QString() : QString::fromLatin1(scelle.toBase64());
     } catch (...) {
         return {};
     }
@@ -234,36 +295,18 @@ QString DeprotegerTexte(const QString& texte)
         return {};
     try {
         const auto decode = QByteArray::fromBase64Encoding(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decode || decode.decoded.size() < TailleNonce + TailleEtiquette)
+        if (!decode)
             return {};
-        const QByteArray& blob = decode.decoded;
         QByteArray aad;
         if (!Entropie(aad))
             return {};
-        QByteArray cle = CleMachine(false);
+        QByteArray cle = CleDeFichier(CheminCleMachine(), false);
         Effaceur ec{cle};
-        if (cle.size() != TailleCle)
-            return {};
-        const auto* b = reinterpret_cast<const unsigned char*>(blob.constData());
-        const int taille = int(blob.size()) - TailleNonce - TailleEtiquette;
-        QByteArray clair(taille, '\0');
+        QByteArray clair;
         Effaceur eclair{clair};
-        auto* s = reinterpret_cast<unsigned char*>(clair.data());
-        unsigned char etiquette[TailleEtiquette];
-        memcpy(etiquette, b + TailleNonce + taille, TailleEtiquette);
-        Contexte c(EVP_CIPHER_CTX_new());
-        int n = 0;
-        int fin = 0;
-        if (!c ||
-            EVP_DecryptInit_ex2(c.get(), EVP_aes_256_gcm(), reinterpret_cast<const unsigned char*>(cle.constData()), b,
-                                nullptr) != 1 ||
-            EVP_DecryptUpdate(c.get(), nullptr, &n, reinterpret_cast<const unsigned char*>(aad.constData()),
-                              int(aad.size())) != 1 ||
-            EVP_DecryptUpdate(c.get(), s, &n, b + TailleNonce, taille) != 1 ||
-            EVP_CIPHER_CTX_ctrl(c.get(), EVP_CTRL_GCM_SET_TAG, TailleEtiquette, etiquette) != 1 ||
-            EVP_DecryptFinal_ex(c.get(), s + n, &fin) != 1)
+        if (!OuvrirGcm(cle, aad, decode.decoded, clair))
             return {};
-        return QString::fromUtf8(clair.constData(), n + fin);
+        return QString::fromUtf8(clair);
     } catch (...) {
         return {};
     }

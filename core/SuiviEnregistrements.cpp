@@ -4,6 +4,7 @@
 #include "core/FichierIni.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/RechercheEnregistrement.h"
 #include "core/Reconnexion.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/JournalErreurs.h"
@@ -23,16 +24,15 @@ namespace {
 struct Etat {
     QVector<TxEnregistrementConfie> Liste;
     QStringList Journal;
-    int Jeton = 0;
-    int Essais = 0;
-    bool Relance = false;
+    TxRechercheEnregistrement Recherche{[] { TxSuiviEnregistrements::Verifier(); }};
     bool Suspendu = false;
 };
 
+// Never freed: the server's returns it follows end with the program.
 Etat& L()
 {
-    static Etat e;
-    return e;
+    static Etat* e = new Etat;
+    return *e;
 }
 
 QString Texte(const QString& s) { return s.trimmed(); }
@@ -88,11 +88,22 @@ void Ecrire(const TxEnregistrementConfie& e)
         f.Ecrire(s, QStringLiteral("Dossier"), e.Dossier);
         f.Ecrire(s, QStringLiteral("Table"), e.Attente.Table);
         f.Ecrire(s, QStringLiteral("Colonne"), e.Attente.ColonneId);
+        if (!e.Attente.Ligne.isEmpty())
+            f.Ecrire(s, QStringLiteral("Ligne"), e.Attente.Ligne);
+        f.EcrireBooleen(s, QStringLiteral("Marque"), e.Attente.Marque);
+        f.Ecrire(s, QStringLiteral("Verbe"), QString::number(int(e.Verbe)));
         EcrireObjet(f, s, e.Objet);
         f.Ecrire(s, QStringLiteral("Vue"), e.CleVue);
         f.Ecrire(s, QStringLiteral("Droit"), e.CleDroit);
         f.Ecrire(s, QStringLiteral("Quand"), e.Quand.toString(Qt::ISODate));
     });
+}
+
+TxVerbeEnregistrement VerbeLu(const QString& texte)
+{
+    bool ok = false;
+    const int v = texte.toInt(&ok);
+    return ok && v >= 0 && v <= int(TxVerbeEnregistrement::veCree) ? TxVerbeEnregistrement(v) : TxVerbeEnregistrement::veEnregistre;
 }
 
 QStringList Sections(const TxFichierIni& f)
@@ -121,17 +132,6 @@ void Retirer(const QString& cle)
     });
 }
 
-// Each return of the server asks again, from its first second.
-void Abonner()
-{
-    if (L().Jeton || !QCoreApplication::instance())
-        return;
-    L().Jeton = TxReconnexion::AbonnerRetour([] {
-        L().Essais = 0;
-        TxSuiviEnregistrements::Verifier();
-    });
-}
-
 bool Connue(const QString& cle)
 {
     for (const TxEnregistrementConfie& e : L().Liste)
@@ -141,27 +141,6 @@ bool Connue(const QString& cle)
 }
 
 } // namespace
-
-TxObjet ObjetNumerote(const TxObjet& objet, const QString& numero)
-{
-    const QString nom = objet.Nom();
-    if (!nom.contains(QLatin1String("%1")))
-        return numero.isEmpty() ? objet : objet.Suivi(numero);
-    QString n = nom;
-    if (numero.isEmpty()) {
-        const int debut = n.lastIndexOf(QLatin1String(" ("), n.indexOf(QLatin1String("%1")));
-        n = debut >= 0 ? n.left(debut) : n.remove(QLatin1String("%1")).trimmed();
-    } else {
-        n.replace(QLatin1String("%1"), numero);
-    }
-    switch (objet.Determinant()) {
-    case TxDeterminant::dLe: return TxObjet::Le(n);
-    case TxDeterminant::dLa: return TxObjet::La(n);
-    case TxDeterminant::dElide: return TxObjet::L(n, objet.Feminin());
-    case TxDeterminant::dLes: return TxObjet::Les(n);
-    default: return TxObjet::Sans(n);
-    }
-}
 
 QString TxSuiviEnregistrements::CheminFichier()
 {
@@ -189,7 +168,7 @@ void TxSuiviEnregistrements::Confier(const TxEnregistrementConfie& donne)
         e.Quand = QDateTime::currentDateTime();
     L().Liste << e;
     Ecrire(e);
-    Abonner();
+    L().Recherche.Suivre();
     // The server may already answer (it came back before the window closed).
     if (QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [] { Verifier(); });
@@ -207,22 +186,6 @@ QVector<TxEnregistrementConfie> TxSuiviEnregistrements::EnAttente()
     return r;
 }
 
-QString TxSuiviEnregistrements::TexteIssue(const TxEnregistrementConfie& e, bool abouti, const QString& numero)
-{
-    const TxObjet o = ObjetNumerote(e.Objet, numero);
-    const bool pluriel = e.Objet.Determinant() == TxDeterminant::dLes;
-    const QString accord = QString(e.Objet.Feminin() ? QStringLiteral("e") : QString()) + (pluriel ? QStringLiteral("s") : QString());
-    if (abouti)
-        return Format(Traduire(pluriel ? QStringLiteral("%s ont été enregistré%s avant la coupure du serveur")
-                                       : QStringLiteral("%s a été enregistré%s avant la coupure du serveur")),
-                      {o.EnTete(), accord});
-    return Format(Traduire(pluriel ? QStringLiteral("%s n'avaient pas été enregistré%s avant la coupure du serveur : ce qui était "
-                                                    "tapé est perdu, à refaire")
-                                   : QStringLiteral("%s n'avait pas été enregistré%s avant la coupure du serveur : ce qui était "
-                                                    "tapé est perdu, à refaire")),
-                  {o.EnTete(), accord});
-}
-
 void TxSuiviEnregistrements::Verifier()
 {
     Etat& l = L();
@@ -235,25 +198,13 @@ void TxSuiviEnregistrements::Verifier()
     for (const TxEnregistrementConfie& e : liste) {
         if (e.Dossier != dossier || !Connue(e.Attente.Cle))
             continue;
-        qint64 id = 0;
-        TxIssueEnregistrement issue = TxIssueEnregistrement::ieInconnue;
-        try {
-            issue = ChercherEnregistrement(Connexion(), e.Attente, id);
-        } catch (const std::exception& x) {
-            JournaliserErreur(QStringLiteral("Recherche d'un enregistrement sans réponse"), MessageDe(x));
-        }
+        QString ligne;
+        const TxIssueEnregistrement issue = TxRechercheEnregistrement::Chercher(e.Attente, ligne);
         if (issue == TxIssueEnregistrement::ieInconnue) {
             reste = true;
             continue;
         }
-        QString numero;
-        if (issue == TxIssueEnregistrement::ieFait) {
-            try {
-                numero = NumeroEnregistrement(Connexion(), e.Attente, id);
-            } catch (const std::exception& x) {
-                JournaliserErreur(QStringLiteral("Numéro d'un enregistrement retrouvé"), MessageDe(x));
-            }
-        }
+        const QString numero = issue == TxIssueEnregistrement::ieFait ? TxRechercheEnregistrement::Numero(e.Attente, ligne) : QString();
         for (int i = 0; i < l.Liste.size(); ++i)
             if (l.Liste[i].Attente.Cle == e.Attente.Cle) {
                 l.Liste.removeAt(i);
@@ -263,20 +214,16 @@ void TxSuiviEnregistrements::Verifier()
         TxIssueConfiee r;
         r.Enregistrement = e;
         r.Abouti = issue == TxIssueEnregistrement::ieFait;
-        r.Id = id;
-        r.Texte = TexteIssue(e, r.Abouti, numero);
+        r.Id = ligne.toLongLong();
+        r.Ligne = ligne;
+        r.Texte = TxRechercheEnregistrement::TexteIssue(e.Objet, r.Abouti, numero, e.Verbe);
         l.Journal << QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + r.Texte;
         if (SurIssueConfiee)
             SurIssueConfiee(r);
     }
     // Still being committed by the server: asked again, a while.
-    if (reste && !l.Relance && ++l.Essais <= 30 && QCoreApplication::instance()) {
-        l.Relance = true;
-        QTimer::singleShot(1000, QCoreApplication::instance(), [] {
-            L().Relance = false;
-            Verifier();
-        });
-    }
+    if (reste)
+        l.Recherche.Relancer();
 }
 
 void TxSuiviEnregistrements::Reprendre()
@@ -293,21 +240,23 @@ void TxSuiviEnregistrements::Reprendre()
             if (f.Lire(s, QStringLiteral("Dossier")) != dossier || Connue(s))
                 continue;
             TxEnregistrementConfie e;
-            e.Attente = {f.Lire(s, QStringLiteral("Table")), f.Lire(s, QStringLiteral("Colonne")), s};
+            e.Attente = {f.Lire(s, QStringLiteral("Table")), f.Lire(s, QStringLiteral("Colonne")), s,
+                         f.Lire(s, QStringLiteral("Ligne")), f.LireBooleen(s, QStringLiteral("Marque"), false)};
             e.Objet = LireObjet(f, s);
+            e.Verbe = VerbeLu(f.Lire(s, QStringLiteral("Verbe")));
             e.CleVue = f.Lire(s, QStringLiteral("Vue"));
             e.CleDroit = f.Lire(s, QStringLiteral("Droit"));
             e.Dossier = dossier;
             e.Quand = QDateTime::fromString(f.Lire(s, QStringLiteral("Quand")), Qt::ISODate);
-            if (!e.Attente.Table.isEmpty() && !e.Attente.ColonneId.isEmpty())
+            if (e.Attente.Marque || (!e.Attente.Table.isEmpty() && !e.Attente.ColonneId.isEmpty()))
                 L().Liste << e;
         }
     } catch (const std::exception& e) {
         JournaliserErreur(QStringLiteral("Suivi des enregistrements sans réponse"), MessageDe(e));
     }
-    Abonner();
+    L().Recherche.Suivre();
     L().Suspendu = false;
-    L().Essais = 0;
+    L().Recherche.Recommencer();
     Verifier();
 }
 
@@ -325,11 +274,9 @@ void TxSuiviEnregistrements::Oublier()
     Etat& l = L();
     l.Liste.clear();
     l.Journal.clear();
-    l.Essais = 0;
+    l.Recherche.Recommencer();
+    l.Recherche.Cesser();
     l.Suspendu = false;
-    if (l.Jeton)
-        TxReconnexion::DesabonnerRetour(l.Jeton);
-    l.Jeton = 0;
     const QString chemin = CheminFichier();
     if (!chemin.isEmpty())
         QFile::remove(chemin);

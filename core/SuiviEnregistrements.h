@@ -1,15 +1,16 @@
 #pragma once
 // The saves whose answer was lost and whose window closed before the server
-// told what became of them: from then on they belong to the session. Each
-// return of the server looks their keys up (asked again each second, 30 s,
-// while the server cannot tell yet), and each is said once, by its number,
-// where the person is (SurIssueConfiee: the main window's strip), and kept
-// in the session's journal. Each is written, as it is handed over, in a
-// file of the user's state folder and taken off once said: a session that
-// ended before the server came back (« Quitter », the desktop's logout, a
-// program killed) leaves them to the next one opened on the same dossier.
+// told what became of them: from then on they belong to the session, which
+// looks their keys up as a window does (core/RechercheEnregistrement.h) and
+// says each once, by its number, where the person is (SurIssueConfiee: the
+// main window's strip), and kept in the session's journal. Each is written,
+// as it is handed over, in a file of the user's state folder and taken off
+// once said: a session that ended before the server came back (« Quitter »,
+// the desktop's logout, a program killed) leaves them to the next one
+// opened on the same dossier.
 #include "core/EnregistrementIncertain.h"
 #include "core/Objet.h"
+#include "core/RechercheEnregistrement.h"
 #include "core/Types.h"
 
 #include <QDateTime>
@@ -26,6 +27,7 @@ struct TxEnregistrementConfie {
     // What the save makes, singular (« l'entrée en stock »): its number
     // follows it once found.
     TxObjet Objet;
+    TxVerbeEnregistrement Verbe = TxVerbeEnregistrement::veEnregistre;
     // The form that shows it, opened on the row's id; empty: none.
     QString CleVue;
     QString CleDroit;
@@ -38,6 +40,8 @@ struct TxIssueConfiee {
     TxEnregistrementConfie Enregistrement;
     bool Abouti = false;
     qint64 Id = 0;
+    // The row's key as its form opens it (an id, or a code).
+    QString Ligne;
     // The line said, as the journal keeps it (without its time).
     QString Texte;
 };
@@ -62,9 +66,6 @@ public:
     // What was said in this program, each line after its time, oldest first.
     static const QStringList& Journal();
 
-    // « L'entrée en stock ES-000002 a été enregistrée avant la coupure du
-    // serveur », or what was lost when it did not land.
-    static QString TexteIssue(const TxEnregistrementConfie& e, bool abouti, const QString& numero);
     // The dossier a connection's settings open (server and path; the port
     // is left out, a relay or a new port serving the same file).
     static QString DossierDe(const TxParamsConnexion& p);
@@ -73,11 +74,6 @@ public:
     // Tests: the memory emptied, the file and the journal too.
     static void Oublier();
 };
-
-// What a save made, named with its number: after its noun, or where the
-// noun holds %1 (« entrée au parc VO/VN de 3 véhicules (le premier : %1) »,
-// whose brackets go when there is none).
-TxObjet ObjetNumerote(const TxObjet& objet, const QString& numero);
 
 // What one of them turned out to be, once (main thread).
 inline std::function<void(const TxIssueConfiee&)> SurIssueConfiee;

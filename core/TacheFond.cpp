@@ -7,13 +7,16 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace zov {
 
@@ -30,15 +33,41 @@ int32_t gDernierJeton = 0;
 std::atomic<int> gEnCours{0};
 std::atomic<bool> gFinDemandee{false};
 
-// The tasks' connections while their works run, for Finir: each is
-// withdrawn under the lock before it closes, so a cancellation never
-// reaches a closed attachment.
+// The tasks' connections while their works run, by token, for Finir and
+// Arreter: each is withdrawn under the lock before it closes, so a
+// cancellation never reaches a closed attachment.
 std::mutex gVerrouConnexions;
-QSet<TxConnexion*> gConnexions;
+QMultiHash<int32_t, TxConnexion*> gConnexions;
 
-// Published by a task's thread while its work runs.
+// Published by a task's thread while its work runs (and by the threads of
+// its parts, EnParallele).
 thread_local TxConnexion* tConnexion = nullptr;
 thread_local const std::function<void(int32_t, int32_t, const QString&)>* tEtape = nullptr;
+thread_local int32_t tJeton = 0;
+// The parameters a task's connection was opened with, its password
+// included (an attachment keeps none once open): its parts attach with them.
+thread_local const TxParamsConnexion* tParams = nullptr;
+
+// A connection a work runs on, known to Finir and Arreter while it runs.
+class TxConnexionInscrite {
+public:
+    TxConnexionInscrite(int32_t jeton, TxConnexion* c) : FJeton(jeton), FConnexion(c)
+    {
+        std::lock_guard<std::mutex> v(gVerrouConnexions);
+        gConnexions.insert(FJeton, FConnexion);
+    }
+    ~TxConnexionInscrite()
+    {
+        std::lock_guard<std::mutex> v(gVerrouConnexions);
+        gConnexions.remove(FJeton, FConnexion);
+    }
+    TxConnexionInscrite(const TxConnexionInscrite&) = delete;
+    TxConnexionInscrite& operator=(const TxConnexionInscrite&) = delete;
+
+private:
+    int32_t FJeton;
+    TxConnexion* FConnexion;
+};
 
 // Runs f on the main thread, later, without waiting for it.
 template <typename F>
@@ -91,13 +120,13 @@ void TxTacheFond::Execute()
                     (*etape)(a, b, texte);
             });
         };
+    std::unique_ptr<TxConnexionInscrite> inscrite;
     try {
         connexion->Ouvrir(FParams);
-        {
-            std::lock_guard<std::mutex> v(gVerrouConnexions);
-            gConnexions.insert(connexion.get());
-        }
+        inscrite = std::make_unique<TxConnexionInscrite>(jeton, connexion.get());
         tConnexion = connexion.get();
+        tJeton = jeton;
+        tParams = &FParams;
         if (*etape)
             tEtape = &transmettre;
         FTravail();
@@ -113,10 +142,9 @@ void TxTacheFond::Execute()
     }
     tConnexion = nullptr;
     tEtape = nullptr;
-    {
-        std::lock_guard<std::mutex> v(gVerrouConnexions);
-        gConnexions.remove(connexion.get());
-    }
+    tJeton = 0;
+    tParams = nullptr;
+    inscrite.reset();
     TxCacheConnexionBase::OublierConnexion(connexion.get());
     try {
         connexion->Fermer();
@@ -140,6 +168,85 @@ void TxTacheFond::Abandonner(int32_t jeton)
 {
     if (jeton > 0)
         Jetons().remove(jeton);
+}
+
+void TxTacheFond::Arreter(int32_t jeton)
+{
+    if (jeton <= 0)
+        return;
+    Abandonner(jeton);
+    std::lock_guard<std::mutex> v(gVerrouConnexions);
+    for (auto it = gConnexions.constFind(jeton); it != gConnexions.cend() && it.key() == jeton; ++it) {
+        try {
+            it.value()->Attachement().AnnulerOperation();
+        } catch (...) {
+            // Nothing running, or the attachment already going: the work ends by itself.
+        }
+    }
+}
+
+void TxTacheFond::EnParallele(int nombre, int fils, const std::function<void(int)>& travail)
+{
+    if (nombre <= 0)
+        return;
+    // Inside a task, the task's own parameters; elsewhere the process-wide
+    // connection's, which keep their password.
+    const TxParamsConnexion params = tParams ? *tParams : ConnexionCourante().Params();
+    const int32_t jeton = tJeton;
+    const auto* etape = tEtape;
+    std::atomic<int> suivant{0};
+    std::mutex verrou;
+    std::exception_ptr echec;
+    const auto partie = [&] {
+        TxConnexion connexion;
+        try {
+            connexion.Ouvrir(params);
+            const TxConnexionInscrite inscrite(jeton, &connexion);
+            tConnexion = &connexion;
+            tJeton = jeton;
+            tEtape = etape;
+            tParams = &params;
+            for (int i = suivant++; i < nombre && !gFinDemandee.load(); i = suivant++) {
+                {
+                    std::lock_guard<std::mutex> v(verrou);
+                    if (echec)
+                        break;
+                }
+                travail(i);
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> v(verrou);
+            if (!echec)
+                echec = std::current_exception();
+        }
+        tConnexion = nullptr;
+        tEtape = nullptr;
+        tJeton = 0;
+        tParams = nullptr;
+        TxCacheConnexionBase::OublierConnexion(&connexion);
+        try {
+            connexion.Fermer();
+        } catch (...) {
+        }
+    };
+    std::vector<std::thread> threads;
+    const int n = std::clamp(fils, 1, nombre);
+    threads.reserve(size_t(n));
+    try {
+        for (int i = 0; i < n; ++i)
+            threads.emplace_back(partie);
+    } catch (...) {
+        // No thread more: the parts left to the threads started.
+        std::lock_guard<std::mutex> v(verrou);
+        if (threads.empty())
+            echec = std::current_exception();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    if (echec)
+        std::rethrow_exception(echec);
+    if (gFinDemandee.load() && suivant.load() < nombre)
+        throw EZov(Traduire("La tâche de fond s'est arrêtée avant sa fin."));
 }
 
 bool TxTacheFond::Vivante(int32_t jeton) { return jeton > 0 && Jetons().contains(jeton); }

@@ -30,12 +30,28 @@ public:
     // Main thread only. Forgets the token: the thread runs to its end and
     // closes its attachment, but neither its steps nor its end are delivered.
     static void Abandonner(int32_t jeton);
+    // Main thread only. Abandons the token and cancels the statement its
+    // attachment runs now, if any: the work stops at that statement (its
+    // failure is not delivered either). Only for a task that reads: a
+    // write cut in the middle can leave the database's page inventory
+    // wrong (see Finir).
+    static void Arreter(int32_t jeton);
     static bool Vivante(int32_t jeton);
 
     // From inside a work: queues a step to the task's step procedure while
     // its token is live; does nothing without a step procedure or outside a
     // task.
     static void Etape(int32_t a, int32_t b, const QString& texte);
+
+    // Runs travail(0) to travail(nombre - 1), parts of one read, on up to
+    // fils threads at once, each with an attachment of its own opened with
+    // the calling thread's connection's parameters (its ConnexionCourante()
+    // that attachment), and returns once every part has ended; the first
+    // failure is raised then. Inside a task, each part's steps are the
+    // task's (Etape), and Arreter cancels the parts' statements too; no
+    // part starts once the program's end is asked. Only for reads. Any
+    // thread.
+    static void EnParallele(int nombre, int fils, const std::function<void(int)>& travail);
 
     // Threads of tasks that have not ended yet, abandoned ones included
     // (their attachments are still open).

@@ -6,6 +6,15 @@
 
 namespace zov {
 
+QString MajusculesAscii(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
+    return r;
+}
+
 namespace {
 
 QChar MajusculeAscii(QChar c)

@@ -141,6 +141,10 @@ struct TxDossier {
     QString Etiquette() const;
 };
 
+// a to z as A to Z, every other character as it is: a casing no locale
+// changes (the Turkish dotted I), nor turns a letter into plain capitals (ß).
+QString MajusculesAscii(const QString& s);
+
 bool CodeValide(const QString& code);
 
 } // namespace zov

@@ -1,3 +1,4 @@
+#include "core/EnregistrementIncertain.h"
 #include "core/Utilisateurs.h"
 #include "core/DroitsEnVigueur.h"
 #include "core/ValeursSql.h"
@@ -461,15 +462,26 @@ TxUtilisateur TxUtilisateurs::Authentifier(const QString& code, const QString& m
     if (VerifierHachage(motDePasse, compte.Cle, compte.Sel, compte.Iterations)) {
         if (!compte.Actif)
             throw EZov(Traduire(QStringLiteral("Ce compte est désactivé. Contactez l'administrateur.")));
+        // A form stored at an older count takes the current one now that the
+        // password is known: the same password, its date of change kept.
+        QString cle, sel;
+        int iterations = compte.Iterations;
+        if (HachageARenouveler(compte.Iterations))
+            HacherMotDePasse(motDePasse, cle, sel, iterations);
         // Only while the row is still as it was read: not locked meanwhile
         // by other attempts, same password, still active.
         bool pris = false;
         AvecReprise([&] {
-            pris = ExecuterSansLigneAuto(QStringLiteral(
-                       "UPDATE UTILISATEURS SET DERNIERE_CNX = LOCALTIMESTAMP, ECHECS_CNX = 0, VERROU_JUSQUA = NULL "
-                       "WHERE ID_UTILISATEUR = ? AND ACTIF AND MDP_SEL IS NOT DISTINCT FROM ? "
-                       "AND (VERROU_JUSQUA IS NULL OR VERROU_JUSQUA <= LOCALTIMESTAMP)"),
-                                        {compte.Id, compte.Sel})
+            const QString garde = QStringLiteral("WHERE ID_UTILISATEUR = ? AND ACTIF AND MDP_SEL IS NOT DISTINCT FROM ? "
+                                                 "AND (VERROU_JUSQUA IS NULL OR VERROU_JUSQUA <= LOCALTIMESTAMP)");
+            pris = (cle.isEmpty()
+                        ? ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET DERNIERE_CNX = LOCALTIMESTAMP, "
+                                                               "ECHECS_CNX = 0, VERROU_JUSQUA = NULL ") + garde,
+                                                {compte.Id, compte.Sel})
+                        : ExecuterSansLigneAuto(QStringLiteral("UPDATE UTILISATEURS SET DERNIERE_CNX = LOCALTIMESTAMP, "
+                                                               "ECHECS_CNX = 0, VERROU_JUSQUA = NULL, MDP_CLE = ?, "
+                                                               "MDP_SEL = ?, MDP_ITERATIONS = ? ") + garde,
+                                                {cle, sel, iterations, compte.Id, compte.Sel}))
                 > 0;
         });
         if (!pris)
@@ -485,6 +497,7 @@ TxUtilisateur TxUtilisateurs::Authentifier(const QString& code, const QString& m
         return u;
     }
 
+    EgaliserCoutVerification(compte.Iterations);
     // The first account of a new dossier has no password yet (the empty one
     // opens it, then its choice is asked): a typed one is told so. This tells
     // nothing the empty password would not open anyway.
@@ -588,6 +601,7 @@ int32_t TxUtilisateurs::Creer(const QString& code, const QString& nom, const QSt
                 q.LierPositions({c, n, TexteOuNull(email), cle, sel, iterations, estAdmin});
                 q.Executer();
                 id = q.Eof() ? 0 : q.Champ(0).Entier();
+                NoterCreation(QStringLiteral("UTILISATEURS"), QStringLiteral("ID_UTILISATEUR"), id);
             });
             return id;
         } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #include "core/Verrous.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Postes.h"
@@ -97,7 +98,7 @@ void SurMaLigne(const QString& ecran, const QString& cle, TxConnexion* connexion
     QString e, k;
     Cles(ecran, cle, e, k);
     const qint64 id = c.IdConnexion();
-    c.DansTransaction([&] { c.Executer(sql, {e, k, id}); });
+    TxTenuePoste::DansTransaction(c, [&] { c.Executer(sql, {e, k, id}); });
 }
 
 // The locks the process-wide connection holds, as (screen, record) keys, so
@@ -152,7 +153,7 @@ bool TxVerrous::Prendre(const QString& ecran, const QString& cle, TxVerrouInfo& 
     const Identite moi = Moi(c);
     bool succes = true;
     try {
-        c.DansTransaction([&] {
+        TxTenuePoste::DansTransaction(c, [&] {
             TxVerrouInfo ligne;
             bool vieux = false;
             if (!LireLigne(c, e, k, ligne, vieux)) {
@@ -202,7 +203,7 @@ void TxVerrous::Forcer(const QString& ecran, const QString& cle, TxConnexion* co
     QString e, k;
     Cles(ecran, cle, e, k);
     const Identite moi = Moi(c);
-    c.DansTransaction([&] {
+    TxTenuePoste::DansTransaction(c, [&] {
         c.Executer(QStringLiteral("UPDATE OR INSERT INTO VERROUS (ECRAN, CLE, ID_UTILISATEUR, UTILISATEUR, POSTE, CONNEXION, DEPUIS, VU_LE) "
                                   "VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP) MATCHING (ECRAN, CLE)"),
                    {e, k, moi.Id, moi.Nom, moi.Poste, moi.Connexion});
@@ -230,7 +231,7 @@ void TxVerrous::RelacherTous(TxConnexion* connexion)
     if (!Disponible(c))
         return;
     const qint64 id = c.IdConnexion();
-    c.DansTransaction([&] { c.Executer(QStringLiteral("DELETE FROM VERROUS WHERE CONNEXION = ?"), {id}); });
+    TxTenuePoste::DansTransaction(c, [&] { c.Executer(QStringLiteral("DELETE FROM VERROUS WHERE CONNEXION = ?"), {id}); });
 }
 
 QVector<TxVerrouInfo> TxVerrous::Reprendre()

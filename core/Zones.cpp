@@ -1,3 +1,4 @@
+#include "core/EnregistrementIncertain.h"
 #include "core/Zones.h"
 #include "core/ZonesCommun.h"
 #include "core/CacheConnexion.h"
@@ -711,6 +712,8 @@ void TxZones::EcrireMeta(TxZone& zone)
             id = q->Champ(0).Entier();
         if (id <= 0)
             throw EZov(Conflit());
+        if (zone.Id <= 0)
+            NoterCreation(QStringLiteral("ZONES_SUPPLEMENTAIRES"), QStringLiteral("ID_ZONE"), id);
     });
     Invalider();
     zone = Lire(id);

@@ -1,6 +1,6 @@
 #include "einvoice/Plateformes.h"
 
-#include "core/Chiffrement.h"
+#include "core/SecretsDossier.h"
 #include "core/Connexion.h"
 #include "core/Langue.h"
 #include "einvoice/Afnor.h"
@@ -133,9 +133,9 @@ void TxCoffreDossier::Renouveler(const std::function<QString(const QString&)>& r
                 stocke = q.Champ(0).Texte().trimmed();
             q.Fermer();
         }
-        const QString nouveau = renouveler(stocke.isEmpty() ? QString() : Dechiffrer(stocke));
+        const QString nouveau = renouveler(stocke.isEmpty() ? QString() : Dechiffrer(stocke, TxPlateformes::PlaceJeton()));
         TxRequete maj(c, t, QStringLiteral("UPDATE FE_PLATEFORME SET MDP_JETON_CHIFFRE = ? WHERE ID = 1"));
-        maj.Lier(0, Chiffrer(nouveau));
+        maj.Lier(0, Chiffrer(nouveau, TxPlateformes::PlaceJeton()));
         maj.Executer();
         t.Valider();
     } catch (...) {
@@ -150,6 +150,16 @@ void TxCoffreDossier::Renouveler(const std::function<QString(const QString&)>& r
 }
 
 namespace TxPlateformes {
+
+TxPlaceSecret PlaceSecret()
+{
+    return {QStringLiteral("FE_PLATEFORME"), QStringLiteral("MDP_SECRET_CHIFFRE"), QStringLiteral("ID"), QStringLiteral("1")};
+}
+
+TxPlaceSecret PlaceJeton()
+{
+    return {QStringLiteral("FE_PLATEFORME"), QStringLiteral("MDP_JETON_CHIFFRE"), QStringLiteral("ID"), QStringLiteral("1")};
+}
 
 QString AdresseSuperPdp() { return AdresseApiSuperPdp(); }
 
@@ -200,7 +210,7 @@ TxReglagesPlateforme Lire()
     r.DepotALaMain = q->Champ(15).Entier() == 1;
     q->Fermer();
     if (r.ASecret)
-        r.Secret = Dechiffrer(secret);
+        r.Secret = LireSecretDossier(Connexion(), PlaceSecret(), secret);
     return r;
 }
 
@@ -236,7 +246,7 @@ void Enregistrer(const TxReglagesPlateforme& n)
         q->Lier(QStringLiteral("UA"), afnor ? QVariant(n.UrlAnnuaire.trimmed().left(250)) : QVariant());
         q->Lier(QStringLiteral("UJ"), afnor ? QVariant(n.UrlJeton.trimmed().left(250)) : QVariant());
         if (!n.Secret.trimmed().isEmpty())
-            q->Lier(QStringLiteral("S"), Chiffrer(n.Secret.trimmed()));
+            q->Lier(QStringLiteral("S"), Chiffrer(n.Secret.trimmed(), PlaceSecret()));
         if (repart)
             q->Lier(QStringLiteral("R"),
                     afnor ? qlonglong(RepereAfnor(QDateTime::currentDateTimeUtc().addSecs(-3600))) : qlonglong(0));
@@ -428,7 +438,7 @@ QString RelierParAccord(TxAttenteAccord& attente, const QString& environnement)
         if (s.Code != QLatin1String("SUPERPDP"))
             sql += QStringLiteral(", DERNIER_EVENEMENT = 0");
         sql += QStringLiteral(" WHERE ID = 1");
-        c.Executer(sql, {QStringLiteral("SUPERPDP"), environnement, QStringLiteral("AUTORISATION"), client, Chiffrer(jeton),
+        c.Executer(sql, {QStringLiteral("SUPERPDP"), environnement, QStringLiteral("AUTORISATION"), client, Chiffrer(jeton, PlaceJeton()),
                          entreprise.left(200)});
     });
     Journal(QStringLiteral("relié : ") + entreprise);
@@ -440,7 +450,7 @@ void Delier()
     OublierAcces();
     const TxReglagesPlateforme r = Lire();
     const QString stocke = Connexion().ScalaireChaine(QStringLiteral("SELECT MDP_JETON_CHIFFRE FROM FE_PLATEFORME WHERE ID = 1"), {}, QString()).trimmed();
-    RevoquerJeton(AdresseSuperPdp() + QStringLiteral("/oauth2/revoke"), r.ClientId, stocke.isEmpty() ? QString() : Dechiffrer(stocke));
+    RevoquerJeton(AdresseSuperPdp() + QStringLiteral("/oauth2/revoke"), r.ClientId, stocke.isEmpty() ? QString() : Dechiffrer(stocke, PlaceJeton()));
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("UPDATE FE_PLATEFORME SET MDP_JETON_CHIFFRE = NULL, ENTREPRISE = NULL, RELIE_LE = NULL WHERE ID = 1"));
     });

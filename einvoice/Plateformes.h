@@ -4,12 +4,14 @@
 // secret or through the one-click link, or to a platform of the AFNOR
 // interface. Opens the matching connector, tests the link, moves the event
 // marker, stores and removes the one-click link, and keeps the dossier's
-// refresh token (TxCoffreDossier). Secrets are stored enciphered ("AES1:").
+// refresh token (TxCoffreDossier). Secrets are stored enciphered under the
+// site key (core/Chiffrement.h).
 //
 // The program settings [Plateforme] Adresse, ClientProduction and
 // ClientBacASable are read from the configuration file only, never from a
 // per-user file: a user's file must not send the dossier's secrets elsewhere.
 #include "einvoice/Accord.h"
+#include "core/Chiffrement.h"
 #include "einvoice/PlateformeHttp.h"
 
 #include <memory>
@@ -68,6 +70,10 @@ public:
 };
 
 namespace TxPlateformes {
+
+// Where the platform's secret and its renewal token are kept.
+TxPlaceSecret PlaceSecret();
+TxPlaceSecret PlaceJeton();
 
 TxReglagesPlateforme Lire();
 // Under the row version read with the settings; raises EZov when another

@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "maintenance/MiseANiveau.h"
 
@@ -166,7 +167,7 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier(const QStringList& connus)
     // Every trigger of the dossier but the engine's own.
     QVector<TxDefinitionGarde> tous;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = ConnexionCourante().Requete(QStringLiteral(
             "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_SEQUENCE, "
             "COALESCE(RDB$TRIGGER_INACTIVE, 0), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$RELATION_NAME NULLS FIRST, RDB$TRIGGER_NAME"));
@@ -185,7 +186,7 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier(const QStringList& connus)
     // record of its dependencies.
     QHash<QString, QVector<QPair<QString, int>>> appels;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = ConnexionCourante().Requete(QStringLiteral(
             "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME), TRIM(RDB$DEPENDED_ON_NAME), RDB$DEPENDED_ON_TYPE FROM RDB$DEPENDENCIES "
             "WHERE RDB$DEPENDED_ON_TYPE IN (0, 5, 15) AND RDB$DEPENDENT_TYPE IN (2, 5, 15)"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
@@ -246,7 +247,7 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier(const QStringList& connus)
     nomsRoutines.sort();
     QHash<QString, TxDefinitionGarde> trouvees;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = ConnexionCourante().Requete(QStringLiteral(
             "SELECT TRIM(RDB$FUNCTION_NAME), RDB$FUNCTION_SOURCE, TRIM(RDB$ENGINE_NAME), TRIM(RDB$ENTRYPOINT) FROM RDB$FUNCTIONS "
             "WHERE RDB$PACKAGE_NAME IS NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
@@ -263,7 +264,7 @@ QVector<TxDefinitionGarde> DefinitionsDuDossier(const QStringList& connus)
         }
     }
     {
-        auto q = Connexion().Requete(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+        auto q = ConnexionCourante().Requete(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME), RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
                                                     "WHERE RDB$PACKAGE_NAME IS NULL AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
             const QString nom = q->Champ(0).Texte();

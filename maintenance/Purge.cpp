@@ -250,13 +250,15 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
     const QVector<qint64> rem = ids("REM:");
 
     // Removed per kind: one read per slice, through the key (a condition on
-    // the kind would lead the engine to its index and every document of it).
+    // the kind would lead the engine to its index and every document of
+    // it), grouped by an expression of the kind, which never walks the
+    // kind's index in its order.
     QHash<QString, int> parSorte;
     const QVector<TxSortePurge> sortes = TxPurge::Sortes();
     const std::pair<QString, const QVector<qint64>*> tables[] = {{QStringLiteral("PIECES_VENTE"), &v},
                                                                  {QStringLiteral("PIECES_ACHAT"), &a}};
     for (const auto& [table, ids] : tables)
-        ParcourirParLots(QStringLiteral("SELECT TYPE_PIECE, COUNT(*) FROM %1 WHERE ID_PIECE IN (%s) GROUP BY TYPE_PIECE").arg(table),
+        ParcourirParLots(QStringLiteral("SELECT TYPE_PIECE || '', COUNT(*) FROM %1 WHERE ID_PIECE IN (%s) GROUP BY 1").arg(table),
                          *ids, [&](TxRequete& q) {
                              for (bool ok = q.Ouvrir(); ok && !q.Eof(); q.Suivant())
                                  parSorte[q.Champ(0).Texte()] += q.Champ(1).Entier();
@@ -367,9 +369,14 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
         PhotographierStock(c.Au, cumuls);
     const QDateTime lendemain(c.Au.addDays(1), QTime(0, 0));
     if (c.Params.Journal) {
-        const int k = Connexion().Executer(QStringLiteral("DELETE FROM JOURNAL_AUDIT WHERE HORODATAGE < ?"), {lendemain});
+        // Only what is older than a day leaves the journal, through its
+        // procedure: the workstations' account may not remove one row.
+        const int k = Connexion().ScalaireEntier(QStringLiteral("EXECUTE PROCEDURE SP_PURGER_JOURNAL(?)"), {lendemain}, 0);
         cumuls.CompterTable(QStringLiteral("JOURNAL_AUDIT"), k);
         cumuls.AjouterAutre(QStringLiteral("JOURNAL"), Tr("Journal des événements"), k);
+        // The keys of the saves of that time: long told, none waits for them.
+        cumuls.CompterTable(QStringLiteral("ENREGISTREMENTS_FAITS"),
+                            Connexion().Executer(QStringLiteral("DELETE FROM ENREGISTREMENTS_FAITS WHERE FAIT_LE < ?"), {lendemain}));
     }
     // The assistant's exchanges may be absent from an older dossier.
     if (c.Params.Assistant && TableExiste(QStringLiteral("ASSISTANT_ECHANGES"))) {

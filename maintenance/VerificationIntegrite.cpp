@@ -11,12 +11,21 @@
 
 namespace zov {
 
-TxBilanIntegrite VerifierIntegrite()
+TxBilanIntegrite VerifierIntegrite(const std::function<void(int)>& etape)
 {
+    const auto annoncer = [&](int rang) {
+        if (etape)
+            etape(rang);
+    };
+    annoncer(1);
     const TxVerificationReglements r = TxReglements::VerifierChaine();
+    annoncer(2);
     const TxVerificationClotures c = TxClotures::Verifier();
+    annoncer(3);
     const TxVerificationArchives a = TxArchivesReglements::Verifier();
+    annoncer(4);
     const TxVerificationGardes g = VerifierGardesReglements();
+    annoncer(5);
     const TxVerificationEnvois e = VerifierEnvoisGardes();
     TxBilanIntegrite b;
     QStringList& lignes = b.Lignes;

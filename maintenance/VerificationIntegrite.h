@@ -6,6 +6,8 @@
 // screen shows; a background task may call it.
 #include <QStringList>
 
+#include <functional>
+
 namespace zov {
 
 struct TxBilanIntegrite {
@@ -13,6 +15,9 @@ struct TxBilanIntegrite {
     bool Intact = false;
 };
 
-TxBilanIntegrite VerifierIntegrite();
+// etape, when given, hears the rank (1 to NbEtapesIntegrite) of each check
+// as it starts, for a progress line.
+inline constexpr int NbEtapesIntegrite = 5;
+TxBilanIntegrite VerifierIntegrite(const std::function<void(int)>& etape = {});
 
 } // namespace zov

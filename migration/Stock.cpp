@@ -204,7 +204,7 @@ QString CleLigne(int64_t idPiece, int32_t idArticle) { return QString::number(id
 void LireLignesPieces(TxEtatStock& e)
 {
     std::unique_ptr<TxRequete> q = Connexion().Requete(QStringLiteral(
-        "SELECT L.ID_PIECE, L.ID_ARTICLE, L.ID_LIGNE FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE WHERE P.REPRISE = :R "
+        "SELECT L.ID_PIECE, L.ID_ARTICLE, L.ID_LIGNE FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE + 0 = L.ID_PIECE WHERE P.REPRISE = :R "
         "AND P.DATE_PIECE >= :D AND P.TYPE_PIECE IN ('FACCLI', 'AVOCLI', 'BLCLI', 'CESINT') AND L.ID_ARTICLE IS NOT NULL ORDER BY L.ID_PIECE, L.ORDRE"));
     q->Lier(QStringLiteral("R"), Marque);
     q->Lier(QStringLiteral("D"), QVariant::fromValue(e.DebutAnnee));

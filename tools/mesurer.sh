@@ -74,9 +74,11 @@ for programme in "$construction"/bench/bench_*; do
     programmes=$((programmes + 1))
     sortie=$journaux/$nom.txt
     # Sans les couleurs de la console de Google Benchmark. Les chiffres d'un
-    # programme qui échoue comptent aussi.
+    # programme qui échoue comptent aussi. La sortie d'erreur va à part : un
+    # avertissement de Qt écrit au milieu d'une ligne de chiffres la
+    # couperait et la laisserait sans jugement.
     echoue=0
-    "$programme" 2>&1 | sed -E 's/\x1b\[[0-9;]*m//g' >"$sortie" || echoue=1
+    "$programme" 2>"$journaux/$nom.erreurs" | sed -E 's/\x1b\[[0-9;]*m//g' >"$sortie" || echoue=1
     trouve=0
     while IFS= read -r ligne; do
         [[ "$ligne" == *"(objectif :"* ]] || continue
@@ -98,7 +100,7 @@ for programme in "$construction"/bench/bench_*; do
         fi
     done <"$sortie"
     if ((echoue)); then
-        echo "ÉCHEC    $nom : le programme a échoué (voir $sortie)"
+        echo "ÉCHEC    $nom : le programme a échoué (voir $sortie et $journaux/$nom.erreurs)"
         echecs=$((echecs + 1))
     elif ((trouve == 0)); then
         echo "ÉCHEC    $nom : aucun chiffre avec son objectif (voir $sortie)"

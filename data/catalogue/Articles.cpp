@@ -1,5 +1,6 @@
 #include "data/catalogue/Articles.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
@@ -660,6 +661,8 @@ int32_t TxArticles::Enregistrer(TxArticle& article)
                            : Traduire(QStringLiteral("L'article n'a pas pu être enregistré.")));
         lid = retour;
         q.reset();
+        if (!copie.Existant)
+            NoterCreation(QStringLiteral("ARTICLES"), QStringLiteral("ID_ARTICLE"), lid);
 
         const QString comportement = Rogner(Connexion().ScalaireChaine(
             QStringLiteral("SELECT COMPORTEMENT FROM TYPES_ARTICLE WHERE CODE = ?"), {Rogner(copie.TypeArticle)}, QString()));

@@ -1,5 +1,6 @@
 #include "data/catalogue/Depots.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -92,6 +93,8 @@ int32_t TxDepots::Enregistrer(TxDepot& depot)
         if (q->Executer() == 1) {
             id = q->Champ(0).Entier();
             principal = q->Champ(1).Booleen();
+            if (!depot.Existant)
+                NoterCreation(QStringLiteral("DEPOTS"), QStringLiteral("ID_DEPOT"), id);
         }
     });
     if (id == 0)
@@ -199,6 +202,8 @@ int32_t TxEmplacements::Enregistrer(TxEmplacement& emplacement)
         }
         if (q->Executer() == 1)
             id = q->Champ(0).Entier();
+        if (!emplacement.Existant)
+            NoterCreation(QStringLiteral("EMPLACEMENTS"), QStringLiteral("ID_EMPLACEMENT"), id);
     });
     if (id == 0)
         throw EZov(Traduire("L'emplacement n'a pas pu être enregistré."));
@@ -286,6 +291,8 @@ QString TxMotifsMouvement::Enregistrer(TxMotifMouvement& motif)
         q->Lier(QStringLiteral("ACTIF"), motif.Actif);
         if (q->Executer() == 1)
             retour = Rogner(q->Champ(0).Texte());
+        if (!motif.Existant)
+            NoterCreation(QStringLiteral("MOTIFS_MOUVEMENT"), QStringLiteral("CODE"), retour);
     });
     if (retour.isEmpty())
         throw EZov(Traduire("Le motif n'a pas pu être enregistré."));

@@ -1,5 +1,6 @@
 #include "data/catalogue/Gammes.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -163,6 +164,8 @@ int32_t TxGammes::Enregistrer(TxGamme& gamme)
         // Counted: an update that matched nothing still returns a row here.
         if (q->Executer() != 1)
             throw EZov(Traduire("Cette gamme n'existe plus."));
+        if (g.Id <= 0)
+            NoterCreation(QStringLiteral("GAMMES"), QStringLiteral("ID_GAMME"), q->Champ(0).Entier());
         g.Id = q->Champ(0).Entier();
 
         // Removed values go first, and a stored value whose code changes

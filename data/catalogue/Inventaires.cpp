@@ -481,7 +481,7 @@ const char* const Eligibles =
 
 int32_t AjouterFamille(int64_t id, const QString& famille)
 {
-    return AjouterSelection(id, QString::fromLatin1(Eligibles) + QStringLiteral(" AND A.FAMILLE = ? ORDER BY A.CODE"),
+    return AjouterSelection(id, QString::fromLatin1(Eligibles) + QStringLiteral(" AND A.FAMILLE = ? ORDER BY A.CODE, A.ID_ARTICLE"),
                             {QLocale().toUpper(Rogner(famille))});
 }
 

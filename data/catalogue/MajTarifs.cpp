@@ -218,7 +218,7 @@ void PreparerArticles(const TxDemandeMaj& d, const Calcul& calcul, QVector<TxLig
     const double tvaDefaut = TauxTvaParDefaut();
     auto q = Connexion().Requete(QStringLiteral("SELECT %1 FROM ARTICLES A LEFT JOIN TVA V ON V.CODE = A.CODE_TVA "
                                                 "WHERE UPPER(COALESCE(A.TYPE_ARTICLE, '')) NOT IN ('COMPOSE', 'TEXTE')%2 "
-                                                "ORDER BY A.CODE")
+                                                "ORDER BY A.CODE, A.ID_ARTICLE")
                                      .arg(QString::fromLatin1(ColonnesArticle), Filtres(d)));
     LierFiltres(*q, d);
     for (bool l = q->Ouvrir(); l; l = q->Suivant()) {

@@ -11,6 +11,7 @@
 #include "data/catalogue/Depots.h"
 #include "data/catalogue/Gammes.h"
 #include "data/catalogue/Stocks.h"
+#include "data/reference/AdresseFacturation.h"
 #include "data/reference/Compteurs.h"
 
 #include <cmath>
@@ -139,11 +140,10 @@ TxLignePiece NouvelleLigne(int32_t idArticle, int32_t idLigneGamme1, int32_t idL
         "(SELECT COUNT(*) FROM ARTICLES_FOURNISSEURS X WHERE X.ID_ARTICLE = A.ID_ARTICLE) AS NB_FOURN "
         "FROM ARTICLES A "
         "LEFT JOIN ARTICLES_FOURNISSEURS F ON F.ID_ART_FOURN = (SELECT FIRST 1 P.ID_ART_FOURN FROM ARTICLES_FOURNISSEURS P "
-        "  WHERE P.ID_ARTICLE = A.ID_ARTICLE AND P.PRINCIPAL IS TRUE ORDER BY P.ID_ART_FOURN) "
+        "  WHERE P.ID_ARTICLE = A.ID_ARTICLE AND P.PRINCIPAL IS TRUE ORDER BY P.ID_ART_FOURN + 0) "
         "LEFT JOIN TIERS T ON T.ID_TIERS = F.ID_TIERS "
-        "LEFT JOIN TIERS_ADRESSES AD ON AD.ID_ADRESSE = (SELECT FIRST 1 B.ID_ADRESSE FROM TIERS_ADRESSES B "
-        "  WHERE B.ID_TIERS = F.ID_TIERS AND B.FACTURATION_PRINCIPALE IS TRUE ORDER BY B.ID_ADRESSE) "
-        "WHERE A.ID_ARTICLE = ?"));
+        "LEFT JOIN TIERS_ADRESSES AD ON AD.ID_ADRESSE = ") + SqlAdresseFacturation(QStringLiteral("F.ID_TIERS"), QStringLiteral("A.ID_ADRESSE")) +
+        QStringLiteral(" WHERE A.ID_ARTICLE = ?"));
     q->Lier(0, idArticle);
     if (!q->Ouvrir())
         throw EZov(Traduire(QStringLiteral("Cet article n'existe plus.")));
@@ -526,7 +526,7 @@ void Annuler(int64_t id, const QString& motif)
         QVector<int64_t> mouvements;
         {
             auto q = Connexion().Requete(QStringLiteral("SELECT ID_MOUVEMENT FROM MOUVEMENTS_STOCK WHERE TYPE_DOC_SOURCE = ? "
-                                                        "AND ID_DOC_SOURCE = ? AND ETAT = 'VALIDE' ORDER BY ID_MOUVEMENT"));
+                                                        "AND ID_DOC_SOURCE = ? AND ETAT = 'VALIDE' ORDER BY ID_MOUVEMENT + 0"));
             q->LierPositions({type, qlonglong(id)});
             for (q->Ouvrir(); !q->Eof(); q->Suivant())
                 mouvements.push_back(q->Champ(0).Entier64());

@@ -84,7 +84,7 @@ int32_t ArticleParCode(const QString& code)
     if (t.isEmpty())
         return 0;
     // Looked up for every code typed in a line: its statement is kept.
-    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE = ? ORDER BY ID_ARTICLE"));
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE = ? ORDER BY ID_ARTICLE + 0"));
     q->Lier(0, t);
     return q->Ouvrir() ? q->Champ(0).Entier() : 0;
 }
@@ -95,7 +95,7 @@ int32_t ArticleParCodeBarre(const QString& codeBarre)
     if (t.isEmpty())
         return 0;
     return Connexion().ScalaireEntier(
-        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE_BARRE = ? ORDER BY ID_ARTICLE"), {t}, 0);
+        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE_BARRE = ? ORDER BY ID_ARTICLE + 0"), {t}, 0);
 }
 
 int32_t FournisseurParCode(const QString& code, QString& nom)
@@ -104,7 +104,7 @@ int32_t FournisseurParCode(const QString& code, QString& nom)
     const QString t = Rogner(code);
     if (t.isEmpty())
         return 0;
-    auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 ID_TIERS, NOM FROM V_FOURNISSEURS WHERE CODE = ? ORDER BY ID_TIERS"));
+    auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 ID_TIERS, NOM FROM V_FOURNISSEURS WHERE CODE = ? ORDER BY ID_TIERS + 0"));
     q->Lier(0, t);
     if (!q->Ouvrir())
         return 0;

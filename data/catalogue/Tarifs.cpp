@@ -1,5 +1,6 @@
 #include "data/catalogue/Tarifs.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -392,6 +393,8 @@ int32_t TxTarifs::Enregistrer(TxLigneTarif& ligne)
             throw EZov(Traduire(QStringLiteral("Cette ligne de tarif a été modifiée par un autre poste depuis son ouverture. "
                                                "Rechargez-la avant d'enregistrer.")));
         q.reset();
+        if (id <= 0)
+            NoterCreation(QStringLiteral("ARTICLES_TARIFS"), QStringLiteral("ID_TARIF"), nouveau);
         SynchroniserPaliers(TablePaliersLigne, QStringLiteral("ID_TARIF"), nouveau, l.Regles);
     });
     ligne = l;
@@ -510,6 +513,8 @@ int32_t TxTarifs::EnregistrerException(TxExceptionTarif& exception)
             throw EZov(Traduire(QStringLiteral("Cette exception tarifaire a été modifiée par un autre poste depuis son "
                                                "ouverture. Rechargez-la avant d'enregistrer.")));
         q.reset();
+        if (id <= 0)
+            NoterCreation(QStringLiteral("TARIFS_EXCEPTIONS"), QStringLiteral("ID_EXCEPTION"), nouveau);
         SynchroniserPaliers(TablePaliersException, QStringLiteral("ID_EXCEPTION"), nouveau, x.Regles);
     });
     exception = x;

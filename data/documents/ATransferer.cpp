@@ -120,7 +120,7 @@ QVector<TxBrouillonIssu> BrouillonsIssus(qint64 idOrigine, const QString& typeCi
     auto q = Connexion().Requete(
         QStringLiteral("SELECT P.ID_PIECE, P.TYPE_PIECE, P.DATE_PIECE, "
                        "(SELECT COUNT(*) FROM %2 L WHERE L.ID_PIECE = P.ID_PIECE) AS NB "
-                       "FROM %1 P WHERE P.ETAT = 'BROUILLON' AND %3 ORDER BY P.ID_PIECE")
+                       "FROM %1 P WHERE P.ETAT = 'BROUILLON' AND %3 ORDER BY P.ID_PIECE + 0")
             .arg(TableDeId(idOrigine), TableLignesDeId(idOrigine), ConditionIssuesDe(idOrigine, QStringLiteral("P"))));
     const bool cibleAcompte = EstTypeAcompte(typeCible);
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant()) {

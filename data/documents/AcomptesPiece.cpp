@@ -310,7 +310,7 @@ QVector<qint64> AcomptesDeduits(qint64 idPiece)
     if (idPiece <= 0)
         return r;
     auto q = Connexion().Requete(QStringLiteral("SELECT ID_PIECE FROM ") + TableDeId(idPiece)
-                                 + QStringLiteral(" WHERE ID_DEDUITE_PAR = :F AND TYPE_PIECE = :T ORDER BY ID_PIECE"));
+                                 + QStringLiteral(" WHERE ID_DEDUITE_PAR = :F AND TYPE_PIECE = :T ORDER BY ID_PIECE + 0"));
     q->Lier(QStringLiteral("F"), idPiece);
     q->Lier(QStringLiteral("T"), EstIdAchat(idPiece) ? QStringLiteral("ACOFOU") : QStringLiteral("ACOCLI"));
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())

@@ -20,7 +20,7 @@ namespace {
 
 const char* const kSqlPrincipal =
     "SELECT ID_ART_FOURN, ID_TIERS FROM ARTICLES_FOURNISSEURS WHERE ID_ARTICLE = ? AND PRINCIPAL = TRUE "
-    "ORDER BY ID_ART_FOURN ROWS 1";
+    "ORDER BY ID_ART_FOURN + 0 ROWS 1";
 
 // Trimmed and upper-cased; blank is the company; anything else is refused.
 QString ModeNormalise(const QString& mode)

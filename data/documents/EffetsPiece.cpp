@@ -120,7 +120,7 @@ void AnnulerEffets(const TxPieceVente& piece, qint64 idPiece, const QString& mot
     {
         auto q = Connexion().Requete(QStringLiteral(
             "SELECT ID_MOUVEMENT FROM MOUVEMENTS_STOCK WHERE TYPE_DOC_SOURCE = ? AND ID_DOC_SOURCE = ? AND ETAT = 'VALIDE' "
-            "ORDER BY ID_MOUVEMENT"));
+            "ORDER BY ID_MOUVEMENT + 0"));
         q->LierPositions({piece.TypePiece, idPiece});
         for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
             mouvements << q->Champ(0).Entier64();

@@ -18,16 +18,6 @@ constexpr int LongueurTexte = 250;
 
 int32_t Limite(int32_t nombre) { return nombre > 0 ? nombre : 12; }
 
-// Only a to z change: the codes are compared as the user types them.
-QString MajusculesAscii(const QString& texte)
-{
-    QString r = texte;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    return r;
-}
-
 // Code, label and active flag of the articles of an open query, as read.
 QVector<TxCodeLibelle> Propositions(TxRequete& q)
 {
@@ -172,7 +162,7 @@ int32_t ArticleParCode(const QString& code)
     if (t.isEmpty())
         return 0;
     return Connexion().ScalaireEntier(
-        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE = ? ORDER BY ID_ARTICLE"), {t}, 0);
+        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE = ? ORDER BY ID_ARTICLE + 0"), {t}, 0);
 }
 
 int32_t ArticleParCodeBarre(const QString& codeBarre)
@@ -181,7 +171,7 @@ int32_t ArticleParCodeBarre(const QString& codeBarre)
     if (t.isEmpty())
         return 0;
     return Connexion().ScalaireEntier(
-        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE_BARRE = ? ORDER BY ID_ARTICLE"), {t}, 0);
+        QStringLiteral("SELECT FIRST 1 ID_ARTICLE FROM ARTICLES WHERE CODE_BARRE = ? ORDER BY ID_ARTICLE + 0"), {t}, 0);
 }
 
 QVector<TxCodeLibelle> ChercherArticles(const QString& texte, int32_t nombre)

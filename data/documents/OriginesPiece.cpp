@@ -43,8 +43,8 @@ QVector<qint64> PiecesIssuesParLignes(qint64 idPiece)
     QVector<qint64> ids;
     if (idPiece <= 0)
         return ids;
-    auto q = Connexion().Requete(QStringLiteral("SELECT L.ID_PIECE FROM ") + TableLignesDeId(idPiece)
-                                 + QStringLiteral(" L WHERE L.ID_PIECE_ORIGINE = ? GROUP BY L.ID_PIECE ORDER BY L.ID_PIECE"));
+    auto q = Connexion().Requete(QStringLiteral("SELECT L.ID_PIECE + 0 FROM ") + TableLignesDeId(idPiece)
+                                 + QStringLiteral(" L WHERE L.ID_PIECE_ORIGINE = ? GROUP BY 1 ORDER BY 1"));
     q->Lier(0, idPiece);
     for (bool ligne = q->Ouvrir(); ligne; ligne = q->Suivant())
         ids << q->Champ(0).Entier64();
@@ -83,7 +83,7 @@ QVector<TxCodeLibelle> PiecesIssues(qint64 idPiece)
     auto q = Connexion().Requete(QStringLiteral("SELECT P.ID_PIECE, P.TYPE_PIECE, COALESCE(P.NUMERO, '') AS NUMERO, "
                                                 "COALESCE(P.SUIVI, '') AS SUIVI FROM ")
                                  + Preneurs(idPiece) + QStringLiteral(" I JOIN ") + TableDeId(idPiece)
-                                 + QStringLiteral(" P ON P.ID_PIECE = I.ID_PIECE ORDER BY P.ID_PIECE"));
+                                 + QStringLiteral(" P ON P.ID_PIECE = I.ID_PIECE ORDER BY P.ID_PIECE + 0"));
     q->Lier(QStringLiteral("ORIGINE"), idPiece);
     for (bool ligne = q->Ouvrir(); ligne; ligne = q->Suivant()) {
         TxCodeLibelle e;
@@ -106,7 +106,7 @@ QString DocumentsIssus(qint64 idPiece)
     auto q = Connexion().Requete(QStringLiteral("SELECT P.TYPE_PIECE, COALESCE(P.NUMERO, '') AS NUMERO FROM ")
                                  + Preneurs(idPiece) + QStringLiteral(" I JOIN ") + TableDeId(idPiece)
                                  + QStringLiteral(" P ON P.ID_PIECE = I.ID_PIECE WHERE ") + Vivante(QStringLiteral("P"))
-                                 + QStringLiteral(" ORDER BY P.ID_PIECE"));
+                                 + QStringLiteral(" ORDER BY P.ID_PIECE + 0"));
     q->Lier(QStringLiteral("ORIGINE"), idPiece);
     QStringList textes;
     for (bool ligne = q->Ouvrir(); ligne; ligne = q->Suivant())

@@ -2,6 +2,7 @@
 #include "core/DroitsEnVigueur.h"
 
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Session.h"
@@ -298,6 +299,7 @@ qint64 NouvelleVersion(qint64 idPiece)
                                              {type, numero, version + 1}, 0);
         if (nouvelle <= 0)
             throw EZov(Traduire(QStringLiteral("La nouvelle version n'a pas été créée.")));
+        NoterCreation(table, QStringLiteral("ID_PIECE"), nouvelle);
 
         const QString lignes =
             Colonnes(tableLignes, {QStringLiteral("ID_LIGNE"), QStringLiteral("ID_PIECE"), QStringLiteral("CREE_LE"),
@@ -338,7 +340,7 @@ QString CourrielDestinataire(const TxPieceVente& piece)
     if (r.isEmpty() && piece.IdTiers > 0)
         r = Rogner(Connexion().ScalaireChaine(
             QStringLiteral("SELECT FIRST 1 EMAIL FROM TIERS_CONTACTS WHERE ID_TIERS = ? AND ACTIF AND EMAIL IS NOT NULL AND "
-                           "TRIM(EMAIL) <> '' ORDER BY ID_CONTACT"),
+                           "TRIM(EMAIL) <> '' ORDER BY ID_CONTACT + 0"),
             {piece.IdTiers}, {}));
     return r;
 }

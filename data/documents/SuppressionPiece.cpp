@@ -163,7 +163,7 @@ TxResultatSuppression SupprimerProvisoire(qint64 idPiece, const TxOptionsSuppres
         {
             auto q = Connexion().Requete(QStringLiteral("SELECT DISTINCT P.ID_PIECE, P.TYPE_PIECE, P.DATE_PIECE FROM ") + table
                                          + QStringLiteral(" P WHERE P.ETAT = 'BROUILLON' AND ") + ConditionIssuesDe(idPiece, QStringLiteral("P"))
-                                         + QStringLiteral(" ORDER BY P.ID_PIECE"));
+                                         + QStringLiteral(" ORDER BY P.ID_PIECE + 0"));
             for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant())
                 brouillons << Format(Traduire(QStringLiteral("%s brouillon du %s")),
                                      {LibelleType(Rogner(q->Champ("TYPE_PIECE").Texte())), Jour(q->Champ("DATE_PIECE").Date())});

@@ -1,4 +1,5 @@
 #include "data/lists/Dispositions.h"
+#include "core/EnregistrementIncertain.h"
 
 #include "core/Connexion.h"
 #include "core/Langue.h"
@@ -62,7 +63,7 @@ bool EstDoublon(const std::exception& e)
 // insert that loses to another workstation's updates the winner's row.
 void Ecrire(const QString& cle, const QString& portee, const QString& nom, int32_t utilisateur, const QString& texte)
 {
-    Connexion().DansTransaction([&] {
+    TxTenuePoste::DansTransaction(Connexion(), [&] {
         if (MettreAJour(cle, portee, nom, utilisateur, texte) > 0)
             return;
         try {
@@ -163,7 +164,7 @@ void TxDispositions::EnregistrerNommee(const QString& cleListe, const QString& n
 
 void TxDispositions::Supprimer(const QString& cleListe, const QString& nom, bool maison)
 {
-    Connexion().DansTransaction([&] {
+    TxTenuePoste::DansTransaction(Connexion(), [&] {
         TxRequete q(Connexion(), QStringLiteral("DELETE FROM LISTES_DISPOSITIONS WHERE ") + Identite);
         q.Lier(QStringLiteral("L"), cleListe).Lier(QStringLiteral("P"), maison ? Maison : Nommee);
         q.Lier(QStringLiteral("N"), nom).Lier(QStringLiteral("U"), maison ? 0 : Utilisateur());
@@ -174,7 +175,7 @@ void TxDispositions::Supprimer(const QString& cleListe, const QString& nom, bool
 void TxDispositions::OublierEtat(const QString& cleListe)
 {
     try {
-        Connexion().DansTransaction([&] {
+        TxTenuePoste::DansTransaction(Connexion(), [&] {
             Connexion().Executer(QStringLiteral("DELETE FROM LISTES_DISPOSITIONS WHERE CLE_LISTE = ? AND PORTEE = 'ETAT' "
                                                 "AND ID_UTILISATEUR = ?"),
                                  {cleListe, Utilisateur()});
@@ -226,7 +227,7 @@ bool TxDispositions::ChargerImposee(const QString& cleListe, TxDispositionListe&
 
 void TxDispositions::Imposer(const QString& cleListe, const QString& nom, bool imposee)
 {
-    Connexion().DansTransaction([&] {
+    TxTenuePoste::DansTransaction(Connexion(), [&] {
         Connexion().Executer(QStringLiteral("UPDATE LISTES_DISPOSITIONS SET IMPOSEE = FALSE WHERE CLE_LISTE = ? AND PORTEE = 'MAISON'"),
                              {cleListe});
         if (imposee)

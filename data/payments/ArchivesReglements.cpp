@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/payments/EcartsArchives.h"
 #include "data/payments/FichierArchive.h"
@@ -34,7 +35,7 @@ QHash<qint64, QVector<TxDocumentPaye>> DocumentsPayes(const TxTeteCloture& c)
     QHash<qint64, QVector<TxDocumentPaye>> r;
     // The year's payments by their date, then their allocations: "+ 0"
     // keeps the engine from reading every allocation of every year.
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = ConnexionCourante().Requete(QStringLiteral(
         "SELECT AF.ID_REGLEMENT, P.NUMERO, AF.MONTANT FROM REGLEMENTS_CLIENTS_AFFECTATIONS AF "
         "JOIN REGLEMENTS_CLIENTS R ON R.ID_REGLEMENT + 0 = AF.ID_REGLEMENT "
         "LEFT JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = AF.ID_ECHEANCE "
@@ -73,7 +74,7 @@ QString TxArchivesReglements::Construire(qint64 idCloture)
     // the addresses of every customer in key order for each payment. A
     // validated payment also gives the rendering its fingerprint covers
     // and the fingerprint before it (the purge's anchor under its rank).
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = ConnexionCourante().Requete(QStringLiteral(
         "SELECT R.ID_REGLEMENT, R.ORDRE_CHAINE, R.NUMERO, R.NATURE, R.DATE_REGLEMENT, T.CODE AS CODE_CLIENT, "
         "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = R.ID_TIERS "
         "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE + 0), T.CODE) AS NOM_CLIENT, "
@@ -141,7 +142,7 @@ qint64 TxArchivesReglements::Ecrire(qint64 idCloture)
 TxArchiveReglements TxArchivesReglements::DeCloture(qint64 idCloture)
 {
     TxArchiveReglements a;
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = ConnexionCourante().Requete(QStringLiteral(
         "SELECT ID_ARCHIVE, ID_CLOTURE, ANNEE, NB, TOTAL, NOM_FICHIER, EMPREINTE, CREE_LE FROM ARCHIVES_REGLEMENTS "
         "WHERE ID_CLOTURE = ?"));
     q->LierPositions({Id64(idCloture)});
@@ -161,7 +162,7 @@ TxArchiveReglements TxArchivesReglements::DeCloture(qint64 idCloture)
 
 QString TxArchivesReglements::Texte(qint64 idArchive)
 {
-    auto q = Connexion().Requete(QStringLiteral("SELECT FICHIER FROM ARCHIVES_REGLEMENTS WHERE ID_ARCHIVE = ?"));
+    auto q = ConnexionCourante().Requete(QStringLiteral("SELECT FICHIER FROM ARCHIVES_REGLEMENTS WHERE ID_ARCHIVE = ?"));
     q->LierPositions({Id64(idArchive)});
     return q->Ouvrir() ? QString::fromUtf8(q->Champ(0).Octets()) : QString();
 }
@@ -176,7 +177,7 @@ TxVerificationArchives TxArchivesReglements::Verifier()
     };
     QVector<TxLue> archives;
     {
-        auto q = Connexion().Requete(
+        auto q = ConnexionCourante().Requete(
             QStringLiteral("SELECT ANNEE, FICHIER, EMPREINTE, ID_CLOTURE FROM ARCHIVES_REGLEMENTS ORDER BY ANNEE"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
             archives.push_back({q->Champ(0).Entier(), QString::fromUtf8(q->Champ(1).Octets()), Rogner(q->Champ(2).Texte()),

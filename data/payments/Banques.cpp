@@ -1,4 +1,5 @@
 #include "data/payments/Banques.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -139,6 +140,7 @@ int32_t TxBanques::Enregistrer(TxBanque& banque)
             q->LierPositions(valeurs);
             q->Executer();
             id = q->Champ(0).Entier();
+            NoterCreation(QStringLiteral("BANQUES"), QStringLiteral("ID_BANQUE"), id);
         }
     });
     banque = Lire(id);

@@ -1,11 +1,13 @@
 #include "data/payments/Clotures.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Echecs.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Objet.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "core/ValeursSql.h"
 #include "data/payments/ArchivesReglements.h"
@@ -145,7 +147,7 @@ qint64 TxClotures::CloturerMois(DateHeure date)
             QVector<qint64> ouverts;
             auto q = Connexion().Requete(QStringLiteral(
                 "SELECT ID_REGLEMENT FROM REGLEMENTS_CLIENTS WHERE DATE_REGLEMENT BETWEEN ? AND ? AND VALIDE_LE IS NULL "
-                "ORDER BY ID_REGLEMENT"));
+                "ORDER BY ID_REGLEMENT + 0"));
             q->LierPositions({du, au});
             for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
                 ouverts.push_back(q->Champ(0).Entier64());
@@ -239,6 +241,9 @@ int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee
                           const std::function<void(int32_t annee, int rang, int nombre)>& archive,
                           const std::function<void(DateHeure du, int rang, int nombre)>& mois)
 {
+    // The dossier's own catch-up at the session's start, no person's save:
+    // a closure whose answer is lost is done again at the next one.
+    const TxTenuePoste tenue;
     const DateHeure jour = Jour(date);
     int n = 0;
     bool cede = false;
@@ -405,7 +410,7 @@ QString TxBilanRattrapage::Resume() const
 TxVerificationClotures TxClotures::Verifier()
 {
     TxVerificationClotures v;
-    auto q = Connexion().Requete(
+    auto q = ConnexionCourante().Requete(
         QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_RAISON, R_ROMPUE, R_NATURE, R_DU FROM SP_VERIFIER_CLOTURES"));
     try {
         if (q->Ouvrir()) {

@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/MoyensPaiement.h"
@@ -73,9 +74,9 @@ QHash<QString, Monnaie> Poses(const QString& documents)
 // payment may still post later what it had not posed).
 bool EstAnnule(const QString& numero)
 {
-    return Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS A JOIN REGLEMENTS_CLIENTS R "
-                                                     "ON R.ID_REGLEMENT = A.ID_ANNULE WHERE R.NUMERO = ? AND A.VALIDE_LE IS NOT NULL"),
-                                      {numero}, 0)
+    return ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS A JOIN REGLEMENTS_CLIENTS R "
+                                                             "ON R.ID_REGLEMENT = A.ID_ANNULE WHERE R.NUMERO = ? AND A.VALIDE_LE IS NOT NULL"),
+                                              {numero}, 0)
            > 0;
 }
 
@@ -108,7 +109,7 @@ struct TxClotureAnnee {
 TxClotureAnnee ClotureDeLAnnee(int32_t annee)
 {
     TxClotureAnnee c;
-    auto q = Connexion().Requete(
+    auto q = ConnexionCourante().Requete(
         QStringLiteral("SELECT ID_CLOTURE, EMPREINTE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE' AND DU = ?"));
     q->LierPositions({QDate(annee, 1, 1)});
     if (q->Ouvrir()) {
@@ -129,7 +130,7 @@ QStringList EcartsArchive(const TxArchiveLue& archive, qint64 idCloture, const Q
     qint64 ancreOrdre = 0;
     QDate ancreAu;
     {
-        auto q = Connexion().Requete(QStringLiteral("SELECT ANCRE_ORDRE, ANCRE_AU FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1"));
+        auto q = ConnexionCourante().Requete(QStringLiteral("SELECT ANCRE_ORDRE, ANCRE_AU FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1"));
         if (q->Ouvrir()) {
             ancreOrdre = q->Champ(0).Entier64();
             ancreAu = q->Champ(1).Date().VersDate();
@@ -144,7 +145,7 @@ QStringList EcartsArchive(const TxArchiveLue& archive, qint64 idCloture, const Q
         if (it != codesConnus.cend())
             return *it;
         const bool connu =
-            Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = ?"), {code}, 0) > 0;
+            ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = ?"), {code}, 0) > 0;
         codesConnus.insert(code, connu);
         return connu;
     };
@@ -207,7 +208,7 @@ QString NumeroDuRangArchive(qint64 ordre, int32_t& annee)
 {
     annee = 0;
     const QString rang = QString::number(ordre);
-    auto q = Connexion().Requete(QStringLiteral("SELECT ANNEE, FICHIER FROM ARCHIVES_REGLEMENTS ORDER BY ANNEE"));
+    auto q = ConnexionCourante().Requete(QStringLiteral("SELECT ANNEE, FICHIER FROM ARCHIVES_REGLEMENTS ORDER BY ANNEE"));
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
         const TxArchiveLue a = LireArchive(QString::fromUtf8(q->Champ(1).Octets()));
         for (const QStringList& l : a.Lignes)

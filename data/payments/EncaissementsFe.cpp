@@ -8,6 +8,7 @@
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/TvaEncaissements.h"
+#include "data/reference/AdresseFacturation.h"
 #include "data/reference/Societe.h"
 
 #include <QHash>
@@ -38,9 +39,8 @@ QString ListeIds(const QVector<qint64>& ids, qsizetype debut, qsizetype n)
     return t.join(u',');
 }
 
-const QString SqlNomClient = QStringLiteral(
-    "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-    "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE)");
+const QString SqlNomClient =
+    QStringLiteral("COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS")) + QStringLiteral(", T.CODE)");
 
 // One allocation read from the database.
 struct TxPart {
@@ -374,7 +374,7 @@ TxFluxFacture TxFluxFactures::Lire(int32_t idFlux)
 QVector<TxFluxFacture> TxFluxFactures::DuDocument(qint64 idPiece)
 {
     QVector<TxFluxFacture> r;
-    auto q = Connexion().RequeteGardee(SqlFlux + QStringLiteral("WHERE ID_PIECE = :P AND SENS = 'EMIS' ORDER BY ID_FLUX"));
+    auto q = Connexion().RequeteGardee(SqlFlux + QStringLiteral("WHERE ID_PIECE = :P AND SENS = 'EMIS' ORDER BY ID_FLUX + 0"));
     q->Lier(QStringLiteral("P"), Id64(idPiece));
     for (bool l = q->Ouvrir(); l && !q->Eof(); l = q->Suivant())
         r << FluxCourant(*q);
@@ -649,7 +649,7 @@ int TxEncaissementsFe::Renvoyer()
 {
     QVector<qint64> ids;
     auto q = Connexion().Requete(
-        QStringLiteral("SELECT ID_ENCAISSEMENT FROM FE_ENCAISSEMENTS WHERE ETAT = 'A_ENVOYER' ORDER BY ID_ENCAISSEMENT"));
+        QStringLiteral("SELECT ID_ENCAISSEMENT FROM FE_ENCAISSEMENTS WHERE ETAT = 'A_ENVOYER' ORDER BY ID_ENCAISSEMENT + 0"));
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
         ids.push_back(q->Champ(0).Entier64());
     q->Fermer();

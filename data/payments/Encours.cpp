@@ -22,7 +22,7 @@ Monnaie NonTransforme(int32_t idTiers, qint64 idPiece, const QVariantList& types
     double total = 0;
     auto q = Connexion().Requete(
         QStringLiteral("SELECT SUM(CAST(L.MONTANT_TTC AS DOUBLE PRECISION) * (L.QUANTITE - COALESCE(L.QUANTITE_TRANSFORMEE, 0)) "
-                       "/ L.QUANTITE) FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE "
+                       "/ L.QUANTITE) FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE + 0 = L.ID_PIECE "
                        "WHERE P.ID_TIERS = ? AND P.ID_PIECE <> ? AND P.TYPE_PIECE IN (%1) AND P.ETAT IN (?, ?) "
                        "AND COALESCE(P.SUIVI, '') <> ? AND L.QUANTITE > 0 AND COALESCE(L.SOLDE, FALSE) = FALSE "
                        "AND COALESCE(L.QUANTITE_TRANSFORMEE, 0) < L.QUANTITE")

@@ -153,7 +153,7 @@ bool ValiderReglement(qint64 id, const QString& geste)
         return false;
     QVector<qint64> echeances;
     auto q = Connexion().Requete(QStringLiteral("SELECT ID_ECHEANCE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ? "
-                                                "ORDER BY ID_AFFECTATION"));
+                                                "ORDER BY ID_AFFECTATION + 0"));
     q->Lier(0, QVariant::fromValue<qlonglong>(id));
     for (bool l = q->Ouvrir(); l; l = q->Suivant())
         echeances << q->Champ(0).Entier64();

@@ -10,6 +10,7 @@
 #include "data/documents/Ventes.h"      // NomType
 #include "data/payments/CotesEcheances.h"
 #include "data/payments/EcheancesSaisies.h"
+#include "data/reference/AdresseFacturation.h"
 
 #include <QDate>
 
@@ -57,8 +58,8 @@ const QString SqlEcheances = QStringLiteral(
     "E.MODE_REGLEMENT, E.LITIGE, E.NIVEAU_RELANCE, E.RELANCEE_LE, E.NOTE, E.ID_PIECE_INDEMNITE, "
     "E.VERSION_LIGNE, P.TYPE_PIECE, P.NUMERO AS NUMERO_PIECE, P.DATE_PIECE, P.FACT_NOM AS NOM_PIECE, "
     "T.CODE AS CODE_TIERS, "
-    "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-    "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM_TIERS "
+    "COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS")) +
+    QStringLiteral(", T.CODE) AS NOM_TIERS "
     "FROM PIECES_VENTE_ECHEANCES E "
     "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
     "JOIN TIERS T ON T.ID_TIERS = E.ID_TIERS ");

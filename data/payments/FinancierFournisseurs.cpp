@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Types.h"
 #include "data/payments/CotesEcheances.h"
+#include "data/reference/AdresseFacturation.h"
 
 namespace zov {
 
@@ -14,8 +15,8 @@ const QString SqlEcheances = QStringLiteral(
     "SELECT E.ID_ECHEANCE, E.ID_PIECE, E.NUMERO, E.ID_TIERS, E.DATE_ECHEANCE, E.MONTANT, E.REGLE, "
     "E.MODE_REGLEMENT, E.LITIGE, E.NOTE, E.VERSION_LIGNE, P.TYPE_PIECE, P.NUMERO AS NUMERO_PIECE, P.DATE_PIECE, "
     "T.CODE AS CODE_TIERS, "
-    "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-    "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM_TIERS "
+    "COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS")) +
+    QStringLiteral(", T.CODE) AS NOM_TIERS "
     "FROM PIECES_ACHAT_ECHEANCES E "
     "JOIN PIECES_ACHAT P ON P.ID_PIECE = E.ID_PIECE "
     "JOIN TIERS T ON T.ID_TIERS = E.ID_TIERS ");

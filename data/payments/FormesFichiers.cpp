@@ -1,6 +1,7 @@
 #include "data/payments/FormesFichiers.h"
 
 #include "core/Connexion.h"
+#include "core/TacheFond.h"
 #include "core/Versions.h"
 
 #include <QCryptographicHash>
@@ -40,7 +41,7 @@ QString LigneSociete()
 {
     QString raison;
     QString siret;
-    auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE, SIRET FROM SOCIETES ORDER BY ID_SOCIETE"));
+    auto q = ConnexionCourante().Requete(QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE, SIRET FROM SOCIETES ORDER BY ID_SOCIETE"));
     if (q->Ouvrir()) {
         raison = q->Champ(0).Texte();
         siret = q->Champ(1).Texte();

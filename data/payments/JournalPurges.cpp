@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 
 #include <QDate>
@@ -18,7 +19,7 @@ const QString SelectPurge = QStringLiteral(
 TxPurgeFaite Lire(const QString& sql, const QVariantList& valeurs)
 {
     TxPurgeFaite p;
-    auto q = Connexion().Requete(sql);
+    auto q = ConnexionCourante().Requete(sql);
     q->LierPositions(valeurs);
     if (!q->Ouvrir())
         return p;
@@ -40,7 +41,7 @@ TxPurgeFaite PurgeJusqua(DateHeure au)
 TxPurgeFaite DernierePurge(int32_t* nombre)
 {
     if (nombre)
-        *nombre = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PURGES"), {}, 0);
+        *nombre = ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PURGES"), {}, 0);
     return Lire(SelectPurge + QStringLiteral("ORDER BY P.ID_PURGE DESC"), {});
 }
 

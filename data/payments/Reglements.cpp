@@ -63,7 +63,7 @@ TxReglement TxReglements::Lire(qint64 id)
 QVector<TxReglement> TxReglements::DuTiers(int32_t idTiers)
 {
     QVector<TxReglement> r;
-    auto q = Connexion().Requete(SqlReglements + QStringLiteral("WHERE R.ID_TIERS = ? ORDER BY R.DATE_REGLEMENT, R.ID_REGLEMENT"));
+    auto q = Connexion().Requete(SqlReglements + QStringLiteral("WHERE R.ID_TIERS = ? ORDER BY R.DATE_REGLEMENT + 0, R.ID_REGLEMENT"));
     q->Lier(0, idTiers);
     for (bool l = q->Ouvrir(); l; l = q->Suivant())
         r.append(ReglementDeRequete(*q));
@@ -84,14 +84,14 @@ QVector<TxAffectation> TxReglements::LireAffectations(const QString& sql, qint64
 QVector<TxAffectation> TxReglements::AffectationsDuReglement(qint64 id)
 {
     return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
-                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ? ORDER BY ID_AFFECTATION"),
+                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ? ORDER BY ID_AFFECTATION + 0"),
                             id);
 }
 
 QVector<TxAffectation> TxReglements::AffectationsDeLEcheance(qint64 idEcheance)
 {
     return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
-                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_ECHEANCE = ? ORDER BY ID_AFFECTATION"),
+                                           "REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_ECHEANCE = ? ORDER BY ID_AFFECTATION + 0"),
                             idEcheance);
 }
 
@@ -318,11 +318,13 @@ QString TxReglements::MotifBlocage(const TxReglement& r)
 
 Monnaie TxReglements::Credit(int32_t idTiers)
 {
+    // The customer's payments lead, each one's allocations read beside it
+    // through their payment's index: a join of the two tables let stale
+    // index statistics start from every allocation of the dossier.
     return Connexion().ScalaireDevise(
-        QStringLiteral("SELECT COALESCE(SUM(R.MONTANT), 0) - COALESCE((SELECT SUM(A.MONTANT) FROM REGLEMENTS_CLIENTS_AFFECTATIONS A "
-                       "JOIN REGLEMENTS_CLIENTS R2 ON R2.ID_REGLEMENT = A.ID_REGLEMENT WHERE R2.ID_TIERS = ?), 0) "
-                       "FROM REGLEMENTS_CLIENTS R WHERE R.ID_TIERS = ?"),
-        {idTiers, idTiers}, Monnaie());
+        QStringLiteral("SELECT COALESCE(SUM(R.MONTANT - COALESCE((SELECT SUM(A.MONTANT) FROM REGLEMENTS_CLIENTS_AFFECTATIONS A "
+                       "WHERE A.ID_REGLEMENT = R.ID_REGLEMENT), 0)), 0) FROM REGLEMENTS_CLIENTS R WHERE R.ID_TIERS = ?"),
+        {idTiers}, Monnaie());
 }
 
 QString TxReglements::ExpressionEtat()

@@ -193,14 +193,14 @@ QVector<TxAffectation> TxReglementsFournisseurs::LireAffectations(const QString&
 QVector<TxAffectation> TxReglementsFournisseurs::AffectationsDuReglement(qint64 id)
 {
     return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
-                                           "REGLEMENTS_FOU_AFFECTATIONS WHERE ID_REGLEMENT = ? ORDER BY ID_AFFECTATION"),
+                                           "REGLEMENTS_FOU_AFFECTATIONS WHERE ID_REGLEMENT = ? ORDER BY ID_AFFECTATION + 0"),
                             id);
 }
 
 QVector<TxAffectation> TxReglementsFournisseurs::AffectationsDeLEcheance(qint64 idEcheance)
 {
     return LireAffectations(QStringLiteral("SELECT ID_AFFECTATION, ID_REGLEMENT, ID_ECHEANCE, MONTANT FROM "
-                                           "REGLEMENTS_FOU_AFFECTATIONS WHERE ID_ECHEANCE = ? ORDER BY ID_AFFECTATION"),
+                                           "REGLEMENTS_FOU_AFFECTATIONS WHERE ID_ECHEANCE = ? ORDER BY ID_AFFECTATION + 0"),
                             idEcheance);
 }
 
@@ -430,11 +430,11 @@ int TxReglementsFournisseurs::SolderHistorique(const QVector<qint64>& idsEcheanc
 
 Monnaie TxReglementsFournisseurs::Credit(int32_t idFournisseur)
 {
+    // As the customers' credit: the supplier's payments lead.
     return Connexion().ScalaireDevise(
-        QStringLiteral("SELECT COALESCE(SUM(R.MONTANT), 0) - COALESCE((SELECT SUM(A.MONTANT) FROM REGLEMENTS_FOU_AFFECTATIONS A "
-                       "JOIN REGLEMENTS_FOURNISSEURS R2 ON R2.ID_REGLEMENT = A.ID_REGLEMENT WHERE R2.ID_TIERS = ?), 0) "
-                       "FROM REGLEMENTS_FOURNISSEURS R WHERE R.ID_TIERS = ?"),
-        {idFournisseur, idFournisseur}, Monnaie());
+        QStringLiteral("SELECT COALESCE(SUM(R.MONTANT - COALESCE((SELECT SUM(A.MONTANT) FROM REGLEMENTS_FOU_AFFECTATIONS A "
+                       "WHERE A.ID_REGLEMENT = R.ID_REGLEMENT), 0)), 0) FROM REGLEMENTS_FOURNISSEURS R WHERE R.ID_TIERS = ?"),
+        {idFournisseur}, Monnaie());
 }
 
 QString TxReglementsFournisseurs::ExpressionEtat()

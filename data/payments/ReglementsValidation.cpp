@@ -5,10 +5,12 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "core/TacheFond.h"
 #include "data/catalogue/Ingredients.h"
 #include "data/payments/EcartsArchives.h"
 #include "data/payments/EtapesReglements.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/AdresseFacturation.h"
 
 #include <QHash>
 
@@ -28,8 +30,8 @@ const QString SqlOuvertes = QStringLiteral(
     "E.MODE_REGLEMENT, E.LITIGE, E.NIVEAU_RELANCE, E.RELANCEE_LE, E.NOTE, E.ID_PIECE_INDEMNITE, "
     "E.VERSION_LIGNE, P.TYPE_PIECE, P.NUMERO AS NUMERO_PIECE, P.DATE_PIECE, P.FACT_NOM AS NOM_PIECE, "
     "T.CODE AS CODE_TIERS, "
-    "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-    "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM_TIERS "
+    "COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS")) +
+    QStringLiteral(", T.CODE) AS NOM_TIERS "
     "FROM PIECES_VENTE_ECHEANCES E "
     "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
     "JOIN TIERS T ON T.ID_TIERS = E.ID_TIERS "
@@ -292,7 +294,7 @@ TxVerificationReglements TxReglements::VerifierChaine()
 {
     TxVerificationReglements v;
     DansGardesReglements([&] {
-        auto q = Connexion().Requete(
+        auto q = ConnexionCourante().Requete(
             QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_NUMERO_ROMPU, R_MOTIF, R_ROMPUE, R_ORDRE_MANQUANT FROM SP_VERIFIER_REGLEMENTS_CLIENTS"));
         if (!q->Ouvrir())
             return;

@@ -12,6 +12,7 @@
 #include "data/payments/Financier.h"
 #include "data/payments/NiveauxRelance.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/AdresseFacturation.h"
 
 #include <algorithm>
 
@@ -27,9 +28,8 @@ const QString CleRelances = QStringLiteral("FINANCIER.RELANCES_CLIENTS");
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
-const QString NomTiers = QStringLiteral(
-    "COALESCE((SELECT FIRST 1 NULLIF(TRIM(A.NOM), '') FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-    "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE)");
+const QString NomTiers = QStringLiteral("COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS"), QStringLiteral("NULLIF(TRIM(A.NOM), '')")) +
+                         QStringLiteral(", T.CODE)");
 
 const QString SqlRelances = QStringLiteral(
     "SELECT R.ID_RELANCE, R.ID_TIERS, T.CODE, %1 AS NOM_TIERS, R.NIVEAU, N.LIBELLE AS LIBELLE_NIVEAU, R.ETAT, R.MONTANT, "
@@ -96,9 +96,12 @@ TxRelance CalculerAvec(const QVector<TxNiveauRelance>& niveaux, int32_t idTiers,
     if (niveaux.isEmpty())
         return r;
     Monnaie credits;
+    // The customer's instalments lead, by their customer's index, each
+    // meeting its document by its key: the outer join keeps that order
+    // whatever the index statistics say (every instalment has its document).
     auto q = Connexion().Requete(QStringLiteral(
         "SELECT E.ID_ECHEANCE, E.ID_PIECE, P.TYPE_PIECE, P.NUMERO, P.DATE_PIECE, E.DATE_ECHEANCE, E.MONTANT, E.REGLE, "
-        "E.LITIGE, E.NIVEAU_RELANCE, E.RELANCEE_LE FROM PIECES_VENTE_ECHEANCES E JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
+        "E.LITIGE, E.NIVEAU_RELANCE, E.RELANCEE_LE FROM PIECES_VENTE_ECHEANCES E LEFT JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
         "WHERE E.ID_TIERS = ? AND E.MONTANT <> E.REGLE AND P.SUR_RELEVE IS NOT TRUE "
         "ORDER BY E.DATE_ECHEANCE, E.ID_ECHEANCE"));
     q->Lier(0, idTiers);
@@ -167,14 +170,16 @@ TxRelance TxRelances::Calculer(int32_t idTiers, DateHeure date)
 namespace {
 
 // The customers a run at that day looks at: an overdue, undisputed
-// instalment still owed, the customer not kept out of dunning.
+// instalment still owed, the customer not kept out of dunning. Only the
+// instalments still owed are read (A_REGLER and its index, never the
+// ten years paid), each leading to its document and its customer.
 QVector<int32_t> ClientsARelancer(DateHeure jour)
 {
     QVector<int32_t> clients;
     auto q = Connexion().Requete(QStringLiteral(
-        "SELECT DISTINCT E.ID_TIERS FROM PIECES_VENTE_ECHEANCES E JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
+        "SELECT DISTINCT E.ID_TIERS FROM PIECES_VENTE_ECHEANCES E LEFT JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
         "LEFT JOIN TIERS_CLIENT C ON C.ID_TIERS = E.ID_TIERS "
-        "WHERE E.MONTANT > E.REGLE AND E.MONTANT > 0 AND E.LITIGE IS NOT TRUE AND E.DATE_ECHEANCE < ? "
+        "WHERE E.A_REGLER = TRUE AND E.DATE_ECHEANCE < ? AND E.MONTANT > E.REGLE AND E.MONTANT > 0 AND E.LITIGE IS NOT TRUE "
         "AND C.EXCLURE_RELANCES IS NOT TRUE AND P.SUR_RELEVE IS NOT TRUE ORDER BY E.ID_TIERS"));
     q->Lier(0, financier::DateSql(jour));
     for (bool l = q->Ouvrir(); l; l = q->Suivant())
@@ -362,7 +367,7 @@ QString TxRelances::CourrielClient(int32_t idTiers)
     if (courriel.isEmpty())
         courriel = Rogner(Connexion().ScalaireChaine(
             QStringLiteral("SELECT FIRST 1 EMAIL FROM TIERS_CONTACTS WHERE ID_TIERS = ? AND ACTIF AND EMAIL IS NOT NULL "
-                           "AND TRIM(EMAIL) <> '' ORDER BY ID_CONTACT"),
+                           "AND TRIM(EMAIL) <> '' ORDER BY ID_CONTACT + 0"),
             {idTiers}, {}));
     return courriel;
 }

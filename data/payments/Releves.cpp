@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
 #include "data/payments/Financier.h"
+#include "data/reference/AdresseFacturation.h"
 #include "data/reference/Compteurs.h"
 
 namespace zov {
@@ -17,9 +18,8 @@ const QString EnAttente = QStringLiteral(
     "P.TYPE_PIECE IN ('FACCLI', 'AVOCLI') AND P.SUR_RELEVE IS TRUE AND P.ID_RELEVE IS NULL "
     "AND P.ETAT IS DISTINCT FROM 'BROUILLON'");
 
-const QString NomTiers = QStringLiteral(
-    "COALESCE((SELECT FIRST 1 NULLIF(TRIM(A.NOM), '') FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-    "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE)");
+const QString NomTiers = QStringLiteral("COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS"), QStringLiteral("NULLIF(TRIM(A.NOM), '')")) +
+                         QStringLiteral(", T.CODE)");
 
 } // namespace
 

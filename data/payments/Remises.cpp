@@ -9,6 +9,7 @@
 #include "data/payments/Banques.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/AdresseFacturation.h"
 #include "data/reference/Compteurs.h"
 #include "data/reference/ListesChoix.h"
 
@@ -22,8 +23,8 @@ constexpr int LgNote = 250;
 
 const QString SqlCheques = QStringLiteral(
     "SELECT R.ID_REGLEMENT, R.NUMERO, R.DATE_REGLEMENT, R.ID_TIERS, T.CODE, "
-    "COALESCE((SELECT FIRST 1 NULLIF(TRIM(A.NOM), '') FROM TIERS_ADRESSES A WHERE A.ID_TIERS = R.ID_TIERS "
-    "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM_TIERS, "
+    "COALESCE(") + SqlAdresseFacturation(QStringLiteral("R.ID_TIERS"), QStringLiteral("NULLIF(TRIM(A.NOM), '')")) +
+    QStringLiteral(", T.CODE) AS NOM_TIERS, "
     "R.REFERENCE, R.MONTANT, R.ID_BANQUE, R.VALIDE_LE "
     "FROM REGLEMENTS_CLIENTS R JOIN TIERS T ON T.ID_TIERS = R.ID_TIERS ");
 

@@ -1,6 +1,7 @@
 #include "data/payments/TetesClotures.h"
 
 #include "core/Connexion.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/payments/FormesFichiers.h"
 
@@ -112,8 +113,8 @@ TxFichierEnvoye LireFichierEnvoye(const QString& t)
 QVector<TxFichierEnvoye> FichiersDuTransfert(qint64 idTransfert)
 {
     QVector<TxFichierEnvoye> r;
-    auto q = Connexion().Requete(
-        QStringLiteral("SELECT NOM_FICHIER, FICHIER FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = ? ORDER BY ID_FICHIER"));
+    auto q = ConnexionCourante().Requete(
+        QStringLiteral("SELECT NOM_FICHIER, FICHIER FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_TRANSFERT = ? ORDER BY ID_FICHIER + 0"));
     q->LierPositions({Id64(idTransfert)});
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
         r << TxFichierEnvoye{Rogner(q->Champ(0).Texte()), EmpreinteFichier(q->Champ(1).Octets())};
@@ -188,7 +189,7 @@ TxTeteCloture LireCloture(const TxRequete& q)
 QVector<TxTeteCloture> TxTetesClotures::Clotures()
 {
     QVector<TxTeteCloture> r;
-    auto q = Connexion().Requete(SelectCloture + QStringLiteral("ORDER BY ID_CLOTURE"));
+    auto q = ConnexionCourante().Requete(SelectCloture + QStringLiteral("ORDER BY ID_CLOTURE"));
     QString precedente = Zeros;
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
         TxTeteCloture c = LireCloture(*q);
@@ -201,7 +202,7 @@ QVector<TxTeteCloture> TxTetesClotures::Clotures()
 
 TxTeteCloture TxTetesClotures::Cloture(qint64 idCloture)
 {
-    auto q = Connexion().Requete(SelectCloture + QStringLiteral("WHERE ID_CLOTURE = ?"));
+    auto q = ConnexionCourante().Requete(SelectCloture + QStringLiteral("WHERE ID_CLOTURE = ?"));
     q->LierPositions({Id64(idCloture)});
     return q->Ouvrir() ? LireCloture(*q) : TxTeteCloture();
 }
@@ -227,7 +228,7 @@ QStringList TxTetesClotures::Champs(const TxTeteCloture& c)
 
 qint64 TxTetesClotures::DerniereSortie()
 {
-    return Connexion().ScalaireInt64(
+    return ConnexionCourante().ScalaireInt64(
         QStringLiteral("SELECT COALESCE(MAX(ID_CLOTURE), 0) FROM TRANSFERTS_COMPTA_FICHIERS WHERE ID_CLOTURE IS NOT NULL"), {}, 0);
 }
 
@@ -235,7 +236,7 @@ QVector<TxEnvoi> TxTetesClotures::PremiersEnvois(DateHeure du, DateHeure au, qin
 {
     QVector<TxEnvoi> r;
     {
-        auto q = Connexion().Requete(QStringLiteral(
+        auto q = ConnexionCourante().Requete(QStringLiteral(
             "SELECT T.ID_TRANSFERT, T.DATE_DU, T.DATE_AU, T.CREE_LE FROM TRANSFERTS_COMPTA T WHERE T.REPRISE IS FALSE "
             "AND T.DATE_DU <= ? AND T.DATE_AU >= ? AND T.ID_TRANSFERT <> ? "
             "AND EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = T.ID_TRANSFERT) ORDER BY T.ID_TRANSFERT"));
@@ -257,7 +258,7 @@ QVector<TxEnvoi> TxTetesClotures::PremiersEnvois(DateHeure du, DateHeure au, qin
 TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
 {
     TxEnvoiTetes r;
-    auto q = Connexion().Requete(
+    auto q = ConnexionCourante().Requete(
         QStringLiteral("SELECT REPRISE, DATE_DU, DATE_AU, CREE_LE FROM TRANSFERTS_COMPTA WHERE ID_TRANSFERT = ?"));
     q->LierPositions({Id64(idTransfert)});
     if (!q->Ouvrir())
@@ -271,7 +272,7 @@ TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
     r.Envoi.Fichiers = FichiersDuTransfert(idTransfert);
     // The sending before it, whatever its kind, and its own closures file.
     r.Precedent.Dit = true;
-    auto p = Connexion().Requete(QStringLiteral(
+    auto p = ConnexionCourante().Requete(QStringLiteral(
         "SELECT FIRST 1 T.ID_TRANSFERT, T.REPRISE, T.CREE_LE, T.DATE_DU, T.DATE_AU FROM TRANSFERTS_COMPTA T WHERE T.ID_TRANSFERT < ? "
         "AND EXISTS (SELECT 1 FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = T.ID_TRANSFERT) ORDER BY T.ID_TRANSFERT DESC"));
     p->LierPositions({Id64(idTransfert)});
@@ -282,15 +283,15 @@ TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
         r.Precedent.Envoi.Du = p->Champ(3).Date().SansHeure();
         r.Precedent.Envoi.Au = p->Champ(4).Date().SansHeure();
         p.reset();
-        auto f = Connexion().Requete(QStringLiteral("SELECT FIRST 1 F.FICHIER FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? AND ")
-                                     + ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_FICHIER"));
+        auto f = ConnexionCourante().Requete(QStringLiteral("SELECT FIRST 1 F.FICHIER FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? AND ")
+                                             + ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_FICHIER"));
         f->LierPositions({Id64(r.Precedent.Envoi.IdTransfert)});
         if (f->Ouvrir())
             r.Precedent.EmpreinteTetes = EmpreinteFichier(f->Champ(0).Octets());
     } else {
         p.reset();
         // None left: the dossier's first, unless a purge took the earlier ones.
-        r.Precedent.Purge = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PURGES"), {}, 0) > 0;
+        r.Precedent.Purge = ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PURGES"), {}, 0) > 0;
     }
     p.reset();
     if (r.Envoi.Reprise)
@@ -309,7 +310,7 @@ QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereS
     qint64 ordre = 0;
     QString chaine;
     {
-        auto q = Connexion().Requete(QStringLiteral("SELECT TETE_ORDRE, TETE_EMPREINTE FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1"));
+        auto q = ConnexionCourante().Requete(QStringLiteral("SELECT TETE_ORDRE, TETE_EMPREINTE FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1"));
         if (q->Ouvrir()) {
             ordre = q->Champ(0).Entier64();
             chaine = Rogner(q->Champ(1).Texte());
@@ -349,9 +350,9 @@ QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereS
 TxTeteSortie TxTetesClotures::DerniereTeteSortie()
 {
     TxTeteSortie s;
-    s.NbClotures = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS"), {}, 0);
+    s.NbClotures = ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS"), {}, 0);
     // The first transfer that carried the latest head that left.
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = ConnexionCourante().Requete(QStringLiteral(
         "SELECT FIRST 1 F.ID_CLOTURE, C.NATURE, C.DU, C.EMPREINTE, T.CREE_LE, T.DATE_DU, T.DATE_AU "
         "FROM TRANSFERTS_COMPTA_FICHIERS F JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT "
         "JOIN CLOTURES_REGLEMENTS C ON C.ID_CLOTURE = F.ID_CLOTURE "
@@ -366,8 +367,8 @@ TxTeteSortie TxTetesClotures::DerniereTeteSortie()
         s.TransfertAu = q->Champ(6).Date().SansHeure();
     }
     q.reset();
-    s.NbEnAttente = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE > ?"),
-                                               {Id64(s.IdCloture)}, 0);
+    s.NbEnAttente = ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE > ?"),
+                                                       {Id64(s.IdCloture)}, 0);
     return s;
 }
 

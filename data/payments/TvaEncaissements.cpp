@@ -5,6 +5,7 @@
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/TarifPiece.h"
 #include "data/documents/Ventes.h"
+#include "data/reference/AdresseFacturation.h"
 
 #include <QHash>
 
@@ -21,9 +22,8 @@ QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
 bool MemeTaux(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b)); }
 
-const QString SqlNomClient = QStringLiteral(
-    "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-    "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE)");
+const QString SqlNomClient =
+    QStringLiteral("COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS")) + QStringLiteral(", T.CODE)");
 
 // The rows a statement of the rebuild inserts at once: one statement per
 // row cost more than the rows themselves (each row stays well under the
@@ -104,7 +104,7 @@ QVector<TxPartTaux> Parts(qint64 idPiece, const QHash<int32_t, QString>& natures
         acomptes = deduites->values(idPiece);
         std::sort(acomptes.begin(), acomptes.end());
     } else {
-        auto q = Connexion().Requete(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE ID_DEDUITE_PAR = ? ORDER BY ID_PIECE"));
+        auto q = Connexion().Requete(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE ID_DEDUITE_PAR = ? ORDER BY ID_PIECE + 0"));
         q->LierPositions({Id64(idPiece)});
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
             acomptes.push_back(q->Champ(0).Entier64());

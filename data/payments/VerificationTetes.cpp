@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/FormesFichiers.h"
@@ -61,8 +62,8 @@ QString NomCloture(const QString& nature, DateHeure du)
 
 QString NumeroAuRang(qint64 ordre)
 {
-    return Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = ?"),
-                                             {Id64(ordre)}, QString()));
+    return Rogner(ConnexionCourante().ScalaireChaine(QStringLiteral("SELECT NUMERO FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = ?"),
+                                                     {Id64(ordre)}, QString()));
 }
 
 struct TxAncre {
@@ -74,7 +75,7 @@ struct TxAncre {
 TxAncre Ancre()
 {
     TxAncre a;
-    auto q = Connexion().Requete(
+    auto q = ConnexionCourante().Requete(
         QStringLiteral("SELECT ANCRE_ORDRE, ANCRE_EMPREINTE, ANCRE_AU FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1"));
     if (q->Ouvrir()) {
         a.Ordre = q->Champ(0).Entier64();
@@ -89,8 +90,8 @@ QString EcartReglements(const TxTeteCloture& f, const QStringList& dossier)
 {
     if (Champ(f.Champs, ctNb) != Champ(dossier, ctNb) || Champ(f.Champs, ctTotal) != Champ(dossier, ctTotal))
         return {};
-    auto q = Connexion().Requete(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS "
-                                                "WHERE DATE_REGLEMENT BETWEEN ? AND ?"));
+    auto q = ConnexionCourante().Requete(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS "
+                                                        "WHERE DATE_REGLEMENT BETWEEN ? AND ?"));
     q->LierPositions({f.Du.VersDate(), f.Au.VersDate()});
     if (!q->Ouvrir())
         return {};
@@ -196,7 +197,7 @@ void ComparerChaine(const TxFichierTetesLu& fichier, TxVerificationFichierTetes&
         if (r.Ordre == ancre.Ordre) {
             lue = ancre.Empreinte;
         } else {
-            auto q = Connexion().Requete(QStringLiteral("SELECT EMPREINTE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = ?"));
+            auto q = ConnexionCourante().Requete(QStringLiteral("SELECT EMPREINTE FROM REGLEMENTS_CLIENTS WHERE ORDRE_CHAINE = ?"));
             q->LierPositions({Id64(r.Ordre)});
             trouve = q->Ouvrir();
             if (trouve)
@@ -246,9 +247,9 @@ void ComparerChaine(const TxFichierTetesLu& fichier, TxVerificationFichierTetes&
 QVector<TxFichierEnvoye> FichiersGardes(qint64 idTransfert, QByteArray* tetes)
 {
     QVector<TxFichierEnvoye> r;
-    auto q = Connexion().Requete(QStringLiteral("SELECT F.NOM_FICHIER, F.FICHIER, CASE WHEN ") + TxTetesClotures::ConditionFichierTetes()
-                                 + QStringLiteral(" THEN 1 ELSE 0 END FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? "
-                                                  "ORDER BY F.ID_FICHIER"));
+    auto q = ConnexionCourante().Requete(QStringLiteral("SELECT F.NOM_FICHIER, F.FICHIER, CASE WHEN ") + TxTetesClotures::ConditionFichierTetes()
+                                         + QStringLiteral(" THEN 1 ELSE 0 END FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? "
+                                                          "ORDER BY F.ID_FICHIER + 0"));
     q->LierPositions({Id64(idTransfert)});
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
         const QByteArray octets = q->Champ(1).Octets();
@@ -396,9 +397,11 @@ TxVerificationEnvois VerifierEnvoisGardes()
     };
     QVector<TxGarde> gardes;
     {
-        auto q = Connexion().Requete(QStringLiteral("SELECT T.ID_TRANSFERT, T.CREE_LE, F.FICHIER FROM TRANSFERTS_COMPTA_FICHIERS F "
-                                                    "JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT WHERE ")
-                                     + TxTetesClotures::ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_TRANSFERT, F.ID_FICHIER"));
+        // Every head file of every sending, in one pass over the files: « + 0 »
+        // keeps that path whatever the statistics say of the two tables.
+        auto q = ConnexionCourante().Requete(QStringLiteral("SELECT T.ID_TRANSFERT, T.CREE_LE, F.FICHIER FROM TRANSFERTS_COMPTA_FICHIERS F "
+                                                            "JOIN TRANSFERTS_COMPTA T ON T.ID_TRANSFERT = F.ID_TRANSFERT + 0 WHERE ")
+                                             + TxTetesClotures::ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_TRANSFERT, F.ID_FICHIER"));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
             gardes.push_back({q->Champ(0).Entier64(), q->Champ(1).Date(), q->Champ(2).Octets()});
     }
@@ -411,7 +414,7 @@ TxVerificationEnvois VerifierEnvoisGardes()
         const TxEnvoi& e = p.Envoi;
         if (e.IdTransfert <= 0)
             continue;
-        const int nb = Connexion().ScalaireEntier(
+        const int nb = ConnexionCourante().ScalaireEntier(
             QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ?"), {Id64(e.IdTransfert)}, 0);
         if (nb > 0)
             continue;

@@ -5,6 +5,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "core/Types.h"
 #include "core/ValeursSql.h"
 
 #include <QDate>
@@ -32,17 +33,6 @@ QString CodeNormalise(const QString& code) { return Rogner(code).toUpper(); }
 
 
 QVariant Entier64(qint64 v) { return QVariant::fromValue<qlonglong>(v); }
-
-// Only 0-9 and A-Z: the check runs on the text before any locale casing, so
-// that no letter (such as ß) can turn into plain capitals on the way.
-QString MajusculesAscii(const QString& s)
-{
-    QString r = s;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return r;
-}
 
 bool ChiffreAscii(QChar c) { return c >= u'0' && c <= u'9'; }
 

@@ -1,5 +1,6 @@
 #include "data/reference/Conditionnements.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Langue.h"
 
@@ -71,6 +72,7 @@ QString TxConditionnements::Enregistrer(TxConditionnement& conditionnement)
         }
         // The layer reports no row for an update that matched none.
         q->Executer();
+        NoterCreation(*q);
         if (!q->Eof())
             code = Rogner(q->Champ(0).Texte());
     });

@@ -1,5 +1,6 @@
 #include "data/reference/Familles.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -157,6 +158,7 @@ QString EnregistrerFamille(const TxTableFamille& t, F& famille, const char* maj,
         valeurs.push_back(Rogner(code));
         q->LierPositions(valeurs);
         q->Executer();
+        NoterCreation(*q);
         if (!q->Eof())
             r = Rogner(q->Champ(0).Texte());
         if (r.isEmpty())

@@ -1,4 +1,5 @@
 #include "data/reference/Mentions.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -120,6 +121,8 @@ int32_t TxMentions::Enregistrer(TxMention& mention)
         if (id <= 0)
             throw EZov(Traduire(QStringLiteral(
                 "Cette mention a été modifiée par un autre poste depuis son ouverture. Rechargez-la avant d'enregistrer.")));
+        if (!mention.Existant())
+            NoterCreation(QStringLiteral("MENTIONS"), QStringLiteral("ID_MENTION"), id);
     });
     mention.Id = id;
     return id;

@@ -1,6 +1,7 @@
 #include "data/reference/Messagerie.h"
-#include "core/DroitsEnVigueur.h"
 #include "core/Chiffrement.h"
+#include "core/DroitsEnVigueur.h"
+#include "core/SecretsDossier.h"
 #include "core/Connexion.h"
 #include "core/Echecs.h"
 #include "core/Exemple.h"
@@ -22,7 +23,20 @@ const QLatin1String Aucune("AUCUNE");
 
 bool EstAucune(const QString& securite) { return Rogner(securite).compare(Aucune, Qt::CaseInsensitive) == 0; }
 
-// The columns of one settings row, as both tables hold them.
+// Where each table keeps its row's password.
+TxPlaceSecret PlaceDossier()
+{
+    return {QStringLiteral("MESSAGERIE"), QStringLiteral("MDP_CHIFFRE"), QStringLiteral("ID_MESSAGERIE"), QStringLiteral("1")};
+}
+
+TxPlaceSecret PlaceUtilisateur(int32_t idUtilisateur)
+{
+    return {QStringLiteral("MESSAGERIE_UTILISATEURS"), QStringLiteral("MDP_CHIFFRE"), QStringLiteral("ID_UTILISATEUR"),
+            QString::number(idUtilisateur)};
+}
+
+// The columns of one settings row, as both tables hold them; the password
+// as stored, read once the query is closed (LireSecretDossier).
 TxReglagesMessagerie DepuisLigne(const TxRequete& q)
 {
     TxReglagesMessagerie r;
@@ -31,7 +45,7 @@ TxReglagesMessagerie DepuisLigne(const TxRequete& q)
     r.Port = q.Champ(QStringLiteral("PORT")).Entier(0);
     r.Securite = QLocale().toUpper(texte("SECURITE"));
     r.Identifiant = texte("IDENTIFIANT");
-    r.MotDePasse = Dechiffrer(q.Champ(QStringLiteral("MDP_CHIFFRE")).Texte());
+    r.MotDePasse = q.Champ(QStringLiteral("MDP_CHIFFRE")).Texte();
     r.Expediteur = texte("EXPEDITEUR");
     r.NomExpediteur = texte("NOM_EXPEDITEUR");
     const TxChamp copie = q.Champ(QStringLiteral("COPIE_EXPEDITEUR"));
@@ -48,8 +62,8 @@ void ExigerLongueur(const QString& valeur, int max, const char* libelle)
 }
 
 // A copy fit for the columns: texts trimmed, security upper-cased and known,
-// sizes checked. The password comes back protected in mdp.
-TxReglagesMessagerie Normaliser(const TxReglagesMessagerie& r, QString& mdp)
+// sizes checked. The password comes back encrypted for its place in mdp.
+TxReglagesMessagerie Normaliser(const TxReglagesMessagerie& r, const TxPlaceSecret& place, QString& mdp)
 {
     TxReglagesMessagerie n = r;
     n.Serveur = Rogner(r.Serveur);
@@ -65,7 +79,7 @@ TxReglagesMessagerie Normaliser(const TxReglagesMessagerie& r, QString& mdp)
     ExigerLongueur(n.Identifiant, 254, "l'identifiant");
     ExigerLongueur(n.Expediteur, 254, "l'adresse de l'expéditeur");
     ExigerLongueur(n.NomExpediteur, 120, "le nom de l'expéditeur");
-    mdp = Chiffrer(r.MotDePasse);
+    mdp = Chiffrer(r.MotDePasse, place);
     ExigerLongueur(mdp, 2000, "le mot de passe chiffré");
     return n;
 }
@@ -107,7 +121,8 @@ TxReglagesMessagerie TxMessagerie::LireDossier()
     r.Port = PortSsl;
     r.Securite = Ssl;
     r.DelaiS = DelaiParDefaut;
-    auto q = ConnexionCourante().Requete(QStringLiteral(
+    TxConnexion& c = ConnexionCourante();
+    auto q = c.Requete(QStringLiteral(
         "SELECT SERVEUR, PORT, SECURITE, IDENTIFIANT, MDP_CHIFFRE, EXPEDITEUR, NOM_EXPEDITEUR, COPIE_EXPEDITEUR, DELAI_S "
         "FROM MESSAGERIE WHERE ID_MESSAGERIE = 1"));
     if (!q->Ouvrir())
@@ -116,6 +131,8 @@ TxReglagesMessagerie TxMessagerie::LireDossier()
     r.DelaiS = q->Champ(QStringLiteral("DELAI_S")).Entier(0);
     if (r.DelaiS <= 0)
         r.DelaiS = DelaiParDefaut;
+    q->Fermer();
+    r.MotDePasse = LireSecretDossier(c, PlaceDossier(), r.MotDePasse);
     return r;
 }
 
@@ -129,7 +146,7 @@ void TxMessagerie::EnregistrerDossier(const TxReglagesMessagerie& reglages)
     if (r.DelaiS <= 0)
         r.DelaiS = DelaiParDefaut;
     QString mdp;
-    const TxReglagesMessagerie n = Normaliser(r, mdp);
+    const TxReglagesMessagerie n = Normaliser(r, PlaceDossier(), mdp);
     TxConnexion& c = ConnexionCourante();
     c.DansTransaction([&] {
         auto q = c.Requete(QStringLiteral(
@@ -150,12 +167,16 @@ TxReglagesMessagerie TxMessagerie::LireUtilisateur(int32_t idUtilisateur)
     TxReglagesMessagerie r;
     if (idUtilisateur <= 0)
         return r;
-    auto q = ConnexionCourante().Requete(QStringLiteral(
+    TxConnexion& c = ConnexionCourante();
+    auto q = c.Requete(QStringLiteral(
         "SELECT SERVEUR, PORT, SECURITE, IDENTIFIANT, MDP_CHIFFRE, EXPEDITEUR, NOM_EXPEDITEUR, COPIE_EXPEDITEUR "
         "FROM MESSAGERIE_UTILISATEURS WHERE ID_UTILISATEUR = :ID"));
     q->Lier(QStringLiteral("ID"), idUtilisateur);
-    if (q->Ouvrir())
-        r = DepuisLigne(*q);
+    if (!q->Ouvrir())
+        return r;
+    r = DepuisLigne(*q);
+    q->Fermer();
+    r.MotDePasse = LireSecretDossier(c, PlaceUtilisateur(idUtilisateur), r.MotDePasse);
     return r;
 }
 
@@ -171,7 +192,7 @@ void TxMessagerie::EnregistrerUtilisateur(int32_t idUtilisateur, const TxReglage
         return;
     }
     QString mdp;
-    const TxReglagesMessagerie n = Normaliser(reglages, mdp);
+    const TxReglagesMessagerie n = Normaliser(reglages, PlaceUtilisateur(idUtilisateur), mdp);
     c.DansTransaction([&] {
         auto q = c.Requete(QStringLiteral(
             "UPDATE OR INSERT INTO MESSAGERIE_UTILISATEURS (ID_UTILISATEUR, SERVEUR, PORT, SECURITE, IDENTIFIANT, "

@@ -1,4 +1,5 @@
 #include "data/reference/ModesReglement.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
@@ -170,6 +171,7 @@ QString TxModesReglement::Enregistrer(TxModeReglement& mode)
             q->LierPositions(QVariantList{code} + valeurs);
         }
         q->Executer();
+        NoterCreation(*q);
         if (q->Eof())
             throw EZov(Traduire(QStringLiteral(
                 "Ce mode de règlement a été modifié par un autre poste depuis son ouverture. Rechargez-le avant d'enregistrer.")));

@@ -61,7 +61,7 @@ QString TxMotsTiers::SqlClients(const QString& texte, const QString& conditionSu
         + from
         + QStringLiteral(" LEFT JOIN TIERS_ADRESSES A ON A.ID_TIERS = T.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE"
                          " LEFT JOIN PAYS P ON P.CODE = A.PAYS"
-                         " LEFT JOIN TIERS_CONTACTS K ON K.ID_CONTACT = (SELECT MIN(K2.ID_CONTACT) FROM TIERS_CONTACTS K2"
+                         " LEFT JOIN TIERS_CONTACTS K ON K.ID_CONTACT = (SELECT MIN(K2.ID_CONTACT + 0) FROM TIERS_CONTACTS K2"
                          " WHERE K2.ID_TIERS = T.ID_TIERS AND K2.ACTIF IS TRUE) WHERE ")
         + condition + QStringLiteral(" ORDER BY T.CODE");
 }

@@ -1,5 +1,6 @@
 #include "data/reference/Periodicites.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -314,6 +315,7 @@ int32_t TxPeriodicites::Enregistrer(TxPeriodicite& periodicite)
             q->LierPositions(valeurs);
             q->Executer();
             id = q->Champ(0).Entier();
+            NoterCreation(QStringLiteral("PERIODICITES"), QStringLiteral("ID_PERIODICITE"), id);
         }
     });
     periodicite = Lire(id);

@@ -1,10 +1,12 @@
 #include "data/reference/RevueComptes.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Journal.h"
 #include "core/Langue.h"
 #include "core/Preferences.h"
+#include "data/reference/AdresseFacturation.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ComptesOptions.h"
 #include "core/ValeursSql.h"
@@ -19,16 +21,12 @@ namespace zov {
 
 namespace {
 
-// The name shown for a third party: its principal billing address.
-const char* const NomFacturation =
-    "(SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = C.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE "
-    "ORDER BY A.ID_ADRESSE)";
-
+// The name shown for a third party: its principal billing address's.
 QString SqlFiches(const char* table, const char* condition, const char* ordre)
 {
     return QStringLiteral("SELECT C.ID_TIERS, T.CODE, %1 AS NOM, C.COMPTE_COMPTABLE, C.COMPTE_ACOMPTE "
                           "FROM %2 C JOIN TIERS T ON T.ID_TIERS = C.ID_TIERS %3 ORDER BY %4")
-        .arg(QLatin1String(NomFacturation), QLatin1String(table), QLatin1String(condition), QLatin1String(ordre));
+        .arg(SqlAdresseFacturation(QStringLiteral("C.ID_TIERS")), QLatin1String(table), QLatin1String(condition), QLatin1String(ordre));
 }
 
 const char* const SansCompte = "WHERE C.COMPTE_COMPTABLE IS NULL OR TRIM(C.COMPTE_COMPTABLE) = ''";
@@ -344,6 +342,8 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
 
 bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r, const TxAvancementComptes& avancement)
 {
+    // Upkeep at the session's start, done again when its answer is lost.
+    const TxTenuePoste tenue;
     r = TxRattrapageComptes();
     const QString marque = Connexion().ScalaireChaine(
         QStringLiteral("SELECT LEFT(VALEUR, 250) FROM PARAMETRES WHERE CLE = ?"), {QString::fromLatin1(CleRattrapage)},

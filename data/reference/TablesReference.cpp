@@ -1,4 +1,5 @@
 #include "data/reference/TablesReference.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
@@ -94,6 +95,8 @@ QString EnregistrerParCode(const char* table, const QStringList& colonnes, const
         if (ecrit)
             stocke = q->Champ(0).Texte();
         q.reset();
+        if (ecrit && !existant)
+            NoterCreation(QLatin1String(table), QStringLiteral("CODE"), stocke);
         if (suite) {
             if (!ecrit)
                 throw EZov(echec);
@@ -161,6 +164,8 @@ int32_t EnregistrerParId(const char* table, const char* cle, const QStringList& 
             stocke = q->Champ(0).Entier(0);
         if (stocke <= 0)
             throw EZov(conflit);
+        if (id <= 0)
+            NoterCreation(QLatin1String(table), QLatin1String(cle), stocke);
     });
     return stocke;
 }

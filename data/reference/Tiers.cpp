@@ -1,5 +1,6 @@
 #include "data/reference/Tiers.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Exemple.h"
@@ -274,7 +275,7 @@ void TxTiers::Lire(int32_t idTiers, const QString& typeTiers, TxFicheTiers& fich
 
     auto c = Connexion().Requete(QStringLiteral(
         "SELECT ID_CONTACT, CIVILITE, NOM, FONCTION, DESTINATION, TELEPHONE, PORTABLE, TELECOPIE, EMAIL, "
-        "SITE_INTERNET, NOTE, ACTIF FROM TIERS_CONTACTS WHERE ID_TIERS = ? ORDER BY ID_CONTACT"));
+        "SITE_INTERNET, NOTE, ACTIF FROM TIERS_CONTACTS WHERE ID_TIERS = ? ORDER BY ID_CONTACT + 0"));
     c->Lier(0, fiche.Id);
     for (c->Ouvrir(); !c->Eof(); c->Suivant()) {
         TxContactTiers x;
@@ -426,6 +427,7 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
         id = q->Eof() ? 0 : q->Champ(0).Entier();
         if (id <= 0)
             throw EZov(Traduire("Le tiers n'a pas pu être enregistré."));
+        NoterCreation(QStringLiteral("TIERS"), QStringLiteral("ID_TIERS"), id);
     }
 
     // Contacts: those with a name are written, every other stored one goes.

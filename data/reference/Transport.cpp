@@ -1,5 +1,6 @@
 #include "data/reference/Transport.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Langue.h"
 #include "core/ValeursSql.h"
@@ -130,6 +131,7 @@ QString TxGrillesTransport::Enregistrer(TxGrilleTransport& grille)
             q->LierPositions({Rogner(g.Code), Rogner(g.Libelle), CodesCalculPort(g.CalculSur), typeTarif, g.Actif});
         }
         q->Executer();
+        NoterCreation(*q);
         if (!q->Eof())
             code = Rogner(q->Champ(0).Texte());
         if (code.isEmpty())

@@ -1,6 +1,7 @@
 #include "data/reference/Tva.h"
 #include "data/reference/MotifsTva.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/CacheConnexion.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -210,6 +211,7 @@ QString TxTvas::Enregistrer(TxTva& tva)
         }
         q->LierPositions(p);
         q->Executer();
+        NoterCreation(*q);
         if (!q->Eof())
             code = q->Champ(0).Texte();
         if (code.isEmpty())

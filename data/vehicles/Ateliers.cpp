@@ -1,5 +1,6 @@
 #include "data/vehicles/Ateliers.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -128,6 +129,8 @@ int32_t TxAteliers::Enregistrer(TxAtelier& atelier)
             throw EZov(Traduire("Cet atelier a été modifié par un autre poste depuis son ouverture. "
                                 "Rechargez-le avant d'enregistrer."));
         id = q->Champ(0).Entier();
+        if (a.Id <= 0)
+            NoterCreation(QStringLiteral("ATELIERS"), QStringLiteral("ID_ATELIER"), id);
     });
     atelier = Lire(id);
     return id;

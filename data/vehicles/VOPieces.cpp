@@ -301,7 +301,7 @@ void TxPiecesVO::ControlerAcomptes(qint64 idPiece, const TxPieceVente& piece)
             " AND L.TYPE_LIGNE = 'ARTICLE' ORDER BY L.ORDRE) AS TAUX_TVA"
             " FROM PIECES_VENTE A WHERE A.TYPE_PIECE = 'ACOCLI' AND A.ID_PIECE_ORIGINE = :O"
             " AND (A.ETAT = 'VALIDE' OR A.ID_DEDUITE_PAR = :F)"
-            " AND UPPER(TRIM(COALESCE(A.SUIVI, ''))) <> 'ANNULE' ORDER BY A.ID_PIECE"));
+            " AND UPPER(TRIM(COALESCE(A.SUIVI, ''))) <> 'ANNULE' ORDER BY A.ID_PIECE + 0"));
         q->Lier(QStringLiteral("O"), origine);
         q->Lier(QStringLiteral("F"), idPiece);
         for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
@@ -479,7 +479,7 @@ void TxPiecesVO::AppliquerReprise(qint64 idPiece, const TxPieceVente& piece, con
     if (piece.IdTiers <= 0)
         throw EZov(Traduire("Choisissez l'acheteur."));
     auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 ID_VOVN FROM VOVN_VEHICULES WHERE ID_PIECE_REPRISE = ? "
-                                                "AND ID_VEHICULE = ? ORDER BY ID_VOVN"));
+                                                "AND ID_VEHICULE = ? ORDER BY ID_VOVN + 0"));
     q->LierPositions({idPiece, v.Id});
     const int32_t existant = q->Ouvrir() ? q->Champ(0).Entier() : 0;
     q.reset();

@@ -20,7 +20,7 @@ int32_t ParcRepris(qint64 idPiece, int32_t idVehicule)
     if (idPiece <= 0 || idVehicule <= 0 || !TxParcVO::AvecVentes())
         return 0;
     return Connexion().ScalaireEntier(QStringLiteral("SELECT FIRST 1 ID_VOVN FROM VOVN_VEHICULES WHERE ID_PIECE_REPRISE = ? "
-                                                     "AND ID_VEHICULE = ? ORDER BY ID_VOVN"),
+                                                     "AND ID_VEHICULE = ? ORDER BY ID_VOVN + 0"),
                                       {idPiece, idVehicule}, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "data/vehicles/Vehicules.h"
 #include "data/vehicles/LignesPerimees.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Exemple.h"
 #include "core/Format.h"
@@ -956,6 +957,8 @@ int32_t TxVehicules::Enregistrer(TxVehicule& vehicule)
                                 "Rechargez-le avant d'enregistrer."));
         id = q->Champ(0).Entier();
         q.reset();
+        if (v.Id <= 0)
+            NoterCreation(QStringLiteral("VEHICULES"), QStringLiteral("ID_VEHICULE"), id);
 
         Synchroniser<TxControleVehicule>(
             QStringLiteral("CONTROLES_TECHNIQUES"), QStringLiteral("ID_CONTROLE"), id, v.Controles,
@@ -1477,6 +1480,7 @@ int32_t Ecrire(int32_t id, const QString& sqlUpdate, const QString& sqlInsert, c
         q->LierPositions(id > 0 ? valeurs + QVariantList{id, version} : valeurs);
         if (q->Executer() != 1)
             throw EZov(conflit);
+        NoterCreation(*q);
         r = q->Champ(0).Entier();
     });
     return r;

@@ -1,4 +1,5 @@
 #include "data/vehicles/VehiculesDocuments.h"
+#include "data/reference/AdresseFacturation.h"
 #include "data/vehicles/LignesPerimees.h"
 
 #include "core/Connexion.h"
@@ -47,16 +48,6 @@ void ExigerLongueur(const QString& valeur, int maximum, const char* champ)
 {
     if (valeur.size() > maximum)
         throw EZov(Format(Traduire("%s : %d caractères au plus."), {Traduire(QString::fromUtf8(champ)), maximum}));
-}
-
-// A to Z only: the label match of a batch transfer.
-QString MajusculesAscii(const QString& s)
-{
-    QString r = s;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return r;
 }
 
 bool Doublon(const TxVehiculeDePiece& v, const TxVehiculeDePiece& autre)
@@ -364,8 +355,7 @@ QVector<TxDocumentDeVehicule> DocumentsDuVehicule(int32_t idVehicule)
         return r;
     auto q = Connexion().Requete(QStringLiteral(
         "SELECT D.ID_PIECE, D.TYPE_PIECE, D.NUMERO, D.DATE_PIECE, D.ID_TIERS, D.KILOMETRAGE, D.HEURES, "
-        "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = D.ID_TIERS "
-        "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS CLIENT "
+        "COALESCE(") + SqlAdresseFacturation(QStringLiteral("D.ID_TIERS")) + QStringLiteral(", T.CODE) AS CLIENT "
         "FROM V_VEHICULES_DOCUMENTS D LEFT JOIN TIERS T ON T.ID_TIERS = D.ID_TIERS "
         "WHERE D.ID_VEHICULE = ? ORDER BY D.DATE_PIECE DESC, D.ID_PIECE DESC"));
     q->Lier(0, idVehicule);

@@ -1,4 +1,5 @@
 #include "platform/fb/Firebird.h"
+#include "platform/fb/Preparations.h"
 #include "platform/fb/Borne.h"
 #include "platform/fb/Interne.h"
 #include "platform/rtl/Signaux.h"
@@ -1119,6 +1120,8 @@ Instruction::~Instruction()
 void Instruction::Preparer()
 {
     FTra->Assurer();
+    if (SurPreparation)
+        SurPreparation(FSqlServeur);
     Statut st(FEtat);
     const QByteArray s = FSqlServeur.toUtf8();
     IAttachment* att = FTra->Att().Interface();
@@ -1209,6 +1212,19 @@ void Instruction::EffacerParametres()
 }
 
 bool Instruction::EstSelection() const { return FType == isc_info_sql_stmt_select || FType == isc_info_sql_stmt_select_for_upd; }
+
+bool Instruction::Ecrit() const
+{
+    switch (FType) {
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+    case isc_info_sql_stmt_ddl:
+    case isc_info_sql_stmt_set_generator: return true;
+    default: return false;
+    }
+}
 
 namespace {
 

@@ -279,6 +279,9 @@ public:
     bool Suivante(); // moves to the next row; false at the end
     void Fermer();   // closes an open cursor
     bool EstSelection() const;
+    // It changes what the transaction leaves: a row, a generator or the
+    // schema (a savepoint changes nothing).
+    bool Ecrit() const;
     qint64 LignesAffectees() const { return FAffectees; }
     // The access plan the engine chose at preparing, as isql's SET PLAN
     // shows it ("PLAN SORT (P INDEX (…))"); detailed, the tree form.

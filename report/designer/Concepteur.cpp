@@ -7,6 +7,7 @@
 #include "report/language/Valeur.h"
 #include "report/templates/Catalogue.h"
 #include "report/templates/EcritureModele.h"
+#include "report/templates/EmpreintesModeles.h"
 #include "report/templates/Modele.h"
 #include "report/templates/Parametrages.h"
 
@@ -351,7 +352,10 @@ QString TxConcepteur::ScriptOrigine() const
     const QString origine = FichierOrigine();
     if (!Existe(origine))
         throw ExReport(QStringLiteral("Aucun modèle d'origine : %1").arg(origine));
-    return LireModele(origine)->Script;
+    // Shown as the shipped script: a copy changed outside the program is not.
+    const QByteArray octets = LireOctetsModele(origine);
+    ExigerModeleUtilisable(origine, &octets);
+    return LireModeleOctets(octets, origine)->Script;
 }
 
 QVector<TxVersion> TxConcepteur::Versions() const

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace zov::report {
@@ -141,8 +142,12 @@ QString Taille(const TxZone& z) { return Dimensions(z) + QStringLiteral(" mm"); 
 
 // ---------------------------------------------------------------- zones reduced to what is compared
 
+// The text pairs most zones; content and options, only for the others,
+// are made on demand by Detailler.
 struct TxZoneComparee {
+    TxSorteZone Sorte = szTexte;
     QString Texte;
+    bool Detaillee = false;
     QString Contenu;
     QString Options;
 };
@@ -150,7 +155,7 @@ struct TxZoneComparee {
 bool Blanc(QChar c) { return c == u' ' || c == u'\t'; }
 
 // The content token of a zone line's tail, and what follows it.
-QString ApresContenu(const QString& queue)
+QString ApresContenu(QStringView queue)
 {
     qsizetype i = 0;
     if (queue.startsWith(u'"')) {
@@ -175,22 +180,34 @@ QString ApresContenu(const QString& queue)
                 break;
         }
     }
-    return Rogner(queue.mid(i));
+    return Rogner(queue.mid(i)).toString();
 }
 
 TxZoneComparee ZoneComparee(const TxZone& z)
 {
     TxZoneComparee r;
+    r.Sorte = z.Sorte;
     try {
         r.Texte = TexteZone(z);
     } catch (const ExReport&) {
         r.Texte.clear();
     }
-    r.Texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    r.Texte.replace(u'\r', u'\n');
-    const qsizetype lf = r.Texte.indexOf(u'\n');
-    const QString premiere = lf < 0 ? r.Texte : r.Texte.left(lf);
-    const QString reste = lf < 0 ? QString() : r.Texte.mid(lf + 1);
+    if (r.Texte.contains(u'\r')) {
+        r.Texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        r.Texte.replace(u'\r', u'\n');
+    }
+    return r;
+}
+
+TxZoneComparee& Detailler(TxZoneComparee& r)
+{
+    if (r.Detaillee)
+        return r;
+    r.Detaillee = true;
+    const QStringView texte(r.Texte);
+    const qsizetype lf = texte.indexOf(u'\n');
+    const QStringView premiere = lf < 0 ? texte : texte.left(lf);
+    const QStringView reste = lf < 0 ? QStringView() : texte.mid(lf + 1);
     qsizetype i = 0;
     for (int mot = 0; mot < 5; ++mot) {
         while (i < premiere.size() && Blanc(premiere[i]))
@@ -198,10 +215,12 @@ TxZoneComparee ZoneComparee(const TxZone& z)
         while (i < premiere.size() && !Blanc(premiere[i]))
             ++i;
     }
-    const QString queue = Rogner(premiere.mid(i));
-    r.Contenu = QString::number(int(z.Sorte)) + u'|' + queue + u'|' + reste;
-    const bool avecContenu = z.Sorte == szTexte || z.Sorte == szChamp || z.Sorte == szImage || z.Sorte == szCodeBarre;
-    r.Options = avecContenu ? ApresContenu(queue) : queue;
+    const QStringView queue = Rogner(premiere.mid(i));
+    r.Contenu = QString::number(int(r.Sorte));
+    r.Contenu.reserve(r.Contenu.size() + queue.size() + reste.size() + 2);
+    r.Contenu.append(u'|').append(queue).append(u'|').append(reste);
+    const bool avecContenu = r.Sorte == szTexte || r.Sorte == szChamp || r.Sorte == szImage || r.Sorte == szCodeBarre;
+    r.Options = avecContenu ? ApresContenu(queue) : queue.toString();
     return r;
 }
 
@@ -227,8 +246,14 @@ std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, co
     if (n == 0 || m == 0 || (n + 1) * (m + 1) > PlafondAppariement)
         return {ra, rb};
     // L[i][j]: the longest common subsequence of the middles from i and j.
+    // Under the bound the shorter middle has at most 5,000 lines: a length
+    // holds in 16 bits, and only the last row and column start at zero.
+    static_assert(PlafondAppariement <= 65535LL * 65535LL);
     const qint64 largeur = m + 1;
-    std::vector<int32_t> L(size_t((n + 1) * largeur), 0);
+    const std::unique_ptr<uint16_t[]> L(new uint16_t[size_t((n + 1) * largeur)]);
+    std::fill_n(&L[size_t(n * largeur)], size_t(largeur), uint16_t(0));
+    for (qint64 i = 0; i < n; ++i)
+        L[size_t(i * largeur + m)] = 0;
     // Lines become numbers, equal for equal lines: the table compares numbers.
     QHash<QStringView, int32_t> numeros;
     numeros.reserve(qsizetype(n + m));
@@ -247,7 +272,7 @@ std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, co
     const auto B = [&](qint64 j) { return numB[size_t(j)]; };
     for (qint64 i = n - 1; i >= 0; --i)
         for (qint64 j = m - 1; j >= 0; --j)
-            L[size_t(i * largeur + j)] = A(i) == B(j) ? L[size_t((i + 1) * largeur + j + 1)] + 1
+            L[size_t(i * largeur + j)] = A(i) == B(j) ? uint16_t(L[size_t((i + 1) * largeur + j + 1)] + 1)
                                                       : std::max(L[size_t((i + 1) * largeur + j)], L[size_t(i * largeur + j + 1)]);
     qint64 i = 0, j = 0;
     while (i < n && j < m) {
@@ -489,7 +514,7 @@ void TxComparaison::Zones(const TxBloc& a, const TxBloc& n)
         if (pa[i] >= 0)
             continue;
         for (qsizetype j = 0; j < pn.size(); ++j)
-            if (pn[j] < 0 && cn[size_t(j)].Contenu == ca[size_t(i)].Contenu) {
+            if (pn[j] < 0 && Detailler(cn[size_t(j)]).Contenu == Detailler(ca[size_t(i)]).Contenu) {
                 pa[i] = int32_t(j);
                 pn[j] = int32_t(i);
                 break;
@@ -528,8 +553,8 @@ void TxComparaison::Zones(const TxBloc& a, const TxBloc& n)
         if (premierTour[j])
             continue;
         const TxZone& z = *a.Zones[size_t(pn[j])];
-        const TxZoneComparee& cz = ca[size_t(pn[j])];
-        const TxZoneComparee& cy = cn[size_t(j)];
+        const TxZoneComparee& cz = Detailler(ca[size_t(pn[j])]);
+        const TxZoneComparee& cy = Detailler(cn[size_t(j)]);
         QStringList parts;
         const bool memePlace = Position(z) == Position(y);
         if (!memePlace)

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace zov::report {
 
@@ -55,26 +57,34 @@ QString TexteZones(const TxModele* modele, const TxRefsZones& refs)
 {
     if (!modele)
         return {};
+    std::vector<std::vector<bool>> choisies(modele->Blocs.size());
+    for (size_t b = 0; b < choisies.size(); ++b)
+        choisies[b].resize(modele->Blocs[b]->Zones.size());
+    for (const TxRefZone& r : refs)
+        if (r.Bloc >= 0 && size_t(r.Bloc) < choisies.size() && r.Zone >= 0 && size_t(r.Zone) < choisies[size_t(r.Bloc)].size())
+            choisies[size_t(r.Bloc)][size_t(r.Zone)] = true;
     const QString entete = Entete() + u'\n';
     QString r = entete;
-    bool ecrite = false;
-    for (size_t b = 0; b < modele->Blocs.size(); ++b) {
-        const TxBloc& bloc = *modele->Blocs[b];
-        for (size_t z = 0; z < bloc.Zones.size(); ++z) {
-            if (!refs.contains(TxRefZone{int32_t(b), int32_t(z)}))
-                continue;
-            const TxZone& zone = *bloc.Zones[z];
-            const QString piece = QString::number(b + 1) + TexteZone(zone);
-            if (LireZonesCopiees(entete + piece).size() != 1)
+    std::vector<std::pair<size_t, const TxZone*>> ecrites;
+    for (size_t b = 0; b < modele->Blocs.size(); ++b)
+        for (size_t z = 0; z < modele->Blocs[b]->Zones.size(); ++z)
+            if (choisies[b][z]) {
+                const TxZone* zone = modele->Blocs[b]->Zones[z].get();
+                r += QString::number(b + 1) + TexteZone(*zone);
+                ecrites.emplace_back(b, zone);
+            }
+    if (ecrites.empty())
+        return {};
+    // One reading of the whole text; only when it does not give every zone
+    // back is each zone read alone, to name the first that does not.
+    if (LireZonesCopiees(r).size() != ecrites.size())
+        for (const auto& [b, zone] : ecrites)
+            if (LireZonesCopiees(entete + QString::number(b + 1) + TexteZone(*zone)).size() != 1)
                 throw ExReport(QStringLiteral("Copier impossible : la zone %1 du bloc « %2 » ne tient pas dans le texte "
                                               "d'échange (un saut de ligne dans son texte, ou une ligne « fin » seule dans "
                                               "sa formule).")
-                                   .arg(QString::fromLatin1(MotsZones[zone.Sorte]), bloc.Nom));
-            r += piece;
-            ecrite = true;
-        }
-    }
-    return ecrite ? r : QString();
+                                   .arg(QString::fromLatin1(MotsZones[zone->Sorte]), modele->Blocs[b]->Nom));
+    return r;
 }
 
 QVector<TxLigneCopiee> DecouperLignes(const QString& texte)

@@ -5,6 +5,7 @@
 #include "report/language/Fonctions.h"
 
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -207,9 +208,46 @@ TxValeur TxExecution::ValeurNom(const QString& nom, const TxCle& k)
     return TxValeur::Vide();
 }
 
+namespace {
+
+// The dossier's identity, bank details and legal mentions, as the company
+// root gives them: a field written [IBAN] prints the dossier's record, never
+// a variable or a global of the script that bears its name.
+const QSet<QString>& ChampsDuDossier()
+{
+    static const QSet<QString> champs = [] {
+        QSet<QString> c;
+        for (const char* n : {"Siret", "Siren", "NIntracommunautaire", "IBAN", "BIC", "FormeJuridique", "Capital",
+                              "Registre", "RegistreVille", "CodeAPE", "MentionFormeCapital", "MentionRegistre",
+                              "AdresseFE", "AdresseFESchema"})
+            c.insert(CleNom(QString::fromLatin1(n)));
+        return c;
+    }();
+    return champs;
+}
+
+} // namespace
+
+bool TxExecution::ChampDuDossier(const QString& nom, const TxCle& k, TxValeur& valeur)
+{
+    if (!FSource || !ChampsDuDossier().contains(k.Texte()))
+        return false;
+    const PxListe societe = FSource->Racine(QStringLiteral("DefSte"));
+    const QString champ = Rogner(nom);
+    if (!societe || !societe->ChampExiste(champ))
+        return false;
+    valeur = societe->Valeur(champ);
+    return true;
+}
+
 TxValeur TxExecution::ValeurNomCrochets(const QString& nom, const TxCle& k, bool& donnee)
 {
     donnee = true;
+    {
+        TxValeur r;
+        if (ChampDuDossier(nom, k, r))
+            return r;
+    }
     const qsizetype point = nom.indexOf(u'.', 1);
     if (point > 0 && point < nom.size() - 1) {
         const QString liste = Rogner(nom.left(nom.indexOf(u'.')));

@@ -212,6 +212,9 @@ private:
     TxValeur ValeurNom(const QString& nom, const TxCle& cle);
     TxValeur ValeurNomCrochets(const QString& nom, const TxCle& cle, bool& donnee);
     bool ChampDeRacine(const QString& nom, TxValeur& valeur);
+    // A field of the dossier's identity written in brackets: the company
+    // root's value, before any name of the script.
+    bool ChampDuDossier(const QString& nom, const TxCle& cle, TxValeur& valeur);
     PxListe ListeNommee(const QString& nom, const TxCle& cle);
     PxListe ListeNommee(const QString& nom) { return ListeNommee(nom, CleDeNom(nom)); }
     bool ListeLitTable(const TxCle& cle, const QString& table) const;

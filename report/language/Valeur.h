@@ -99,6 +99,14 @@ public:
     using ExReport::ExReport;
 };
 
+// A template the dossier does not let print as it is (changed outside the
+// program, bank details it does not hold): the program's own sentence, said
+// as it is wherever a print fails.
+class ExModeleRefuse : public ExReport {
+public:
+    using ExReport::ExReport;
+};
+
 // The lookup key of every name of the engine: accented Latin letters made
 // plain, then lower-cased. Letters outside the table keep their accent.
 QString SansAccents(const QString& texte);

@@ -4,6 +4,7 @@
 // a template variant for a print. Nothing here opens a window.
 #include "core/Types.h"
 #include "report/language/Interfaces.h"
+#include "report/templates/DossierModeles.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,17 +22,6 @@ QVector<TxTypeEdition> TypesEdition();
 bool EstTypeListe(const QString& code);
 // The label of a type ("" for an unknown code).
 QString LibelleTypeEdition(const QString& code);
-
-// The open dossier as the list of dossiers knows it; false when it is not
-// there (or no list can be read).
-bool DossierOuvert(TxDossier& dossier);
-
-// "[Editions] Modeles"; else "Editions" in the dossier's folder when the
-// dossier lies where the data root puts it; else "Editions" in the common
-// configuration folder.
-QString DossierModelesCourant();
-// "editions" among the program's files (TxConnexion::DossierFichiers).
-QString DossierModelesUsine();
 
 // Copies each shipped template whose type and label have no factory copy
 // under "Origine" yet: imported as a new variant, then its factory copy

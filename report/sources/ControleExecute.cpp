@@ -2,7 +2,6 @@
 
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "core/Session.h"
 #include "core/Types.h"
 #include "report/sources/NomsSql.h"
 
@@ -22,23 +21,6 @@ bool EstCarMot(QChar c)
 QString Message(const char* texte, std::initializer_list<QVariant> valeurs = {})
 {
     return Format(Traduire(QString::fromUtf8(texte)), valeurs);
-}
-
-const char* const TablesProtegees[] = {
-    "SOCIETES", "PARAMETRES",       "POLITIQUES_ARRONDI", "DEVISES",           "DEVISES_COURS", "DEPOTS",
-    "TYPES_TARIF", "TARIFS",        "UTILISATEURS",       "DROITS",            "JOURNAL_AUDIT", "COMPTEURS",
-    "COMPTEURS_SERIES", "COMPTEURS_VALEURS", "COMPTEURS_JOURNAL", "TVA",       "TVA_COMPTES",
-};
-
-// ASCII capitals only: a locale's casing must not turn a keyword into
-// another word (the Turkish dotted I).
-QString MajusculesAscii(const QString& s)
-{
-    QString r = s;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return r;
 }
 
 // Unquoted words that may stand before "(" without calling a routine: the
@@ -265,9 +247,51 @@ QString NomNormalise(const QString& jeton)
     return {};
 }
 
-bool DroitEcritureEditions() { return Session().A(QStringLiteral("ADMIN.EDITIONS"), dModifier); }
+QString AppelQuiEcrit(const QStringList& jetons)
+{
+    QStringList mots;
+    mots.reserve(jetons.size());
+    // Upper-cased as the engine does, whatever the locale. A quoted name is
+    // no call of the engine's own functions (it would name a routine of the
+    // dossier, which has none of those names).
+    for (const QString& j : jetons)
+        mots << (j.startsWith(u'"') ? QString() : MajusculesAscii(j));
+    for (qsizetype i = 0; i < mots.size(); ++i) {
+        const QString& m = mots[i];
+        if (m == u"RDB$SET_CONTEXT" || m == u"GEN_ID")
+            return m;
+        if (m == u"NEXT" && mots.value(i + 1) == u"VALUE" && mots.value(i + 2) == u"FOR")
+            return QStringLiteral("NEXT VALUE FOR");
+    }
+    return {};
+}
 
-TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles, const TxRoutinesBase& routines)
+QString RefusLectureEdition(const QString& sql)
+{
+    QStringList jetons;
+    bool plusieurs = false, nonFerme = false;
+    DecouperInstruction(sql, jetons, plusieurs, nonFerme);
+    qsizetype debut = 0;
+    while (debut < jetons.size() && jetons[debut] == u"(")
+        ++debut;
+    const QString tete = debut < jetons.size() ? MajusculesAscii(jetons[debut]) : QString();
+    if (tete != u"SELECT" && tete != u"WITH")
+        return Message("Lecture refusée : « %s » : une édition ne lit que par SELECT",
+                       {debut < jetons.size() ? jetons[debut] : QString()});
+    if (plusieurs)
+        return Message("Lecture refusée : une seule instruction par requête (un « ; » est suivi d'autre chose)");
+    const QString appel = AppelQuiEcrit(jetons.mid(debut));
+    if (appel == u"RDB$SET_CONTEXT")
+        return Message("Lecture refusée : la requête appelle RDB$SET_CONTEXT ; une édition ne change pas les "
+                       "variables de la session, que chaque écriture de la base enregistre");
+    if (!appel.isEmpty())
+        return Message("Lecture refusée : la requête avance un générateur (%s) ; une édition ne consomme aucune "
+                       "valeur de séquence",
+                       {appel});
+    return {};
+}
+
+TxAnalyseExecute AnalyserExecute(const QString& sql, const TxRoutinesBase& routines)
 {
     TxAnalyseExecute r;
     QStringList jetons;
@@ -377,27 +401,15 @@ TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles, const Tx
         return r;
     }
     const QString& c = r.Cible;
-    if (c.startsWith(QLatin1String("RDB$")) || c.startsWith(QLatin1String("MON$")) ||
-        c.startsWith(QLatin1String("SEC$"))) {
-        r.Refus = Message("Execute refusé : %s est une table système", {c});
-        return r;
-    }
     const bool travail = c.startsWith(QLatin1String("X_"));
     if (!r.EstDefinition) {
-        for (const char* t : TablesProtegees) {
-            if (c == QLatin1String(t)) {
-                r.Refus = Message("Execute refusé : la table %s est protégée (décision 207)", {c});
-                return r;
-            }
+        // Whatever right the person printing holds: a template that could
+        // write the dossier could rewrite what every document prints.
+        if (!travail) {
+            r.Refus = Message("Execute refusé : %s %s : une édition n'écrit que dans ses tables de travail X_", {r.Verbe, c});
+            return r;
         }
         r.Refus = RefusEcrituresCachees(jetons, noms, listesColonnes, routines);
-        if (!r.Refus.isEmpty())
-            return r;
-        // A print right must not be enough to change the business data.
-        if (!travail && !droitModeles)
-            r.Refus = Message("Execute refusé : %s %s : une édition n'écrit que dans ses tables de travail X_ "
-                              "(écrire dans %s demande le droit de modifier les paramétrages d'édition)",
-                              {r.Verbe, c, c});
         return r;
     }
     if (!travail) {

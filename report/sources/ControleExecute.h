@@ -1,8 +1,7 @@
 #pragma once
 // The check of a template's Execute statement before anything runs it: one
-// statement, a data statement on a work table X_ (any other table needs the
-// right to modify the report settings; the program's protected tables and
-// the system tables never), or the definition of a work table or index X_.
+// statement, a data statement on a work table X_ (whatever right the person
+// printing holds), or the definition of a work table or index X_.
 // Whatever its form, the statement calls no stored routine, sets no context
 // variable, advances no generator and defines no computed column: each of
 // these writes where the check cannot see. A pure function of the text (and
@@ -27,15 +26,23 @@ struct TxAnalyseExecute {
 // 'F' function, 'K' package.
 using TxRoutinesBase = QHash<QString, QChar>;
 
-// droitModeles: the session may modify the report settings (see
-// DroitEcritureEditions); without it data statements write only X_ tables.
 // routines: the dossier's routines; a statement naming one is refused even
 // where the text alone cannot tell a call (a procedure without arguments).
 // Never raises: a refusal is in Refus.
-TxAnalyseExecute AnalyserExecute(const QString& sql, bool droitModeles = false, const TxRoutinesBase& routines = {});
+TxAnalyseExecute AnalyserExecute(const QString& sql, const TxRoutinesBase& routines = {});
 
-// The session's right to modify the report settings ("ADMIN.EDITIONS").
-bool DroitEcritureEditions();
+// The call among the tokens that writes even inside a read-only transaction:
+// "RDB$SET_CONTEXT" (a context variable of the session, under which writes
+// are checked and journaled), "GEN_ID" or "NEXT VALUE FOR" (a generator no
+// rollback undoes); empty when there is none. A quoted name is not one.
+QString AppelQuiEcrit(const QStringList& jetons);
+
+// What a template reads runs on the person's own attachment: one SELECT (or
+// WITH), which neither sets a context variable of the session (the account
+// and workstation every later write is journaled and checked under) nor
+// advances a generator, both of which a read-only transaction lets through.
+// Empty when accepted.
+QString RefusLectureEdition(const QString& sql);
 
 // The tokens of the text: strings give "'", quoted names stay whole.
 // plusieurs: a token follows a ";". nonFerme: the last quote is not closed.

@@ -1,4 +1,5 @@
 #include "report/sources/SourceEditions.h"
+#include "report/sources/ControleExecute.h"
 
 #include "core/ErreursRequete.h"
 #include "core/Format.h"
@@ -117,6 +118,9 @@ void TxSourceEditions::DeclarerNomsStandard()
 
 std::unique_ptr<TxRequete> TxSourceEditions::NouvelleRequete(const QString& sql)
 {
+    // Every statement of the source passes here, the template's own reads too.
+    if (const QString refus = RefusLectureEdition(sql); !refus.isEmpty())
+        throw ExReport(refus);
     if (!FTransaction->EstActive())
         FTransaction->Demarrer();
     return std::make_unique<TxRequete>(*FConnexion, *FTransaction, sql, true);

@@ -123,7 +123,7 @@ void TxSourceEditions::Executer(const QString& sql)
         }
         FRoutinesLues = true;
     }
-    const TxAnalyseExecute a = AnalyserExecute(sql, DroitEcritureEditions(), FRoutines);
+    const TxAnalyseExecute a = AnalyserExecute(sql, FRoutines);
     if (!a.Refus.isEmpty())
         throw ExReport(a.Refus);
     if (!a.EstDefinition) {

@@ -1,4 +1,5 @@
 #include "report/templates/Catalogue.h"
+#include "report/templates/EmpreintesModeles.h"
 
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
@@ -242,10 +243,12 @@ QByteArray LireOctets(const QString& fichier)
 
 void RemplacerOctets(const QString& fichier, const QByteArray& octets)
 {
-    // A dossier's templates are the group's: never written through a link.
-    QString raison;
-    if (!EcrireFichierPartage(CheminSurDisque(fichier), octets, raison))
-        throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), raison));
+    EcrireAvecEmpreinte(fichier, octets, [&] {
+        // A dossier's templates are the group's: never written through a link.
+        QString raison;
+        if (!EcrireFichierPartage(CheminSurDisque(fichier), octets, raison))
+            throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), raison));
+    });
 }
 
 void CreerDossier(const QString& dossier)
@@ -391,7 +394,10 @@ void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t 
 {
     if (Rogner(fichier).isEmpty() || !QFileInfo(CheminSurDisque(fichier)).isFile())
         throw ExReport(QStringLiteral("Modèle introuvable : %1").arg(fichier));
-    RemplacerOctets(fichier, EnteteReecrite(LireOctets(fichier), NomFichier(fichier), typeEdition, numero, libelle));
+    const QByteArray octets = LireOctets(fichier);
+    // The program's rewrite would record a text changed outside it as its own.
+    ExigerModeleUtilisable(fichier, &octets);
+    RemplacerOctets(fichier, EnteteReecrite(octets, NomFichier(fichier), typeEdition, numero, libelle));
 }
 
 QByteArray EnteteReecrite(const QByteArray& octets, const QString& nom, const QString& typeEdition, int32_t numero,
@@ -506,12 +512,14 @@ void RenommerFichier(const QString& source, const QString& cible)
             DeplacerSansRemplacer(etape, de);
             EchecDeplacement(de, vers, erreur);
         }
+        DeplacerEmpreintes({de}, {vers});
         return;
     }
     if (Existe(vers))
         EchecDeplacement(de, vers, EEXIST);
     if (!DeplacerSansRemplacer(de, vers))
         EchecDeplacement(de, vers, errno);
+    DeplacerEmpreintes({de}, {vers});
 }
 
 bool EcrireSiAbsent(const QString& fichier, const QByteArray& octets)
@@ -520,10 +528,21 @@ bool EcrireSiAbsent(const QString& fichier, const QByteArray& octets)
         return false;
     const QString dossier = CheminSurDisque(DossierDe(fichier));
     const QString cible = dossier + u'/' + NomFichier(fichier);
-    TxFichierPartage f(cible);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
-        throw ExReport(QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), f.errorString()));
-    return !Existe(cible) && f.ValiderSansRemplacer();
+    // Another writer was first: its file keeps its own record.
+    struct DejaEcrit {};
+    try {
+        EcrireAvecEmpreinte(cible, octets, [&] {
+            TxFichierPartage f(cible);
+            if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+                throw ExReport(
+                    QStringLiteral("Écriture impossible de %1 : %2").arg(QDir::toNativeSeparators(fichier), f.errorString()));
+            if (Existe(cible) || !f.ValiderSansRemplacer())
+                throw DejaEcrit();
+        });
+    } catch (const DejaEcrit&) {
+        return false;
+    }
+    return true;
 }
 
 } // namespace zov::report

@@ -4,22 +4,29 @@
 // size of 10.0004 under a default of 10 writes as 10, so it is not written,
 // and the text read back writes the same again.
 #include "report/templates/EcritureModele.h"
+#include "report/templates/EmpreintesModeles.h"
 
 #include "platform/rtl/FichiersPartages.h"
 #include "report/templates/Modele.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace zov::report {
 
 namespace {
 
+bool Entiere(double v) { return v == std::floor(v) && std::abs(v) < 1e15; }
+
 // "0.###" with a full stop, whatever the machine's settings.
 QString Mesure(double v)
 {
     // Whole numbers, most measures, skip the decimal conversion.
-    if (v == std::floor(v) && std::abs(v) < 1e15)
+    if (Entiere(v))
         return QString::number(qint64(v));
     QString t = QString::number(v, 'f', 3);
     if (t.contains(u'.')) {
@@ -33,11 +40,71 @@ QString Mesure(double v)
     return t;
 }
 
+// Whether two measures write the same; equal values, or two whole ones, are
+// compared without writing them.
+bool MemeMesure(double a, double b)
+{
+    if (a == b)
+        return true;
+    if (Entiere(a) && Entiere(b))
+        return qint64(a) == qint64(b);
+    return Mesure(a) == Mesure(b);
+}
+
+// The head of a zone line, its kind and measures, is made in one buffer
+// and appended once: a template's text is written at every step of the
+// designer's undo.
+using TxTampon = QVarLengthArray<char16_t, 96>;
+
+void Ajouter(TxTampon& b, QStringView v) { b.append(v.utf16(), v.size()); }
+
+void Espaces(TxTampon& b, qsizetype n)
+{
+    for (; n > 0; --n)
+        b.append(u' ');
+}
+
+// Mesure(v), right-aligned on `largeur` columns; whole numbers through no
+// temporary string.
+void AjouterMesure(TxTampon& b, double v, qsizetype largeur = 0)
+{
+    if (Entiere(v)) {
+        char chiffres[24];
+        const qsizetype n = std::to_chars(chiffres, chiffres + sizeof chiffres, qint64(v)).ptr - chiffres;
+        Espaces(b, largeur - n);
+        for (qsizetype i = 0; i < n; ++i)
+            b.append(char16_t(chiffres[i]));
+        return;
+    }
+    const QString m = Mesure(v);
+    Espaces(b, largeur - m.size());
+    Ajouter(b, m);
+}
+
+void AjouterMesure(QString& t, double v)
+{
+    TxTampon b;
+    AjouterMesure(b, v);
+    t.append(reinterpret_cast<const QChar*>(b.constData()), b.size());
+}
+
+void AjouterCite(QString& t, const QString& texte)
+{
+    t += u'"';
+    if (texte.contains(u'"')) {
+        QString doublee = texte;
+        t += doublee.replace(u'"', QStringLiteral("\"\""));
+    } else {
+        t += texte;
+    }
+    t += u'"';
+}
+
 QString Cite(const QString& texte)
 {
-    QString t = texte;
-    t.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + t + u'"';
+    QString t;
+    AjouterCite(t, texte);
+    return t;
 }
 
 bool Simple(const QString& t)
@@ -52,10 +119,18 @@ bool Simple(const QString& t)
 
 QString Nom(const QString& t) { return Simple(t) ? t : Cite(t); }
 
+void AjouterNom(QString& t, const QString& nom)
+{
+    if (Simple(nom))
+        t += nom;
+    else
+        AjouterCite(t, nom);
+}
+
 QString Couleur(int32_t c) { return QStringLiteral("%1").arg(uint32_t(c) & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper(); }
 
 // Whether the reader takes the text as one word, as it stands.
-bool UnMot(const QString& w)
+bool UnMot(QStringView w)
 {
     if (w.isEmpty() || w[0] == u'"')
         return false;
@@ -65,7 +140,8 @@ bool UnMot(const QString& w)
             return false;
         if (c == u'[') {
             const qsizetype fin = w.indexOf(u']', i + 1);
-            if (fin < 0 || w.mid(i, fin - i).contains(u'\r') || w.mid(i, fin - i).contains(u'\n'))
+            const QStringView dedans = w.mid(i, fin < 0 ? 0 : fin - i);
+            if (fin < 0 || dedans.contains(u'\r') || dedans.contains(u'\n'))
                 return false;
             i = fin + 1;
         } else {
@@ -77,24 +153,24 @@ bool UnMot(const QString& w)
 
 // The list and field the reader finds in a reference word; false when it
 // refuses the word.
-bool Decomposer(const QString& t, QString& liste, QString& champ)
+bool Decomposer(QStringView t, QStringView& liste, QStringView& champ)
 {
-    QString partie;
+    QStringView partie;
     if (t.startsWith(u'[')) {
         const qsizetype fin = t.indexOf(u']');
         if (fin == t.size() - 1) {
-            liste.clear();
+            liste = {};
             champ = t.mid(1, t.size() - 2);
             return true;
         }
         liste = t.mid(1, fin - 1);
-        if (t.mid(fin + 1, 1) != QStringLiteral("."))
+        if (t.mid(fin + 1, 1) != u".")
             return false;
         partie = t.mid(fin + 2);
     } else {
         const qsizetype point = t.indexOf(u'.');
         if (point < 0) {
-            liste.clear();
+            liste = {};
             champ = t;
             return true;
         }
@@ -109,31 +185,45 @@ bool Decomposer(const QString& t, QString& liste, QString& champ)
 
 // The canonical form first; when the reader would not give the same list
 // and field back from it (a "]" inside brackets, a picture-like ending on an
-// image zone), the other bracketings in a fixed order.
-QString Reference(const TxZone& z)
+// image zone), the other bracketings in a fixed order. Each form is written
+// in place at the end of t and judged there.
+void AjouterReference(QString& t, const TxZone& z)
 {
     const bool image = z.Sorte == szImage;
+    const qsizetype debut = t.size();
     const auto forme = [&](bool crochetsListe, bool crochetsChamp) {
-        const QString champ = crochetsChamp ? u'[' + z.Champ + u']' : z.Champ;
-        if (z.Prefixe.isEmpty())
-            return champ;
-        return (crochetsListe ? u'[' + z.Prefixe + u']' : z.Prefixe) + u'.' + champ;
+        t.truncate(debut);
+        if (!z.Prefixe.isEmpty()) {
+            if (crochetsListe)
+                t += u'[';
+            t += z.Prefixe;
+            if (crochetsListe)
+                t += u']';
+            t += u'.';
+        }
+        if (crochetsChamp)
+            t += u'[';
+        t += z.Champ;
+        if (crochetsChamp)
+            t += u']';
     };
-    const bool listeC = !Simple(z.Prefixe), champC = z.Crochets || !Simple(z.Champ);
-    const QString canonique = forme(listeC, champC);
-    const auto relue = [&](const QString& w) {
+    const auto relue = [&] {
+        const QStringView w = QStringView(t).mid(debut);
         static const char* const Extensions[] = {".png", ".jpg", ".jpeg", ".bmp"};
         if (image)
             for (const char* e : Extensions)
                 if (w.endsWith(QLatin1String(e), Qt::CaseInsensitive))
                     return false;
-        QString liste, champ;
+        QStringView liste, champ;
         return UnMot(w) && Decomposer(w, liste, champ) && liste == z.Prefixe && champ == z.Champ;
     };
-    for (const QString& w : {canonique, forme(listeC, !champC), forme(!listeC, champC), forme(!listeC, !champC)})
-        if (relue(w))
-            return w;
-    return canonique;
+    const bool listeC = !Simple(z.Prefixe), champC = z.Crochets || !Simple(z.Champ);
+    for (const auto& [l, c] : {std::pair{listeC, champC}, {listeC, !champC}, {!listeC, champC}, {!listeC, !champC}}) {
+        forme(l, c);
+        if (relue())
+            return;
+    }
+    forme(listeC, champC);
 }
 
 QString Page(const TxModele& m)
@@ -172,113 +262,136 @@ bool MemePolice(const QString& a, const QString& b)
 // A body and its terminator. A body that ends with a CR followed by a lone
 // LF would read back as one CR LF, losing the CR: there the terminator is
 // CR LF, and the CR stays the body's own.
-QString Corps(const QString& corps, const QString& fin)
+void AjouterCorps(QString& t, const QString& corps, const QString& fin)
 {
-    if (corps.endsWith(u'\r') && fin == QStringLiteral("\n"))
-        return corps + QStringLiteral("\r\n");
-    return corps + fin;
+    t += corps;
+    t += corps.endsWith(u'\r') && fin == QStringLiteral("\n") ? QStringLiteral("\r\n") : fin;
 }
 
-const char* const Sortes[] = {"texte", "champ", "formule", "ligne", "cadre", "image", "codebarre"};
+const char16_t* const Sortes[] = {u"texte", u"champ", u"formule", u"ligne", u"cadre", u"image", u"codebarre"};
 
-QString LigneZone(const QString& police, double taille, const TxZone& z)
+// The zone's line, appended to t without its terminator.
+void AjouterLigneZone(QString& t, const QString& police, double taille, const TxZone& z)
 {
     const TxSorteZone s = z.Sorte;
     const auto parmi = [s](std::initializer_list<TxSorteZone> sortes) { return std::find(sortes.begin(), sortes.end(), s) != sortes.end(); };
     const bool style = parmi({szTexte, szChamp, szFormule, szCodeBarre});
     const bool donnee = parmi({szChamp, szFormule});
+    // Each option with its leading blank.
+    const auto option = [&t](QStringView mot) { t += mot; };
 
-    QString t;
-    t.reserve(128);
-    t += QStringLiteral("  ");
-    t += QString::fromLatin1(Sortes[s]).leftJustified(9);
+    TxTampon tete;
+    Ajouter(tete, u"  ");
+    const QStringView sorte(Sortes[s]);
+    Ajouter(tete, sorte);
+    Espaces(tete, 9 - sorte.size());
     const double mesures[4] = {z.X, z.Y, s == szLigne ? z.X2 : z.Largeur, s == szLigne ? z.Y2 : z.Hauteur};
     for (double v : mesures) {
-        t += u' ';
-        t += Mesure(v).rightJustified(6);
+        tete.append(u' ');
+        AjouterMesure(tete, v, 6);
     }
+    t.append(reinterpret_cast<const QChar*>(tete.constData()), tete.size());
 
     switch (s) {
     case szTexte:
-        t += u' ' + Cite(z.Texte);
+        t += u' ';
+        AjouterCite(t, z.Texte);
         break;
     case szChamp:
     case szCodeBarre:
-        t += u' ' + Reference(z);
+        t += u' ';
+        AjouterReference(t, z);
         break;
     case szImage:
-        t += u' ' + (z.ImageDeChamp() ? Reference(z) : Cite(z.Fichier));
+        t += u' ';
+        if (z.ImageDeChamp())
+            AjouterReference(t, z);
+        else
+            AjouterCite(t, z.Fichier);
         break;
     default:
         break;
     }
 
-    QStringList o;
-    if (s == szCodeBarre && !z.TypeCodeBarre.isEmpty())
-        o << QStringLiteral("type ") + Nom(z.TypeCodeBarre);
-    if (donnee && !z.Format.isEmpty())
-        o << QStringLiteral("format ") + Cite(z.Format);
+    if (s == szCodeBarre && !z.TypeCodeBarre.isEmpty()) {
+        option(u" type ");
+        AjouterNom(t, z.TypeCodeBarre);
+    }
+    if (donnee && !z.Format.isEmpty()) {
+        option(u" format ");
+        AjouterCite(t, z.Format);
+    }
     if (donnee && z.Statistique != stAucune) {
-        static const char* const Stats[] = {"", "somme", "cumul", "nombre", "moyenne", "minimum", "maximum"};
-        o << QStringLiteral("stat ") + QString::fromLatin1(Stats[z.Statistique]);
+        static const char16_t* const Stats[] = {u"", u"somme", u"cumul", u"nombre", u"moyenne", u"minimum", u"maximum"};
+        option(u" stat ");
+        t += QStringView(Stats[z.Statistique]);
     }
     if (donnee && z.Deborde)
-        o << QStringLiteral("deborde");
+        option(u" deborde");
     if (donnee && z.BasDeBloc)
-        o << QStringLiteral("basdebloc");
+        option(u" basdebloc");
     if (parmi({szTexte, szChamp, szFormule}) && z.Replie)
-        o << QStringLiteral("replie");
+        option(u" replie");
     if (style) {
-        if (!MemePolice(z.Style.Police, police))
-            o << QStringLiteral("police ") + Nom(z.Style.Police);
-        if (Mesure(z.Style.Taille) != Mesure(taille))
-            o << QStringLiteral("taille ") + Mesure(z.Style.Taille);
+        if (!MemePolice(z.Style.Police, police)) {
+            option(u" police ");
+            AjouterNom(t, z.Style.Police);
+        }
+        if (!MemeMesure(z.Style.Taille, taille)) {
+            option(u" taille ");
+            AjouterMesure(t, z.Style.Taille);
+        }
         if (z.Style.Gras)
-            o << QStringLiteral("gras");
+            option(u" gras");
         if (z.Style.Italique)
-            o << QStringLiteral("italique");
+            option(u" italique");
         if (z.Style.Souligne)
-            o << QStringLiteral("souligne");
+            option(u" souligne");
         if (z.Style.Aligne == alCentre)
-            o << QStringLiteral("aligne centre");
+            option(u" aligne centre");
         else if (z.Style.Aligne == alDroite)
-            o << QStringLiteral("aligne droite");
+            option(u" aligne droite");
         if (z.Style.AligneV == avMilieu)
-            o << QStringLiteral("vertical milieu");
+            option(u" vertical milieu");
         else if (z.Style.AligneV == avBas)
-            o << QStringLiteral("vertical bas");
+            option(u" vertical bas");
     }
     // Colours are written on 24 bits: compared on 24 bits.
-    if ((style || parmi({szLigne, szCadre})) && ((uint32_t(z.Style.Encre) ^ uint32_t(TxStyle::ParDefaut().Encre)) & 0xFFFFFFu) != 0)
-        o << QStringLiteral("encre ") + Couleur(z.Style.Encre);
-    if ((style || s == szCadre) && z.Style.Fond != TxStyle::ParDefaut().Fond)
-        o << QStringLiteral("fond ") + Couleur(z.Style.Fond);
-    static const QString EpaisseurParDefaut = Mesure(0.3);
-    if (parmi({szLigne, szCadre}) && Mesure(z.Epaisseur) != EpaisseurParDefaut)
-        o << QStringLiteral("epaisseur ") + Mesure(z.Epaisseur);
-    if (s == szCadre && Mesure(z.Arrondi) != Mesure(0))
-        o << QStringLiteral("arrondi ") + Mesure(z.Arrondi);
+    if ((style || parmi({szLigne, szCadre})) && ((uint32_t(z.Style.Encre) ^ uint32_t(TxStyle::ParDefaut().Encre)) & 0xFFFFFFu) != 0) {
+        option(u" encre ");
+        t += Couleur(z.Style.Encre);
+    }
+    if ((style || s == szCadre) && z.Style.Fond != TxStyle::ParDefaut().Fond) {
+        option(u" fond ");
+        t += Couleur(z.Style.Fond);
+    }
+    if (parmi({szLigne, szCadre}) && !MemeMesure(z.Epaisseur, 0.3)) {
+        option(u" epaisseur ");
+        AjouterMesure(t, z.Epaisseur);
+    }
+    if (s == szCadre && !MemeMesure(z.Arrondi, 0)) {
+        option(u" arrondi ");
+        AjouterMesure(t, z.Arrondi);
+    }
     if (parmi({szLigne, szCadre}) && z.DoubleTrait)
-        o << QStringLiteral("double");
+        option(u" double");
     if (s == szCadre && !z.Ouvert.EstVide()) {
-        QString ouvert = QStringLiteral("ouvert");
+        option(u" ouvert");
         if (z.Ouvert.Contient(bcHaut))
-            ouvert += QStringLiteral(" haut");
+            t += QStringLiteral(" haut");
         if (z.Ouvert.Contient(bcBas))
-            ouvert += QStringLiteral(" bas");
-        o << ouvert;
+            t += QStringLiteral(" bas");
     }
-    if (s == szCodeBarre && !z.OrientationCodeBarre.isEmpty() && !MemeTexteSansAccents(z.OrientationCodeBarre, QStringLiteral("normal")))
-        o << QStringLiteral("orientation ") + SansAccents(z.OrientationCodeBarre);
+    if (s == szCodeBarre && !z.OrientationCodeBarre.isEmpty() && !MemeTexteSansAccents(z.OrientationCodeBarre, QStringLiteral("normal"))) {
+        option(u" orientation ");
+        t += SansAccents(z.OrientationCodeBarre);
+    }
     if (s == szCodeBarre && z.TexteInclus)
-        o << QStringLiteral("texteinclus");
-    if (z.Lien > 0)
-        o << QStringLiteral("lien ") + QString::number(z.Lien);
-    for (const QString& x : o) {
-        t += u' ';
-        t += x;
+        option(u" texteinclus");
+    if (z.Lien > 0) {
+        option(u" lien ");
+        t += QString::number(z.Lien);
     }
-    return t;
 }
 
 } // namespace
@@ -319,8 +432,12 @@ QString TexteModele(const TxModele& m)
 
     for (const auto& b : m.Blocs) {
         ligne(QString());
-        ligne(QStringLiteral("bloc ") + Nom(b->Nom));
-        ligne(QStringLiteral("  hauteur   ") + Mesure(b->Hauteur));
+        t += QStringLiteral("bloc ");
+        AjouterNom(t, b->Nom);
+        t += fin;
+        t += QStringLiteral("  hauteur   ");
+        AjouterMesure(t, b->Hauteur);
+        t += fin;
         if (!b->Attributs.EstVide()) {
             QString a = QStringLiteral("  attributs");
             static const struct {
@@ -333,9 +450,10 @@ QString TexteModele(const TxModele& m)
             ligne(a);
         }
         for (const auto& z : b->Zones) {
-            ligne(LigneZone(m.PoliceParDefaut, m.TailleParDefaut, *z));
+            AjouterLigneZone(t, m.PoliceParDefaut, m.TailleParDefaut, *z);
+            t += fin;
             if (z->Sorte == szFormule) {
-                t += Corps(z->Formule, fin);
+                AjouterCorps(t, z->Formule, fin);
                 ligne(QStringLiteral("  fin"));
             }
         }
@@ -344,16 +462,21 @@ QString TexteModele(const TxModele& m)
 
     ligne(QString());
     ligne(QStringLiteral("script"));
-    t += Corps(m.Script, fin);
+    AjouterCorps(t, m.Script, fin);
     ligne(QStringLiteral("fin"));
     return t;
 }
 
 QString TexteZoneModele(const TxZone& zone, const QString& police, double taille)
 {
-    QString t = LigneZone(police, taille, zone) + u'\n';
-    if (zone.Sorte == szFormule)
-        t += Corps(zone.Formule, QStringLiteral("\n")) + QStringLiteral("  fin\n");
+    QString t;
+    t.reserve(160 + zone.Formule.size());
+    AjouterLigneZone(t, police, taille, zone);
+    t += u'\n';
+    if (zone.Sorte == szFormule) {
+        AjouterCorps(t, zone.Formule, QStringLiteral("\n"));
+        t += QStringLiteral("  fin\n");
+    }
     return t;
 }
 
@@ -376,10 +499,12 @@ void EcrireModele(const TxModele& modele, const QString& fichier)
     const QByteArray octets = texte.toUtf8();
     if (QString::fromUtf8(octets) != texte)
         throw ExReport(refus + QStringLiteral("un de ses textes contient un caractère qui ne s'écrit pas en UTF-8"));
-    // The templates' folder is the group's: never written through a link.
-    QString raison;
-    if (!EcrireFichierPartage(fichier, octets, raison))
-        throw ExReport(QStringLiteral("Impossible d'enregistrer le modèle %1 : %2").arg(fichier, raison));
+    EcrireAvecEmpreinte(fichier, octets, [&] {
+        // The templates' folder is the group's: never written through a link.
+        QString raison;
+        if (!EcrireFichierPartage(fichier, octets, raison))
+            throw ExReport(QStringLiteral("Impossible d'enregistrer le modèle %1 : %2").arg(fichier, raison));
+    });
 }
 
 } // namespace zov::report

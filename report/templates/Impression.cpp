@@ -6,6 +6,8 @@
 #include "report/language/Analyse.h"
 #include "report/language/Execution.h"
 #include "report/output/Mesure.h"
+#include "report/templates/EmpreintesModeles.h"
+#include "report/templates/IbansImprimes.h"
 #include "report/templates/MiseEnPage.h"
 #include "report/templates/Modele.h"
 #include "report/templates/SourcesDecorees.h"
@@ -233,6 +235,8 @@ std::unique_ptr<TxDocumentRendu> TxImpression::Executer()
     FArretVoulu = execution.ArretVoulu() || arretMiseEnPage;
 
     auto resultat = CopierDocument(page->Document());
+    // What the template made of the bank details, before anything shows it.
+    ExigerIbansDuDossier(*resultat, FModele->Libelle);
     ApposerMention(*resultat);
     FNbPages = resultat->NbPages();
     return resultat;
@@ -263,6 +267,8 @@ void TxImpression::GarderDocumentInterrompu(const TxDocumentRendu* document, con
         copie->Interrompu = true;
         copie->MessageInterruption = complet;
         copie->LigneInterruption = ligne;
+        // Its pages are shown too: none with bank details the dossier lacks.
+        ExigerIbansDuDossier(*copie, FModele->Libelle);
         FDocumentInterrompu = std::move(copie);
     } catch (...) {
         FDocumentInterrompu.reset();
@@ -377,7 +383,10 @@ void PreparerModele(TxModele* modele)
 
 std::unique_ptr<TxModele> ChargerModele(const QString& fichier)
 {
-    std::unique_ptr<TxModele> m = LireModele(fichier);
+    // The bytes checked are the bytes that print.
+    const QByteArray octets = LireOctetsModele(fichier);
+    ExigerModeleUtilisable(fichier, &octets);
+    std::unique_ptr<TxModele> m = LireModeleOctets(octets, fichier);
     PreparerModele(m.get());
     return m;
 }

@@ -135,6 +135,7 @@ private:
 
 // Parses the script and each formula zone; a formula's error names its block.
 void PreparerModele(TxModele* modele);
+// A file that is not usable for the dossier (EmpreintesModeles.h) is refused.
 std::unique_ptr<TxModele> ChargerModele(const QString& fichier);
 std::unique_ptr<TxDocumentRendu> RendreModele(TxModele* modele, const TxContexteEdition& contexte,
                                               const TxDestination& destination);

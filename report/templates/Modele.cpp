@@ -1134,16 +1134,22 @@ std::unique_ptr<TxModele> LireModeleTexte(const QString& texte, const QString& n
     return lecteur.Lire();
 }
 
-std::unique_ptr<TxModele> LireModele(const QString& fichier)
+QByteArray LireOctetsModele(const QString& fichier)
 {
-    const QFileInfo info(fichier);
     // Never more than the bound, even from a file that grows while read.
     const TxLectureBornee lu = LireFichierBorne(fichier, PlafondModele);
     if (lu.Issue == ilAbsent)
         throw ExReport(QStringLiteral("Modèle introuvable : ") + fichier);
     if (!lu.Lu())
         throw ExReport(MessageLectureBornee(lu, fichier, PlafondModele));
-    return LireModeleTexte(QString::fromUtf8(lu.Octets), info.fileName());
+    return lu.Octets;
 }
+
+std::unique_ptr<TxModele> LireModeleOctets(const QByteArray& octets, const QString& fichier)
+{
+    return LireModeleTexte(QString::fromUtf8(octets), QFileInfo(fichier).fileName());
+}
+
+std::unique_ptr<TxModele> LireModele(const QString& fichier) { return LireModeleOctets(LireOctetsModele(fichier), fichier); }
 
 } // namespace zov::report

@@ -3,6 +3,7 @@
 // the raw script text and the comment lines that head the file.
 #include "report/language/ModeleEdition.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,5 +22,9 @@ inline constexpr qint64 PlafondModele = qint64(16) << 20;
 // extension included, goes into the messages. Only a regular file is read,
 // never more than PlafondModele: a refusal says why in French.
 std::unique_ptr<TxModele> LireModele(const QString& fichier);
+// Its bytes, read under the same rules.
+QByteArray LireOctetsModele(const QString& fichier);
+// The model of bytes so read, named by the file.
+std::unique_ptr<TxModele> LireModeleOctets(const QByteArray& octets, const QString& fichier);
 
 } // namespace zov::report

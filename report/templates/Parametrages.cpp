@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Fichiers.h"
 #include "report/language/Valeur.h"
+#include "report/templates/EmpreintesModeles.h"
 #include "report/templates/Versions.h"
 
 #include <QFile>
@@ -41,7 +42,10 @@ void CopierSousIdentite(const QString& source, const QString& cible, const QStri
 {
     CreerDossier(DossierDe(cible));
     MettreDeCoteVersions(cible);
-    if (!EcrireSiAbsent(cible, LireOctets(source)))
+    // A text changed outside the program would become the program's own.
+    const QByteArray octets = LireOctets(source);
+    ExigerModeleUtilisable(source, &octets);
+    if (!EcrireSiAbsent(cible, octets))
         NomPris(cible);
     try {
         ReecrireEntete(cible, type, numero, libelle);
@@ -221,6 +225,7 @@ QString DeplacerParametrage(const QString& fichier, const QString& dossier, int3
         de.append(anciens[k]);
         vers.append(cibles[k]);
     }
+    DeplacerEmpreintes(de, vers);
     DeplacerVersions(de, vers);
     return cibles[destination];
 }
@@ -234,6 +239,7 @@ void SupprimerParametrage(const QString& fichier, const QDateTime& date)
     QFile f(chemin);
     if (!f.remove())
         throw ExReport(QStringLiteral("Impossible de supprimer %1 : %2").arg(fichier, f.errorString()));
+    RetirerEmpreinte(chemin);
 }
 
 QString ImporterParametrage(const QString& fichierSource, const QString& dossier, const QString& typeEdition)

@@ -168,6 +168,8 @@ void TxVueFicheClient::RemplirListesClient()
     FLsDepassement->SetIndication(Traduire("Préférence du dossier"));
 }
 
+TxObjet TxVueFicheClient::Sorte() { return TxObjet::Le(Traduire("client")); }
+
 QString TxVueFicheClient::LibelleCode() { return Traduire("Code client"); }
 
 bool TxVueFicheClient::CodePris(const QString& code, int32_t id) { return TxClients::CodePris(code, id); }

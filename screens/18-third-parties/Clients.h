@@ -85,6 +85,7 @@ protected:
     // Opening the customer's prices changes nothing in the form.
     bool ActionEnConsultation() override { return true; }
     QString LibelleCode() override;
+    TxObjet Sorte() override;
     void DonneesChangeesAilleurs(const QString& cle) override;
     bool CodePris(const QString& code, int32_t id) override;
     TxChampsDeduits ChampsDeduits() override { return {cdCategorieVente}; }

@@ -133,6 +133,8 @@ void TxVueFicheFournisseur::LireConditions()
     FTiers.TitulaireCompte = Rogner(FChTitulaire->Texte());
 }
 
+TxObjet TxVueFicheFournisseur::Sorte() { return TxObjet::Le(Traduire("fournisseur")); }
+
 QString TxVueFicheFournisseur::LibelleCode() { return Traduire("Code fournisseur"); }
 
 bool TxVueFicheFournisseur::CodePris(const QString& code, int32_t id) { return TxFournisseurs::CodePris(code, id); }

@@ -49,6 +49,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     QString LibelleCode() override;
+    TxObjet Sorte() override;
     bool CodePris(const QString& code, int32_t id) override;
     void LireChampsAvis(TxFicheTiers& tiers) override;
 

@@ -59,6 +59,8 @@ TxVueFicheRepresentant::TxVueFicheRepresentant(QWidget* parent) : TxVueFicheTier
     RemplirListes();
 }
 
+TxObjet TxVueFicheRepresentant::Sorte() { return TxObjet::Le(Traduire("représentant")); }
+
 QString TxVueFicheRepresentant::LibelleCode() { return Traduire("Code représentant"); }
 
 bool TxVueFicheRepresentant::CodePris(const QString& code, int32_t id) { return TxRepresentants::CodePris(code, id); }

@@ -36,6 +36,7 @@ protected:
     QString TitreFiche() override;
     QString SousTitreFiche() override;
     QString LibelleCode() override;
+    TxObjet Sorte() override;
     bool AvecIdentite() override { return false; }
     bool CodePris(const QString& code, int32_t id) override;
 

@@ -62,6 +62,8 @@ TxVueFicheTransporteur::TxVueFicheTransporteur(QWidget* parent) : TxVueFicheTier
     RemplirListes();
 }
 
+TxObjet TxVueFicheTransporteur::Sorte() { return TxObjet::Le(Traduire("transporteur")); }
+
 QString TxVueFicheTransporteur::LibelleCode() { return Traduire("Code transporteur"); }
 
 bool TxVueFicheTransporteur::CodePris(const QString& code, int32_t id) { return TxTransporteurs::CodePris(code, id); }

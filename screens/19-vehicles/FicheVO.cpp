@@ -1113,7 +1113,7 @@ TxObjet TxVueFicheVO::ObjetAbouti()
     try {
         if (FParc.Id > 0)
             immatriculation = NumeroEnregistrement(Connexion(), {QStringLiteral("VOVN_VEHICULES"), QStringLiteral("ID_VOVN"), QStringLiteral("-")},
-                                                   FParc.Id);
+                                                   QString::number(FParc.Id));
     } catch (const std::exception& e) {
         JournaliserErreur(QStringLiteral("Immatriculation d'un véhicule du parc"), MessageDe(e));
     }

@@ -309,8 +309,8 @@ int xBasculerDansLeParc()
     auto* attente = new TxAttenteEnregistrement(b.Form());
     attente->CleVue = QStringLiteral("VOVN.PARC");
     attente->FermerAuRetour(b.Form());
-    attente->OnPasAbouti = [attente] { attente->Dire(TexteIssueEnregistrement(false)); };
-    attente->OnAbouti = [attente](qint64 id) { attente->Dire(TexteIssueEnregistrement(true, attente->NommerAbouti(id))); };
+    attente->OnPasAbouti = [attente] { attente->Dire(TxRechercheEnregistrement::TexteRetour(false)); };
+    attente->OnAbouti = [attente](qint64 id) { attente->Dire(TxRechercheEnregistrement::TexteRetour(true, attente->NommerAbouti(id))); };
     QVector<int32_t> ids;
     for (;;) {
         bool fini = false;

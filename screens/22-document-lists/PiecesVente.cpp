@@ -3,6 +3,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/RechercheEnregistrement.h"
 #include "core/LitteralSql.h"
 #include "core/Preferences.h"
 #include "core/Types.h"
@@ -524,6 +525,9 @@ void TxVuePiecesVente::ValiderCourante()
             + QStringLiteral("\r\n\r\n") + Traduire(QStringLiteral("Validé, le document ne se modifie plus et ne se supprime plus."));
         if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
             return;
+        // Named for the list's wait, should its answer be lost.
+        const TxActe acte(ObjetDocumentNomme(piece), TxVerbeEnregistrement::veValide, TxPiecesVente::TableDuType(piece.TypePiece),
+                          QStringLiteral("ID_PIECE"), QString::number(id));
         TxPiecesVente::Figer(id);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La validation"), TxObjet::Le(Traduire("document"))));

@@ -1,14 +1,15 @@
 // Closures and integrity on screen: the closures listed with their archive
 // under the last head that left with a transfer, the chains and their
-// guards checked on demand, a yearly archive written to a file at once
-// (TxFichierPartage), byte for byte the stored text, and a file of a
-// transfer checked against the dossier.
+// guards checked on demand in a background task, a yearly archive written
+// to a file at once (TxFichierPartage), byte for byte the stored text, and
+// a file of a transfer checked against the dossier.
 #include "screens/23-payments/Clotures.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
+#include "core/TacheFond.h"
 #include "data/lists/Source.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
@@ -23,9 +24,13 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
+#include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
 
 namespace zov {
 
@@ -36,8 +41,22 @@ TxVueClotures::TxVueClotures(QWidget* parent) : TxVueConsultation(parent)
     FEtiTete->setObjectName(QStringLiteral("TeteClotures"));
     FEtiTete->SetRole(TxRoleTexte::rtFaible);
     FEtiTete->SetMultiligne(true);
+    FEtiVerification = new TZov_Etiquette(this);
+    FEtiVerification->setObjectName(QStringLiteral("EtapeVerification"));
+    FEtiVerification->hide();
+    FBtArreter = new TZov_Bouton(this);
+    FBtArreter->setObjectName(QStringLiteral("ArreterVerification"));
+    FBtArreter->SetLibelle(Traduire("Arrêter"));
+    FBtArreter->SetGenre(TxGenreBouton::gbDanger);
+    FBtArreter->SetGlyphe(GlypheAnnuler);
+    FBtArreter->OnClick = [this](QObject*) { ArreterVerification(); };
+    FBtArreter->hide();
     Construire();
 }
+
+// The check's task forgotten, the statement it runs cancelled: its end
+// never reaches a view that is gone.
+TxVueClotures::~TxVueClotures() { TxTacheFond::Arreter(FJetonVerification); }
 
 void TxVueClotures::Activer()
 {
@@ -50,7 +69,22 @@ void TxVueClotures::Activer()
     }
 }
 
-void TxVueClotures::PlacerEntete(const QRect& rect) { FEtiTete->setGeometry(rect); }
+int TxVueClotures::HauteurEntete() { return LigneVerification() ? 40 + 36 : 40; }
+
+bool TxVueClotures::LigneVerification() const { return !FEtiVerification->Texte().isEmpty(); }
+
+void TxVueClotures::PlacerEntete(const QRect& rect)
+{
+    const int tete = Echelle(40);
+    FEtiTete->setGeometry(rect.left(), rect.top(), rect.width(), std::min(tete, rect.height()));
+    if (!LigneVerification())
+        return;
+    const int hauteur = Echelle(Mesures().HauteurBouton);
+    const int y = rect.top() + tete + (rect.height() - tete - hauteur) / 2;
+    const int bouton = Echelle(110);
+    FBtArreter->setGeometry(rect.right() + 1 - bouton, y, bouton, hauteur);
+    FEtiVerification->setGeometry(rect.left(), y, std::max(0, rect.width() - bouton - Echelle(12)), hauteur);
+}
 
 QString TxVueClotures::TexteTete()
 {
@@ -135,21 +169,96 @@ bool TxVueClotures::ExecuterAction(const QString& cle)
     return true;
 }
 
-bool TxVueClotures::Bilan(QStringList& lignes)
+bool TxVueClotures::Bilan(QStringList& lignes, const std::function<void(int)>& etape)
 {
-    const TxBilanIntegrite b = VerifierIntegrite();
+    const TxBilanIntegrite b = VerifierIntegrite(etape);
     lignes = b.Lignes;
     return b.Intact;
 }
 
+QString TxVueClotures::TexteEtape(int etape)
+{
+    static const char* const Verifies[NbEtapesBilan] = {"la chaîne des règlements", "les clôtures et leurs totaux",
+                                                        "les archives annuelles", "les gardes des règlements",
+                                                        "les envois et les purges"};
+    const int i = std::clamp(etape, 1, NbEtapesBilan) - 1;
+    return Format(Traduire("Vérification en cours, étape %d sur %d : %s…"),
+                  {i + 1, NbEtapesBilan, Traduire(QString::fromUtf8(Verifies[i]))});
+}
+
+void TxVueClotures::MontrerVerification(const QString& texte)
+{
+    const bool avant = LigneVerification();
+    TZov_Bouton* verifier = Bouton(QStringLiteral("VERIFIER"));
+    // The keyboard stays on the gesture: from « Vérifier » to « Arrêter »
+    // while the check runs, and back once it ends.
+    const bool focusVerifier = verifier && verifier->hasFocus();
+    const bool focusArreter = FBtArreter->hasFocus();
+    FEtiVerification->SetTexte(texte);
+    FEtiVerification->setVisible(LigneVerification());
+    FBtArreter->setVisible(VerificationEnCours());
+    if (verifier)
+        verifier->setEnabled(!VerificationEnCours());
+    if (avant != LigneVerification())
+        Placer();
+    if (focusVerifier && VerificationEnCours())
+        FBtArreter->setFocus();
+    else if (focusArreter && !VerificationEnCours() && verifier)
+        verifier->setFocus();
+}
+
 void TxVueClotures::ClicVerifier()
 {
-    QStringList lignes;
-    bool intact = false;
+    if (VerificationEnCours())
+        return;
+    // What the task hands back; its thread never touches the view.
+    struct TxIssue {
+        QStringList Lignes;
+        bool Intact = false;
+        std::exception_ptr Echec;
+    };
+    auto issue = std::make_shared<TxIssue>();
+    const auto travail = [issue] {
+        try {
+            issue->Intact = Bilan(issue->Lignes, [](int rang) { TxTacheFond::Etape(rang, NbEtapesBilan, QString()); });
+        } catch (...) {
+            issue->Echec = std::current_exception();
+        }
+    };
+    const auto etape = [this](int32_t rang, int32_t, const QString&) { MontrerVerification(TexteEtape(rang)); };
+    const auto fini = [this, issue](const QString& erreur) {
+        FJetonVerification = 0;
+        if (!issue->Echec && !erreur.isEmpty())
+            issue->Echec = std::make_exception_ptr(EZov(erreur));
+        FinVerification(issue->Intact, issue->Lignes, issue->Echec);
+    };
     try {
-        intact = Bilan(lignes);
+        FJetonVerification = TxTacheFond::Lancer(travail, fini, etape);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La vérification"), TxObjet::Les(Traduire("chaînes"))));
+        return;
+    }
+    MontrerVerification(TexteEtape(1));
+}
+
+void TxVueClotures::ArreterVerification()
+{
+    if (!VerificationEnCours())
+        return;
+    TxTacheFond::Arreter(FJetonVerification);
+    FJetonVerification = 0;
+    MontrerVerification(Traduire("Vérification arrêtée avant sa fin : « Vérifier l'intégrité » la reprend du début."));
+}
+
+void TxVueClotures::FinVerification(bool intact, QStringList lignes, const std::exception_ptr& echec)
+{
+    MontrerVerification(QString());
+    if (echec) {
+        try {
+            std::rethrow_exception(echec);
+        } catch (const std::exception& e) {
+            MontrerException(e, {}, EchecDe(Traduire("La vérification"), TxObjet::Les(Traduire("chaînes"))));
+        }
         return;
     }
     if (intact) {

@@ -11,6 +11,7 @@
 #include "data/lists/Modele.h"
 #include "data/lists/Source.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/AdresseFacturation.h"
 #include "screens/23-payments/Echeancier.h"
 #include "screens/23-payments/Paiements.h"
 #include "ui/editor/CrochetsActions.h"
@@ -141,9 +142,9 @@ QString TxVueReglementsClients::Sql()
                             "COALESCE((SELECT MIN(NULLIF(TRIM(P.FACT_NOM), '')) FROM REGLEMENTS_CLIENTS_AFFECTATIONS F "
                             "JOIN PIECES_VENTE_ECHEANCES E ON E.ID_ECHEANCE = F.ID_ECHEANCE "
                             "JOIN PIECES_VENTE P ON P.ID_PIECE = E.ID_PIECE "
-                            "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT AND P.ID_TIERS + 0 = R.ID_TIERS), "
-                            "(SELECT FIRST 1 NULLIF(TRIM(A.NOM), '') FROM TIERS_ADRESSES A WHERE A.ID_TIERS = R.ID_TIERS "
-                            "AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM, R.MONTANT - ")
+                            "WHERE F.ID_REGLEMENT = R.ID_REGLEMENT AND P.ID_TIERS + 0 = R.ID_TIERS), ")
+           + SqlAdresseFacturation(QStringLiteral("R.ID_TIERS"), QStringLiteral("NULLIF(TRIM(A.NOM), '')"))
+           + QStringLiteral(", T.CODE) AS NOM, R.MONTANT - ")
            + SommePosee + QStringLiteral(" AS CREDIT") + JointuresFragment();
 }
 

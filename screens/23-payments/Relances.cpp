@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "core/Types.h"
 #include "data/documents/Ventes.h"
+#include "data/reference/AdresseFacturation.h"
 #include "report/preview/Passerelle.h"
 #include "screens/23-payments/ReglesReglement.h"
 #include "ui/editor/OuvrirPiece.h"
@@ -247,8 +248,8 @@ QString TxVueRelancesClients::Sql()
     const auto L = [](const char* t) { return LitteralSql(Traduire(t)); };
     return QStringLiteral("SELECT R.ID_RELANCE, R.ETAT AS ETAT_CODE, IIF(R.ETAT = 'ENVOYEE', ") + L("Envoyée") + QStringLiteral(", ")
            + L("Préparée")
-           + QStringLiteral(") AS ETAT, T.CODE AS CLIENT, COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE "
-                            "A.ID_TIERS = T.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM, "
+           + QStringLiteral(") AS ETAT, T.CODE AS CLIENT, COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS"))
+           + QStringLiteral(", T.CODE) AS NOM, "
                             "R.NIVEAU AS NIVEAU_NUM, COALESCE(N.LIBELLE, '') AS NIVEAU, R.MONTANT, R.A_DEDUIRE, "
                             "IIF(R.MONTANT > R.A_DEDUIRE, R.MONTANT - R.A_DEDUIRE, 0) AS NET, "
                             "(SELECT COUNT(*) FROM RELANCES_CLIENTS_LIGNES L WHERE L.ID_RELANCE = R.ID_RELANCE) AS NB_ECHEANCES, "

@@ -13,6 +13,7 @@
 #include "data/payments/Reglements.h"
 #include "data/payments/ReglementsFournisseurs.h"
 #include "data/reference/ListesChoix.h"
+#include "data/reference/FormatMonnaie.h"
 #include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/Choix.h"
 #include "ui/forms/Fiche.h"
@@ -97,6 +98,8 @@ public:
     TZov_ListeDeroulante* FLsBanque = nullptr;
     TZov_Champ* FChNote = nullptr;
     TZov_Etiquette* FEtiTiers = nullptr;
+    // Who pays or is paid, as the dialog names them.
+    QString LibelleTiers;
     TZov_Etiquette* FEtiEtat = nullptr;
     TZov_Etiquette* FEtiPose = nullptr;
 
@@ -209,10 +212,11 @@ void TxDialogueReglement::Creer()
     QWidget* f = Form.get();
     f->setObjectName(QStringLiteral("DialogueReglement"));
 
+    LibelleTiers = TxReferences::LibelleTiers(FR.IdTiers);
     FEtiTiers = AjouterEtiquette(f,
                                  Format(Fou ? Traduire("%s  -  on lui doit %s €, crédit %s €")
                                             : Traduire("%s  -  doit %s €, crédit %s €"),
-                                        {TxReferences::LibelleTiers(FR.IdTiers), TexteMontantReglement(Du),
+                                        {LibelleTiers, TexteMontantReglement(Du),
                                          TexteMontantReglement(Credit)}),
                                  20, 12, 900, TxRoleTexte::rtTitre);
     FEtiTiers->setObjectName(QStringLiteral("EtiTiers"));
@@ -514,20 +518,25 @@ bool Charger(TxDialogueReglement& d, int32_t idTiers, qint64 idReglement, const 
 // ui/forms/AttenteEnregistrement.h, its fields frozen): at the server's
 // return the dialog closes by itself for the loop to ask; what it turned
 // out to be is said in a box.
+TxObjet ObjetReglement(const TxDialogueReglement& d)
+{
+    return d.Fou ? TxObjet::Le(Traduire("paiement")) : TxObjet::Le(Traduire("règlement"));
+}
+
 TxAttenteEnregistrement* AttenteDuDialogue(TxDialogueReglement& d)
 {
     auto* a = new TxAttenteEnregistrement(d.Form.get());
-    a->Objet = d.Fou ? TxObjet::Le(Traduire("paiement")) : TxObjet::Le(Traduire("règlement"));
+    a->Objet = ObjetReglement(d);
     a->CleVue = d.Fou ? QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS") : QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS");
     a->FermerAuRetour(d.Form.get());
-    a->OnPasAbouti = [a] { a->Dire(TexteIssueEnregistrement(false)); };
+    a->OnPasAbouti = [a] { a->Dire(TxRechercheEnregistrement::TexteRetour(false)); };
     a->OnAbouti = [a, &d](qint64 id) {
         try {
             d.FR = d.Fou ? TxReglementsFournisseurs::Lire(id) : TxReglements::Lire(id);
         } catch (const std::exception& e) {
             JournaliserErreur(QStringLiteral("Lecture d'un règlement retrouvé"), MessageDe(e));
         }
-        a->Dire(TexteIssueEnregistrement(true, a->NommerAbouti(id)));
+        a->Dire(TxRechercheEnregistrement::TexteRetour(true, a->NommerAbouti(id)));
     };
     return a;
 }
@@ -654,6 +663,8 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
                             continue;
                         TxReglements::CompenserPoses(d.FR.IdTiers, PosesDesLignes(d.FLignes, false), d.FR.DateReglement);
                     } else {
+                        // Named by whom and how much: two lost in one outage are told apart.
+                        attente.Objet = ObjetAvecTiers(ObjetReglement(d), d.LibelleTiers, FormaterMontantSymbole(d.FR.Montant));
                         attente.Enregistrer([&](const QString& cle) {
                             d.FR.CleEnregistrement = cle;
                             if (etat.Existe)

@@ -101,10 +101,10 @@ qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau, bool virements,
     attente->CleVue = virements ? QStringLiteral("FINANCIER.VIREMENTS") : QStringLiteral("FINANCIER.PRELEVEMENTS");
     attente->FermerAuRetour(f);
     qint64 retrouve = 0;
-    attente->OnPasAbouti = [attente] { attente->Dire(TexteIssueEnregistrement(false)); };
+    attente->OnPasAbouti = [attente] { attente->Dire(TxRechercheEnregistrement::TexteRetour(false)); };
     attente->OnAbouti = [attente, &retrouve](qint64 id) {
         retrouve = id;
-        attente->Dire(TexteIssueEnregistrement(true, attente->NommerAbouti(id)));
+        attente->Dire(TxRechercheEnregistrement::TexteRetour(true, attente->NommerAbouti(id)));
     };
     for (;;) {
         bool fini = false;

@@ -12,6 +12,7 @@
 #include "core/Types.h"
 #include "data/documents/Ventes.h"
 #include "data/lists/Source.h"
+#include "data/reference/AdresseFacturation.h"
 #include "screens/23-payments/Paiements.h"
 #include "ui/editor/OuvrirPiece.h"
 #include "ui/foundation/Controles.h"
@@ -68,8 +69,7 @@ QString TxVueRelevesClients::Sql()
     const QString regle = QStringLiteral("COALESCE((SELECT SUM(E.REGLE) FROM PIECES_VENTE P JOIN PIECES_VENTE_ECHEANCES E "
                                          "ON E.ID_PIECE = P.ID_PIECE WHERE P.ID_RELEVE = R.ID_RELEVE), 0)");
     return QStringLiteral("SELECT R.ID_RELEVE, R.NUMERO, R.DATE_RELEVE, R.DATE_AU, R.DATE_ECHEANCE, T.CODE AS CLIENT, "
-                          "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = T.ID_TIERS "
-                          "AND A.FACTURATION_PRINCIPALE ORDER BY A.ID_ADRESSE), T.CODE) AS NOM, "
+                          "COALESCE(") + SqlAdresseFacturation(QStringLiteral("T.ID_TIERS")) + QStringLiteral(", T.CODE) AS NOM, "
                           "(SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.ID_RELEVE = R.ID_RELEVE) AS NB_DOCUMENTS, ")
            + montant + QStringLiteral(" AS MONTANT, ") + regle + QStringLiteral(" AS REGLE, ") + montant + QStringLiteral(" - ")
            + regle + QStringLiteral(" AS RESTE, CASE WHEN ") + montant + QStringLiteral(" = ") + regle + QStringLiteral(" THEN ")

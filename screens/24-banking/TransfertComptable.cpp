@@ -81,11 +81,11 @@ TxVueTransfertCompta::TxVueTransfertCompta(QWidget* parent) : TxVue(parent)
     FAttente->Objet = TxObjet::Le(Traduire("transfert comptable"));
     FAttente->CleVue = CleVue;
     FAttente->OnPasAbouti = [this] {
-        FAttente->Dire(TexteIssueEnregistrement(false));
+        FAttente->Dire(TxRechercheEnregistrement::TexteRetour(false));
         Rafraichir();
     };
     FAttente->OnAbouti = [this](qint64 id) {
-        FAttente->Dire(TexteIssueEnregistrement(true, FAttente->NommerAbouti(id)) + u' '
+        FAttente->Dire(TxRechercheEnregistrement::TexteRetour(true, FAttente->NommerAbouti(id)) + u' '
                        + Traduire("Ses fichiers se reprennent par « Retélécharger… »."));
         Rafraichir();
     };

@@ -122,7 +122,7 @@ bool xEncaisserFacture(const TxFluxFacture& flux, const TxReglagesPlateforme& re
     QVector<qint64> reglements;
     auto q = Connexion().Requete(
         QStringLiteral("SELECT DISTINCT A.ID_REGLEMENT FROM REGLEMENTS_CLIENTS_AFFECTATIONS A JOIN PIECES_VENTE_ECHEANCES E "
-                       "ON E.ID_ECHEANCE = A.ID_ECHEANCE WHERE E.ID_PIECE = :P"));
+                       "ON A.ID_ECHEANCE = E.ID_ECHEANCE + 0 WHERE E.ID_PIECE = :P"));
     q->Lier(QStringLiteral("P"), QVariant::fromValue<qlonglong>(flux.IdPiece));
     for (bool l = q->Ouvrir(); l && !q->Eof(); l = q->Suivant())
         reglements << q->Champ(0).Entier64();

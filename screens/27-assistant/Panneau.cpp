@@ -34,6 +34,16 @@ namespace zov {
 
 namespace {
 
+// The common configuration is root's in a folder no member may replace a
+// file of: the key then waits for an administrator of the workstation.
+TxPhrase CleNonEcrite()
+{
+    return Format(Traduire(QStringLiteral("La clé n'est pas enregistrée : la configuration %s ne peut pas être réécrite par "
+                                          "ce compte. Un administrateur du poste l'y pose, ou chacun la donne par la "
+                                          "variable d'environnement ANTHROPIC_API_KEY.")),
+                  {TxConnexion::CheminConfig()});
+}
+
 const QString CleVue = QStringLiteral("OUTILS.ASSISTANT");
 constexpr int MaxLignesExport = 20000;
 
@@ -486,7 +496,10 @@ void TxPanneauAssistant::ReglerCle()
                                    + QStringLiteral("\r\n") + Traduire(QStringLiteral("Non : la remplacer par une autre clé."))),
                                titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon, TxGenreBouton::gbDanger);
         if (r == mrYes) {
-            TxConfigAssistant::PoserCle(QString());
+            if (!TxConfigAssistant::PoserCle(QString())) {
+                Informer(CleNonEcrite());
+                return;
+            }
             AssistantEtat().Nouvelle();
             Informer(TraduirePhrase(QStringLiteral("La clé de ce poste est effacée.")));
             Focaliser();
@@ -500,8 +513,12 @@ void TxPanneauAssistant::ReglerCle()
                      cle, 0, true)
         || Rogner(cle).isEmpty())
         return;
-    TxConfigAssistant::PoserCle(cle);
+    const bool ecrite = TxConfigAssistant::PoserCle(cle);
     cle.fill(u'\0');
+    if (!ecrite) {
+        Informer(CleNonEcrite());
+        return;
+    }
     AssistantEtat().Nouvelle();
     Informer(TraduirePhrase(QStringLiteral("La clé est enregistrée pour ce poste : posez votre question.")));
     Focaliser();

@@ -168,7 +168,7 @@ TxVueStatistiques::TxVueStatistiques(QWidget* parent) : TxVue(parent)
 TxVueStatistiques::~TxVueStatistiques()
 {
     FPret = false;
-    TxTacheFond::Abandonner(FJeton);
+    TxTacheFond::Arreter(FJeton);
     FJeton = 0;
 }
 
@@ -733,7 +733,7 @@ void TxVueStatistiques::ChangerSens(bool achat)
 
 void TxVueStatistiques::Calculer()
 {
-    TxTacheFond::Abandonner(FJeton);
+    TxTacheFond::Arreter(FJeton);
     FJeton = 0;
     auto tache = std::make_shared<TxTache>();
     tache->Demande = FDemande;
@@ -800,7 +800,7 @@ void TxVueStatistiques::Fini(TxTache& tache, const QString& erreur)
 
 void TxVueStatistiques::AfficherResultat(const TxResultatStat& resultat)
 {
-    TxTacheFond::Abandonner(FJeton);
+    TxTacheFond::Arreter(FJeton);
     FJeton = 0;
     FErreur.clear();
     FResultat = resultat;

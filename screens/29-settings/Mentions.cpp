@@ -1,5 +1,6 @@
 #include "screens/29-settings/Mentions.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -88,8 +89,10 @@ namespace {
 
 TxListeReference ListeMentions()
 {
-    // The computed mentions show the company's current text.
+    // The computed mentions show the company's current text; the list's
+    // own upkeep, no person's save.
     try {
+        const TxTenuePoste tenue;
         TxMentions::SynchroniserCalculees(TxSocieteDal::Lire());
     } catch (const std::exception&) {
         // The list shows the stored texts.

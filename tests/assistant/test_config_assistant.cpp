@@ -1,5 +1,8 @@
 #include "assistant/ConfigAssistant.h"
+#include "core/Protection.h"
 #include "tests/core/ConfigDeTest.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,22 @@ TEST_F(ReglagesAssistant, DefautsEtCle)
     // A clear key is never written by the program.
     Ecrire(QStringLiteral("Cle"), QStringLiteral("sk-clair"));
     EXPECT_FALSE(ConfigDeTest::Lire(TxConnexion::CheminConfig()).contains("sk-clair"));
+}
+
+TEST_F(ReglagesAssistant, UneCleQuiNePeutEtreProtegeeNEstPasDiteEnregistree)
+{
+    ASSERT_TRUE(TxConfigAssistant::PoserCle(QStringLiteral("sk-premiere")));
+    const QString avant = TxConnexion::LireReglage(QStringLiteral("Assistant"), QStringLiteral("CleChiffree"));
+    // A machine key others may read protects nothing: the key typed is not kept.
+    const QString cle = CheminCleMachine();
+    ASSERT_TRUE(QFile::exists(cle));
+    QFile::setPermissions(cle, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    EXPECT_FALSE(TxConfigAssistant::PoserCle(QStringLiteral("sk-seconde")));
+    EXPECT_EQ(TxConnexion::LireReglage(QStringLiteral("Assistant"), QStringLiteral("CleChiffree")), avant);
+    QFile::setPermissions(cle, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(TxConfigAssistant::Lire().Cle, QStringLiteral("sk-premiere"));
+    EXPECT_TRUE(TxConfigAssistant::PoserCle(QString()));
+    EXPECT_TRUE(TxConfigAssistant::Lire().Cle.isEmpty());
 }
 
 TEST(ConfigAssistant, RepliSurLAdresseParDefautSeulement)

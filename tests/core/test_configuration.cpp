@@ -2,6 +2,7 @@
 #include "core/FichierIni.h"
 #include "core/Protection.h"
 #include "tests/core/ConfigDeTest.h"
+#include "platform/rtl/Comptes.h"
 #include "tests/core/DisquePleinDeTest.h"
 #include "tests/support/ComptesDeTest.h"
 #include "tests/support/Enfant.h"
@@ -525,6 +526,11 @@ TEST_F(Configuration, UneCleDeMachineInutilisableEstNommee)
         {"droits", [&] { QFile::setPermissions(cle, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther); },
          QStringLiteral("ses droits (604) le laissent lire ou modifier par d'autres comptes : il doit être en 600 ou 640")},
         {"taille", [&] { ConfigDeTest::Ecrire(cle, octets + "x"); }, QStringLiteral("il fait 33 octets au lieu de 32")},
+        // Any member of a group that shares the folder could have put it there.
+        {"propriétaire", [&] { ASSERT_EQ(::chown(QFile::encodeName(cle).constData(), 65534, gid_t(-1)), 0); },
+         QStringLiteral("il appartient au compte %1, qui n'est ni root ni le propriétaire de son dossier : un administrateur "
+                        "du poste le rend à root (chown root)")
+             .arg(NomCompte(65534))},
         {"répertoire", [&] { QFile::remove(cle); QDir().mkpath(cle); }, QStringLiteral("ce n'est pas un fichier ordinaire")},
         {"lien", [&] { QFile::remove(cle); QFile::link(f, cle); }, QStringLiteral("c'est un lien symbolique")},
     };

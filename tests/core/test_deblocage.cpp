@@ -54,7 +54,7 @@ TEST_F(Deblocage, DemandeReponseEtNouveauMotDePasse)
     EXPECT_EQ(MessageDe_([&] { TxUtilisateurs::Debloquer(QStringLiteral("CHEF"), reponse, QStringLiteral("Neuf-12345"), FCles); }),
               QStringLiteral("<rien>"));
     EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("CHEF"), QStringLiteral("Neuf-12345")).Id, FChef);
-    EXPECT_EQ(Entier(QStringLiteral("SELECT MDP_ITERATIONS FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {FChef}), 210000);
+    EXPECT_EQ(Entier(QStringLiteral("SELECT MDP_ITERATIONS FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {FChef}), IterationsPbkdf2);
     EXPECT_EQ(Texte(QStringLiteral("SELECT DETAIL FROM JOURNAL_AUDIT WHERE ACTION = 'MDP_DEBLOCAGE'")),
               QStringLiteral("Mot de passe redonne par un code de deblocage du support (demande %1, code valable jusqu'au %2)")
                   .arg(GrouperCode(d.Code), aujourdhui.toString(QStringLiteral("yyyy-MM-dd"))));

@@ -448,10 +448,18 @@ TEST(TraductionMessages, EcritureDeLaBaseInterdite)
     EXPECT_EQ(ClasserEchec(base).Phrase.Texte(), phrase);
     EXPECT_TRUE(ClasserEchec(base).Explique());
 
+    // A privilege of SQL the server keeps from this account is no file's
+    // right: it says under which account it is done.
     const fb::EBase table = refus("SELECT", "TABLE", "ARTICLES");
     EXPECT_FALSE(EstEcritureBaseInterdite(table));
-    EXPECT_EQ(TxConnexion::TraduireErreur(table), QString());
-    EXPECT_TRUE(ClasserEchec(table).Phrase.Texte().startsWith(QStringLiteral("La base de données a refusé l'opération.")));
+    EXPECT_TRUE(EstPrivilegeRefuse(table));
+    EXPECT_FALSE(EstPrivilegeRefuse(base));
+    const QString privilege = QStringLiteral(
+        "Le compte de la base de ce poste n'a pas ce droit sur ce dossier : sur un serveur, la mise à niveau, les "
+        "sauvegardes, les restaurations et les zones supplémentaires se font sous le compte propriétaire du dossier "
+        "(README, « Travailler à plusieurs postes »).");
+    EXPECT_EQ(TxConnexion::TraduireErreur(table), privilege);
+    EXPECT_EQ(ClasserEchec(table).Phrase.Texte(), privilege);
     EXPECT_FALSE(EstEcritureBaseInterdite(Erreur(QStringLiteral("no permission for read-write access to database x"))));
 }
 

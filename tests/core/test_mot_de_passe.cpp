@@ -38,7 +38,7 @@ TEST(MotDePasse, FormeStockeeParDefaut)
     QString cle, sel;
     int iterations = 0;
     HacherMotDePasse(QStringLiteral("Garage-Centre-2026"), cle, sel, iterations);
-    EXPECT_EQ(iterations, 210000);
+    EXPECT_EQ(iterations, 600000);
     EXPECT_EQ(cle.size(), 44);
     EXPECT_EQ(sel.size(), 24);
     EXPECT_EQ(QByteArray::fromBase64(sel.toLatin1()).size(), 16);

@@ -156,13 +156,13 @@ TEST_F(SuiviEnregistrements, CeQuiNommeCeQuiAAbouti)
     for (const Cas& c : cas) {
         TxEnregistrementConfie e;
         e.Objet = c.Objet;
-        EXPECT_EQ(TxSuiviEnregistrements::TexteIssue(e, true, c.Numero), QString::fromUtf8(c.Attendu));
+        EXPECT_EQ(TxRechercheEnregistrement::TexteIssue(e.Objet, true, c.Numero), QString::fromUtf8(c.Attendu));
     }
     const qint64 id = Entree(QStringLiteral("ES-000009"), NouvelleCleEnregistrement());
-    EXPECT_EQ(NumeroEnregistrement(Connexion(), {QStringLiteral("PIECES_STOCK"), QStringLiteral("ID_PIECE"), QStringLiteral("x")}, id),
+    EXPECT_EQ(NumeroEnregistrement(Connexion(), {QStringLiteral("PIECES_STOCK"), QStringLiteral("ID_PIECE"), QStringLiteral("x")}, QString::number(id)),
               QStringLiteral("ES-000009"));
     // A name that is no table's: nothing read.
-    EXPECT_EQ(NumeroEnregistrement(Connexion(), {QStringLiteral("PIECES_STOCK; --"), QStringLiteral("ID_PIECE"), QStringLiteral("x")}, id),
+    EXPECT_EQ(NumeroEnregistrement(Connexion(), {QStringLiteral("PIECES_STOCK; --"), QStringLiteral("ID_PIECE"), QStringLiteral("x")}, QString::number(id)),
               QString());
 }
 

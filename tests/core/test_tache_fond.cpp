@@ -1,4 +1,5 @@
 #include "core/TacheFond.h"
+#include "core/Types.h"
 #include "platform/rtl/JournalErreurs.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 using namespace zov;
 
@@ -164,6 +166,97 @@ TEST_P(TachesFond, ErreurDuMoteurDiteEnFrancais)
     QFile journal(CheminJournalErreurs());
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(journal.readAll()).contains(QStringLiteral("TABLE_ABSENTE")));
+}
+
+// The parts of one read side by side: each part runs once, on an
+// attachment of its own that its ConnexionCourante() is, never the
+// caller's; from a task, their steps are the task's.
+TEST_P(TachesFond, LesPartiesDUneLectureTournentChacuneUneFoisSurLeurAttachement)
+{
+    constexpr int Parts = 7;
+    auto vues = std::make_shared<std::vector<std::atomic<int>>>(Parts);
+    auto ids = std::make_shared<std::vector<std::atomic<qint64>>>(Parts);
+    auto tache = std::make_shared<std::atomic<qint64>>(0);
+    auto etapes = std::make_shared<std::vector<int32_t>>();
+    auto f = std::make_shared<Fin>();
+    TxTacheFond::Lancer(
+        [vues, ids, tache] {
+            *tache = ConnexionCourante().IdConnexion();
+            TxTacheFond::EnParallele(Parts, 3, [&](int i) {
+                ++(*vues)[size_t(i)];
+                (*ids)[size_t(i)] = ConnexionCourante().IdConnexion();
+                TxTacheFond::Etape(i, Parts, QString());
+            });
+        },
+        Noter(f), [etapes](int32_t a, int32_t, const QString&) { etapes->push_back(a); });
+    ASSERT_TRUE(Attendre([&] { return f->Recue; }));
+    EXPECT_EQ(f->Erreur, QString());
+    for (int i = 0; i < Parts; ++i) {
+        EXPECT_EQ((*vues)[size_t(i)].load(), 1) << i;
+        EXPECT_NE((*ids)[size_t(i)].load(), 0) << i;
+        EXPECT_NE((*ids)[size_t(i)].load(), tache->load()) << i;
+        EXPECT_NE((*ids)[size_t(i)].load(), Connexion().IdConnexion()) << i;
+    }
+    EXPECT_EQ(etapes->size(), size_t(Parts));
+}
+
+// A part that fails: no part starts after it, those running end, then its
+// failure is raised to the caller, whatever thread it came from.
+TEST_P(TachesFond, UnePartieEnEchecSeLeveApresLesAutres)
+{
+    std::atomic<int> finies{0};
+    try {
+        TxTacheFond::EnParallele(8, 4, [&](int i) {
+            if (i == 2)
+                throw EZov(QStringLiteral("partie 2"));
+            ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), {}, 0);
+            ++finies;
+        });
+        FAIL() << "l'échec de la partie 2 n'est pas levé";
+    } catch (const EZov& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("partie 2"))) << e.what();
+    }
+    const int alors = finies.load();
+    EXPECT_LT(alors, 8);
+    // Every thread of the parts has ended: nothing counts any more.
+    QThread::msleep(100);
+    EXPECT_EQ(finies.load(), alors);
+}
+
+// « Arrêter » of a task that reads: its token forgotten at once, the
+// statement its attachment runs cancelled, and neither a step nor its end
+// reaches the caller.
+TEST_P(TachesFond, ArreterAnnuleLInstructionEnCoursEtNeRendRien)
+{
+    auto partie = std::make_shared<std::atomic<bool>>(false);
+    auto annulee = std::make_shared<std::atomic<bool>>(false);
+    auto f = std::make_shared<Fin>();
+    auto etapes = std::make_shared<std::atomic<int>>(0);
+    const int32_t jeton = TxTacheFond::Lancer(
+        [partie, annulee] {
+            TxTacheFond::EnParallele(1, 1, [&](int) {
+                *partie = true;
+                try {
+                    // Long enough to be cancelled in its middle.
+                    ConnexionCourante().ScalaireInt64(
+                        QStringLiteral("WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
+                                       "WHERE I < 100000000) SELECT COUNT(*) FROM N A"),
+                        {}, 0);
+                } catch (...) {
+                    *annulee = true;
+                    throw;
+                }
+            });
+        },
+        Noter(f), [etapes](int32_t, int32_t, const QString&) { ++*etapes; });
+    ASSERT_TRUE(Attendre([&] { return partie->load(); }));
+    QThread::msleep(200);
+    TxTacheFond::Arreter(jeton);
+    EXPECT_FALSE(TxTacheFond::Vivante(jeton));
+    ASSERT_TRUE(Attendre([] { return TxTacheFond::EnCours() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(annulee->load());
+    EXPECT_FALSE(f->Recue);
 }
 
 ZOV_INSTANCIER_MODES(TachesFond);

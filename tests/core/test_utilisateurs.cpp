@@ -145,32 +145,64 @@ TEST_F(Comptes, EchecsParallelesTousComptes)
 
 TEST_F(Comptes, CodeInconnuMemeReponseMemeTemps)
 {
-    // A real stored form: 210000 iterations, as every new password gets.
+    // A real stored form: 600000 iterations, as every new password gets;
+    // and a form of an older version, at 210000, that no login opened yet.
     TxUtilisateurs::Creer(QStringLiteral("PAUL"), QStringLiteral("Paul"), QString(), QStringLiteral("Vidange-2026"), false, false);
-    EXPECT_EQ(Entier(QStringLiteral("SELECT MDP_ITERATIONS FROM UTILISATEURS WHERE CODE = 'PAUL'")), 210000);
+    EXPECT_EQ(Entier(QStringLiteral("SELECT MDP_ITERATIONS FROM UTILISATEURS WHERE CODE = 'PAUL'")), 600000);
+    CompteDeTest(QStringLiteral("ANCIEN"), QStringLiteral("Vidange-2026"), false, true, 210000);
     // Processor time of this thread, the quickest of a few tries of each:
     // the derivation is what must be spent alike, not a busy disk's commits.
     // Five tries and room to 1.8: a loaded machine's caches move a few tens
-    // of percent; the faults are no derivation (near 0) or two (near 2).
+    // of percent; the faults are no derivation (near 0), two (near 2), or
+    // an older form checked at its own count (near 0.35).
     auto cpu = [] {
         timespec ts{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
     };
-    qint64 inconnu = std::numeric_limits<qint64>::max(), faux = inconnu;
+    qint64 inconnu = std::numeric_limits<qint64>::max(), faux = inconnu, ancien = inconnu;
     for (int i = 0; i < 5; ++i) {
-        qint64 t = cpu();
-        EXPECT_EQ(MessageDe_([&] { TxUtilisateurs::Authentifier(QStringLiteral("PERSONNE"), QStringLiteral("faux")); }),
-                  QStringLiteral("Identifiant ou mot de passe incorrect."));
-        inconnu = std::min(inconnu, cpu() - t);
-        t = cpu();
-        EXPECT_EQ(MessageDe_([&] { TxUtilisateurs::Authentifier(QStringLiteral("PAUL"), QStringLiteral("faux")); }),
-                  QStringLiteral("Identifiant ou mot de passe incorrect."));
-        faux = std::min(faux, cpu() - t);
+        const struct {
+            const char* Code;
+            qint64& Temps;
+        } essais[] = {{"PERSONNE", inconnu}, {"PAUL", faux}, {"ANCIEN", ancien}};
+        for (const auto& e : essais) {
+            const qint64 t = cpu();
+            EXPECT_EQ(MessageDe_([&] { TxUtilisateurs::Authentifier(QString::fromLatin1(e.Code), QStringLiteral("faux")); }),
+                      QStringLiteral("Identifiant ou mot de passe incorrect."));
+            e.Temps = std::min(e.Temps, cpu() - t);
+        }
+        // The lock-out would answer at once: the count starts again.
+        Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("UPDATE UTILISATEURS SET ECHECS_CNX = 0")); });
     }
-    const double rapport = double(inconnu) / double(faux);
-    EXPECT_GT(rapport, 0.6);
-    EXPECT_LT(rapport, 1.8);
+    for (const qint64 t : {faux, ancien}) {
+        const double rapport = double(inconnu) / double(t);
+        EXPECT_GT(rapport, 0.6);
+        EXPECT_LT(rapport, 1.8);
+    }
+    // A failed attempt leaves an older form as it was.
+    EXPECT_EQ(Entier(QStringLiteral("SELECT MDP_ITERATIONS FROM UTILISATEURS WHERE CODE = 'ANCIEN'")), 210000);
+}
+
+// The password is known at a successful login: an older stored form takes
+// the current count then, the password and its date of change unchanged.
+TEST_F(Comptes, UneFormeAncienneSeRefaitALaConnexion)
+{
+    const int32_t id = CompteDeTest(QStringLiteral("ANCIEN"), QStringLiteral("Vidange-2026"), false, true, 210000);
+    const QString change = Texte(QStringLiteral("SELECT MDP_CHANGE_LE FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {id});
+    const QString sel = Texte(QStringLiteral("SELECT MDP_SEL FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {id});
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("ANCIEN"), QStringLiteral("Vidange-2026")).Id, id);
+    EXPECT_EQ(Entier(QStringLiteral("SELECT MDP_ITERATIONS FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {id}), IterationsPbkdf2);
+    EXPECT_NE(Texte(QStringLiteral("SELECT MDP_SEL FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {id}), sel);
+    EXPECT_EQ(Texte(QStringLiteral("SELECT MDP_CHANGE_LE FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {id}), change);
+    // The new form opens with the same password only.
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("ANCIEN"), QStringLiteral("Vidange-2026")).Id, id);
+    EXPECT_EQ(MessageDe_([&] { TxUtilisateurs::Authentifier(QStringLiteral("ANCIEN"), QStringLiteral("vidange-2026")); }),
+              QStringLiteral("Identifiant ou mot de passe incorrect."));
+    // A form at the current count is not made again.
+    const QString cle = Texte(QStringLiteral("SELECT MDP_CLE FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {id});
+    EXPECT_EQ(TxUtilisateurs::Authentifier(QStringLiteral("ANCIEN"), QStringLiteral("Vidange-2026")).Id, id);
+    EXPECT_EQ(Texte(QStringLiteral("SELECT MDP_CLE FROM UTILISATEURS WHERE ID_UTILISATEUR = ?"), {id}), cle);
 }
 
 TEST_F(Comptes, SaisiesHostilesALaConnexion)

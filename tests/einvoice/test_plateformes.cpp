@@ -58,7 +58,7 @@ protected:
         Connexion().DansTransaction([&] {
             Connexion().Executer(QStringLiteral("UPDATE FE_PLATEFORME SET CODE = 'SUPERPDP', MODE_ACCES = 'AUTORISATION', "
                                                 "ENVIRONNEMENT = ?, CLIENT_ID = ?, MDP_JETON_CHIFFRE = ?, RELIE_LE = CURRENT_TIMESTAMP WHERE ID = 1"),
-                                 {environnement, FService.ClientId, Chiffrer(jeton)});
+                                 {environnement, FService.ClientId, Chiffrer(jeton, TxPlateformes::PlaceJeton())});
         });
     }
 
@@ -109,11 +109,39 @@ TEST_F(Plateformes, LeRepereRepartQuandLaPlateformeChange)
     EXPECT_EQ(Colonne(QStringLiteral("URL_FLUX")), QStringLiteral("HTTPS://FLUX.example/api"));
 }
 
+// Every column of the dossier made for a secret is one the program writes
+// under the site key, its place naming it: a new one is added here with its
+// reader (LireSecretDossier) and writer (Chiffrer).
+TEST_F(Plateformes, LesColonnesDesSecretsSontCellesQueLeProgrammeChiffre)
+{
+    QStringList colonnes;
+    TxRequete q(Connexion(), QStringLiteral("SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME) "
+                                            "FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = "
+                                            "RF.RDB$RELATION_NAME WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND "
+                                            "R.RDB$VIEW_BLR IS NULL AND (RF.RDB$FIELD_NAME LIKE '%CHIFFRE' OR "
+                                            "RF.RDB$FIELD_NAME LIKE '%SECRET%' OR RF.RDB$FIELD_NAME LIKE 'MDP%') "
+                                            "ORDER BY 1"));
+    for (bool l = q.Ouvrir(); l; l = q.Suivant())
+        colonnes << q.Champ(0).Texte().trimmed();
+    EXPECT_EQ(colonnes, (QStringList{QStringLiteral("FE_PLATEFORME.MDP_JETON_CHIFFRE"),
+                                     QStringLiteral("FE_PLATEFORME.MDP_SECRET_CHIFFRE"),
+                                     QStringLiteral("MESSAGERIE.MDP_CHIFFRE"),
+                                     QStringLiteral("MESSAGERIE_UTILISATEURS.MDP_CHIFFRE"),
+                                     // The accounts' password forms: salted derivations, no secret to read back.
+                                     QStringLiteral("UTILISATEURS.MDP_CHANGE_LE"), QStringLiteral("UTILISATEURS.MDP_CLE"),
+                                     QStringLiteral("UTILISATEURS.MDP_ITERATIONS"), QStringLiteral("UTILISATEURS.MDP_SEL")}))
+        << colonnes.join(u' ').toStdString();
+    EXPECT_EQ(TxPlateformes::PlaceSecret().Table + u'.' + TxPlateformes::PlaceSecret().Colonne,
+              QStringLiteral("FE_PLATEFORME.MDP_SECRET_CHIFFRE"));
+    EXPECT_EQ(TxPlateformes::PlaceJeton().Table + u'.' + TxPlateformes::PlaceJeton().Colonne,
+              QStringLiteral("FE_PLATEFORME.MDP_JETON_CHIFFRE"));
+}
+
 TEST_F(Plateformes, LeSecretSeGardeOuSeRemplaceChiffre)
 {
     TxPlateformes::Enregistrer(SuperPdp());
     const QString chiffre = Colonne(QStringLiteral("MDP_SECRET_CHIFFRE"));
-    EXPECT_TRUE(chiffre.startsWith(QStringLiteral("AES1:")));
+    EXPECT_TRUE(chiffre.startsWith(QStringLiteral("AES2:")));
     EXPECT_FALSE(chiffre.contains(FService.Secret));
     TxReglagesPlateforme r = TxPlateformes::Lire();
     EXPECT_EQ(r.Secret, FService.Secret);
@@ -221,7 +249,7 @@ TEST_F(Plateformes, LeCoffreRenouvelleHorsDeLaTransactionDeLAppelant)
     } catch (const EZov&) {
     }
     // The platform retired renouv-0: the new token stays despite the rollback.
-    const QString stocke = Dechiffrer(Colonne(QStringLiteral("MDP_JETON_CHIFFRE")));
+    const QString stocke = Dechiffrer(Colonne(QStringLiteral("MDP_JETON_CHIFFRE")), TxPlateformes::PlaceJeton());
     EXPECT_EQ(stocke, FService.DernierRenouvellement());
     EXPECT_NE(stocke, QStringLiteral("renouv-0"));
     EXPECT_EQ(TxPlateformes::Lire().VersionLigne, version);

@@ -63,6 +63,25 @@ TEST(ListeEtapes, RegleDeLaGarde)
         EXPECT_EQ(GardeSatisfaite(c.Valeur, QString::fromLatin1(c.Attendu)), c.Applique) << c.Valeur << " " << c.Attendu;
 }
 
+// The workstations' account of a server gets what each upgrade adds from the
+// replayed step: every step that can create an object runs before it.
+TEST(ListeEtapes, LesDroitsDesComptesDesPostesSuiventChaqueEtapeQuiCree)
+{
+    const QVector<TxEtapeMiseANiveau> etapes = LireListeEtapes(
+        LireFichierUtf8(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/db/mise-a-niveau.txt")));
+    qsizetype rejeu = -1;
+    for (qsizetype i = 0; i < etapes.size(); ++i)
+        if (etapes[i].Fichier() == u"3711-droits-comptes-postes-rejoues.sql")
+            rejeu = i;
+    ASSERT_GE(rejeu, 0);
+    EXPECT_TRUE(etapes[rejeu].Rejouable());
+    QStringList apres;
+    for (qsizetype i = rejeu + 1; i < etapes.size(); ++i)
+        apres << etapes[i].Fichier();
+    EXPECT_EQ(apres, (QStringList{QStringLiteral("113-tri-francais.sql"), QStringLiteral("199-declencheurs-generes.sql")}))
+        << "une étape nouvelle se place avant db/3711-droits-comptes-postes-rejoues.sql";
+}
+
 TEST(ListeEtapes, QuestionEtResume)
 {
     QVector<TxEtapeMiseANiveau> etapes;

@@ -359,13 +359,22 @@ echo "== La $PRECEDENTE"
 installer "$ANCIEN" || faute "dpkg n'a pas installé la $PRECEDENTE"
 [[ $(stat -c '%a %U:%G' /var/lib/zovrivura) == "2775 root:zovrivura" ]] || faute "la racine des données n'est pas celle de postinst"
 comme marie zov-creer-dossier GARAGE "Garage Martin" || faute "marie n'a pas créé son dossier"
-comme marie sed -i "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$config" || faute "marie n'a pas nommé son dossier"
+# La configuration commune est à root dans un dossier collant : un membre la
+# change sur place (sed -i, qui la remplacerait par un autre fichier, est refusé).
+comme marie sed -i "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$config" 2>/dev/null &&
+    faute "marie a remplacé la configuration commune de root"
+comme marie sh -c 'sed "s|^Chemin=.*|Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB|" "$1" >"$1.marie" && cat "$1.marie" >"$1" && rm "$1.marie"' \
+    sh "$config" || faute "marie n'a pas nommé son dossier"
 comme marie sh -c "printf '[Poste]\nEssaiPaquet=garde\n' >>$config" || faute "marie n'a pas complété la configuration"
 # Écrit par l'essai, comme un outil qui se nomme (la base refuse une écriture qui ne nomme personne).
 printf "SELECT RDB\$SET_CONTEXT('USER_SESSION', 'ZOV_OUTIL', 'essai-paquet') FROM RDB\$DATABASE;\nUPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.PAQUET', 'gardée') MATCHING (CLE);\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.NIVEAU';\nUPDATE PARAMETRES SET VALEUR = '%s' WHERE CLE = 'SCHEMA.VERSION';\nCOMMIT;\n" \
     "$NIVEAU_PRECEDENT" "$PRECEDENTE" | isql || faute "isql n'a pas écrit le dossier"
-# Les droits qu'une version précédente donnait sous le masque 022.
+# Les droits qu'une version précédente donnait sous le masque 022, et la clé
+# de la machine que le programme de marie y faisait à sa première protection.
 chmod 2755 /var/lib/zovrivura/GARAGE && chmod 0640 /var/lib/zovrivura/GARAGE/GARAGE.FDB /var/lib/zovrivura/GARAGE/dossier.ini
+rm -f /var/lib/Zov/ZovRivura/cle-machine
+comme marie sh -c 'umask 027 && head -c 32 /dev/urandom >/var/lib/Zov/ZovRivura/cle-machine' || faute "marie n'a pas fait sa clé"
+cle_avant=$(sha256sum </var/lib/Zov/ZovRivura/cle-machine)
 avant=$(lignes)
 preferences >"$M/preferences-avant"
 grep -qx 'ESSAI.PAQUET=gardée' "$M/preferences-avant" || faute "la ligne de l'essai n'est pas dans le dossier"
@@ -385,6 +394,20 @@ printf '%s\n' "$journal" | sed 's/^/  /'
 grep -qx 'Chemin=/var/lib/zovrivura/GARAGE/GARAGE.FDB' "$config" && grep -qx 'EssaiPaquet=garde' "$config" ||
     faute "la configuration commune n'est plus celle du garage"
 ls -l /var/lib/zovrivura/GARAGE | sed 's/^/  /'
+# La configuration commune collante, ses clés et ses modèles à root : un
+# membre n'y remplace rien, et la clé de marie a gardé ses octets.
+[[ $(stat -c '%a %U:%G' /var/lib/Zov/ZovRivura) == "3775 root:zovrivura" ]] ||
+    faute "la configuration commune n'est pas collante : $(stat -c '%A %U:%G' /var/lib/Zov/ZovRivura)"
+for cle in cle-machine cle-site; do
+    [[ $(stat -c '%a %U:%G %s' /var/lib/Zov/ZovRivura/$cle) == "640 root:zovrivura 32" ]] ||
+        faute "$cle n'est pas celle de root : $(stat -c '%A %U:%G %s' /var/lib/Zov/ZovRivura/$cle)"
+done
+[[ $(sha256sum </var/lib/Zov/ZovRivura/cle-machine) == "$cle_avant" ]] || faute "la clé de la machine a changé"
+[[ $(stat -c '%a %U:%G' /var/lib/Zov/ZovRivura/Editions) == "2770 root:zovrivura" ]] ||
+    faute "le dossier commun des modèles n'est pas celui de root"
+comme paul sh -c 'head -c 32 /dev/zero >/var/lib/Zov/ZovRivura/cle.paul && mv -f /var/lib/Zov/ZovRivura/cle.paul /var/lib/Zov/ZovRivura/cle-site' 2>/dev/null &&
+    faute "paul a remplacé la clé du site"
+rm -f /var/lib/Zov/ZovRivura/cle.paul
 fautifs=$(find /var/lib/zovrivura/GARAGE \( -type f ! -perm -0660 \) -o \( -type d ! -perm -2070 \) -o ! -group zovrivura)
 [[ -z $fautifs ]] || faute "postinst n'a pas rendu le dossier au groupe : $fautifs"
 comme paul ZovRivura verifier-connexion || faute "paul n'ouvre pas le dossier de marie"

@@ -1,4 +1,5 @@
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/ServeurDeTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,14 +62,10 @@ BaseDeTest::~BaseDeTest() = default;
 
 TxParamsConnexion BaseDeTest::Params() const
 {
+    if (FMode == ModeBase::Serveur)
+        return ParamsServeurDeTest(FChemin);
     TxParamsConnexion p;
     p.Chemin = FChemin;
-    if (FMode == ModeBase::Serveur) {
-        p.Serveur = Env("ZOV_FB_SERVEUR");
-        p.Port = Env("ZOV_FB_PORT").toInt();
-        p.Utilisateur = Env("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : Env("ZOV_FB_UTILISATEUR");
-        p.MotDePasse = Env("ZOV_FB_MOT_DE_PASSE");
-    }
     return p;
 }
 

@@ -34,6 +34,7 @@
 // Started with "--partage <racine> <verrous> [<racine des données>]", it
 // opens the files in-process with the engine shared by the processes of the
 // workstation, its lock folder given to the data root's group.
+#include "tests/support/ServeurDeTest.h"
 #include "core/Connexion.h"
 #include "core/EnregistrementIncertain.h"
 #include "data/catalogue/Articles.h"
@@ -86,14 +87,10 @@ bool Partage = false;
 
 TxParamsConnexion ParamsServeur(const QString& chemin)
 {
+    if (!Partage)
+        return test::ParamsServeurDeTest(chemin);
     TxParamsConnexion p;
-    p.Chemin = chemin;
-    if (Partage)
-        return p; // no account: in-process
-    p.Serveur = Env("ZOV_FB_SERVEUR");
-    p.Port = Env("ZOV_FB_PORT").toInt();
-    p.Utilisateur = Env("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : Env("ZOV_FB_UTILISATEUR");
-    p.MotDePasse = Env("ZOV_FB_MOT_DE_PASSE");
+    p.Chemin = chemin; // no account: in-process
     return p;
 }
 
@@ -307,14 +304,8 @@ int main(int argc, char** argv)
                 continue;
             }
             if (commande == QLatin1String("ouvrir")) {
-                TxParamsConnexion p;
-                p.Chemin = ligne.section(u' ', 1);
-                p.Serveur = Env("ZOV_FB_SERVEUR");
-                p.Port = Env("ZOV_FB_PORT").toInt();
-                p.Utilisateur = Env("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : Env("ZOV_FB_UTILISATEUR");
-                p.MotDePasse = Env("ZOV_FB_MOT_DE_PASSE");
                 auto c = std::make_unique<TxConnexion>();
-                c->Ouvrir(p);
+                c->Ouvrir(test::ParamsServeurDeTest(ligne.section(u' ', 1)));
                 const qint64 id = c->IdConnexion();
                 c->DansTransaction([] {});
                 postes[suivant] = std::move(c);

@@ -15,6 +15,7 @@
 #include "report/designer/ReglagesConcepteur.h"
 #include "report/designer/VueConcepteur.h"
 #include "report/output/Mesure.h"
+#include "report/templates/EmpreintesModeles.h"
 #include "report/templates/Impression.h"
 #include "ui/designer/ReglesConcepteur.h"
 #include "ui/foundation/Dialogues.h"
@@ -127,6 +128,10 @@ public:
     void Importer();
     void Exporter();
     void Versions();
+    // The file as it is now taken for the dossier's own, after a change made
+    // outside the program (report/templates/EmpreintesModeles.h).
+    void AccepterFichier();
+    const report::TxEmpreinteModele& Empreinte() const { return FEmpreinte; }
     // The list of parametrages, then the chosen one opened.
     void OuvrirLaListe();
     void OuvrirParametrage(const QString& fichier, const QString& typeEdition, const QString& libelleType);
@@ -254,6 +259,8 @@ private:
     void ActualiserEtat();
     void SignalerHorsBloc();
     bool GarderAbandonAvantDeQuitter();
+    // What the dossier says of the open file, said in the band when it may not print.
+    void LireEmpreinte();
     QString ChoisirFichier(bool exporter, const QString& propose);
     void OuvrirListeDifferee();
     void OuvrirScriptDiffere();
@@ -360,6 +367,7 @@ private:
     TxEcranConcepteur FEcran;
     bool FAvecReperes = true;
     bool FEnregistre = false;
+    report::TxEmpreinteModele FEmpreinte;
     bool FEnModale = false;
     bool FDetruit = false;
     QString FMessage;

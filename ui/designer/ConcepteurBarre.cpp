@@ -382,6 +382,7 @@ void TFConcepteur::ConstruireMenus()
     Entree(p, "mniImporter", Traduire("Importer"), [this] { Importer(); });
     Entree(p, "mniExporter", Traduire("Exporter"), [this] { Exporter(); });
     Entree(p, "mniVersions", Traduire("Versions…"), [this] { Versions(); });
+    Entree(p, "mniAccepter", Traduire("Accepter le fichier"), [this] { AccepterFichier(); });
     p->addSeparator();
     Entree(p, "mniMiseEnPage", Traduire("Mise en page"), [this] { MiseEnPage(); });
     Entree(p, "mniApercu", Traduire("Aperçu avant impression"), [this] { Apercu(); });
@@ -534,6 +535,9 @@ void TFConcepteur::ActualiserMenus()
                 && i.key() != QLatin1String("mniReperes") && i.key() != QLatin1String("mniRechargerApercu"))
                 a->setChecked(i->Coche);
         }
+    // Only a file the dossier does not take as it is can be accepted.
+    if (QAction* a = Action(QStringLiteral("mniAccepter")))
+        a->setEnabled(!FEmpreinte.Utilisable());
 }
 
 void TFConcepteur::GriserMenus(bool grises)

@@ -129,8 +129,53 @@ void TFConcepteur::Preparer(const TxContexteEdition& contexte, const QString& fi
         }
     }
     Actualiser();
-    if (!surLaListe)
+    if (!surLaListe) {
         SignalerHorsBloc();
+        LireEmpreinte();
+    }
+}
+
+void TFConcepteur::LireEmpreinte()
+{
+    FEmpreinte = {};
+    if (FConcepteur && !FConcepteur->Fichier().isEmpty()) {
+        try {
+            FEmpreinte = report::EmpreinteModele(FConcepteur->Fichier());
+        } catch (const Exception& e) {
+            AfficherMessage(TexteException(e), true);
+        }
+    }
+    if (!FEmpreinte.Utilisable())
+        AfficherMessage(report::TexteEmpreinte(FEmpreinte, FConcepteur->Modele() ? FConcepteur->Modele()->Libelle : QString())
+                            + u' '
+                            + Traduire("Paramétrage ▸ Accepter le fichier le reprend tel qu'il est ; l'enregistrer le "
+                                       "reprend tel que le concepteur le montre."),
+                        true);
+    ActualiserMenus();
+}
+
+void TFConcepteur::AccepterFichier()
+{
+    ValiderEnPlace();
+    if (!FConcepteur || FConcepteur->Fichier().isEmpty() || FEmpreinte.Utilisable())
+        return;
+    if (!ExigerDroit(QStringLiteral("ADMIN.EDITIONS"), dModifier))
+        return;
+    bool oui = false;
+    SousModale([&] {
+        oui = DemanderConfirmation(
+            Format(Traduire("Accepter le fichier %s tel qu'il est ? Il s'imprimera de nouveau avec ce qu'il porte "
+                            "aujourd'hui ; le journal garde qui l'a accepté et quand."),
+                   {FConcepteur->Fichier()}),
+            FConcepteur->TitreFenetre(), false, sqQuestion);
+    });
+    if (!oui)
+        return;
+    Tenter([this] {
+        report::AccepterModele(FConcepteur->Fichier());
+        LireEmpreinte();
+        AfficherMessage(Format(Traduire("Fichier accepté : %s s'imprime de nouveau."), {FConcepteur->Fichier()}), false);
+    });
 }
 
 void TFConcepteur::MemoriserFormulaire()
@@ -301,6 +346,7 @@ void TFConcepteur::Enregistrer()
     Tenter([this] {
         FConcepteur->Enregistrer();
         FEnregistre = true;
+        FEmpreinte = report::EmpreinteModele(FConcepteur->Fichier());
         AfficherMessage(Format(Traduire("Paramétrage enregistré : %s"), {FConcepteur->Fichier()}), false);
         Actualiser();
     });
@@ -326,6 +372,7 @@ bool TFConcepteur::EnregistrerSous()
         const QString fichier = FConcepteur->EnregistrerSous(dossier, libelle);
         FEnregistre = true;
         fait = true;
+        FEmpreinte = report::EmpreinteModele(fichier);
         AfficherMessage(Format(Traduire("Paramétrage enregistré : %s"), {fichier}), false);
         Actualiser();
     });
@@ -433,6 +480,7 @@ void TFConcepteur::OuvrirParametrage(const QString& fichier, const QString& type
         MasquerMessage();
         Actualiser();
         SignalerHorsBloc();
+        LireEmpreinte();
     });
 }
 
@@ -492,6 +540,8 @@ void TFConcepteur::Versions()
         FEnregistre = true;
         FFormulaireSaisi = false;
         FReponses.clear();
+        Tenter([this] { FEmpreinte = report::EmpreinteModele(FConcepteur->Fichier()); });
+        ActualiserMenus();
         AfficherMessage(Traduire("Version restaurée : le paramétrage d'avant est gardé en version (Paramétrage ▸ Versions…)."),
                         false);
     }

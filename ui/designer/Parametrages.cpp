@@ -15,8 +15,10 @@
 #include "ui/designer/ReglesConcepteur.h"
 #include "report/templates/Catalogue.h"
 #include "report/templates/Destinations.h"
+#include "report/templates/EmpreintesModeles.h"
 #include "report/language/Valeur.h"
 #include "report/templates/Parametrages.h"
+#include "ui/foundation/Contraste.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
@@ -331,6 +333,25 @@ void TFParametrages::Rafraichir(const QString& cle)
     FChanges.clear();
     for (const TxModeleLivreChange& c : ModelesLivresChanges(FContexte.DossierModeles))
         FChanges.insert(c.Fichier.toLower(), c);
+    FEmpreintes.clear();
+    for (const TxNoeudParametrage& n : std::as_const(FNoeuds)) {
+        if (n.Sorte != TxSorteNoeudParametrage::snParametrage)
+            continue;
+        std::pair<QString, QString> marque;
+        try {
+            marque.second = TexteEmpreinte(EmpreinteModele(n.Fichier), n.Libelle);
+            if (!marque.second.isEmpty()) {
+                marque.first = Traduire("changé hors du programme");
+            } else if (const QString copie = CheminOrigine(n.Fichier, FContexte.DossierModeles); Existe(copie)) {
+                marque.second = TexteEmpreinte(EmpreinteModele(copie), n.Libelle);
+                marque.first = Traduire("copie d'usine changée hors du programme");
+            }
+        } catch (const Exception& e) {
+            marque = {Traduire("illisible"), TexteException(e)};
+        }
+        if (!marque.second.isEmpty())
+            FEmpreintes.insert(CheminAbsolu(n.Fichier).toLower(), marque);
+    }
     if (FPremier)
         for (const TxNoeudParametrage& n : FNoeuds)
             if (n.Sorte == TxSorteNoeudParametrage::snDossier)
@@ -372,8 +393,14 @@ void TFParametrages::Remplir()
         item->setText(0, n.Libelle);
         item->setData(0, Qt::UserRole, i);
         if (n.Sorte == TxSorteNoeudParametrage::snParametrage) {
+            const auto empreinte = FEmpreintes.constFind(CheminAbsolu(n.Fichier).toLower());
             const auto change = FChanges.constFind(CheminAbsolu(n.Fichier).toLower());
-            if (change != FChanges.constEnd()) {
+            if (empreinte != FEmpreintes.constEnd()) {
+                // Changed outside the program: said before anything else.
+                item->setText(0, n.Libelle + QStringLiteral("  ·  ") + empreinte->first);
+                item->setToolTip(0, empreinte->second);
+                item->setForeground(0, VersQColor(CouleurAlerte(DeQColor(FArbreVue->palette().color(QPalette::Base)))));
+            } else if (change != FChanges.constEnd()) {
                 // Which shipped templates changed since the text they followed, said on their line.
                 item->setText(0, n.Libelle + QStringLiteral("  ·  ") + MarqueModeleLivreChange(*change));
                 item->setToolTip(0, TexteModeleLivreChange(*change));

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -75,6 +77,10 @@ private:
     // The parametrages whose shipped template changed since the text they
     // last followed, by lower-cased path: what the list says of them.
     QHash<QString, report::TxModeleLivreChange> FChanges;
+    // A parametrage, or its factory copy, the dossier does not take as it
+    // is (report/templates/EmpreintesModeles.h): the mark of its line, then
+    // the sentence of its tooltip.
+    QHash<QString, std::pair<QString, QString>> FEmpreintes;
     QSet<QString> FOuverts;
     int FChoisi = -1;
     QString FBandeFermee;

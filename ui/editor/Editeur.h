@@ -17,6 +17,7 @@
 #include "core/EnregistrementIncertain.h"
 #include "data/documents/Ventes.h"
 #include "ui/editor/ReglesEditeur.h"
+#include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/Fiche.h"
 
 #include "ui/editor/ReglesPied.h"
@@ -284,6 +285,9 @@ protected:
     // The document found landed, read again: its kind and number.
     TxObjet ObjetAbouti() override { return ObjetDocument(FPiece); }
     TxObjet ObjetEnAttente() override;
+    TxObjet ObjetSupprime() override { return ObjetDocumentNomme(FPiece); }
+    // An act on the stored document (validate, reopen…), named for its wait.
+    TxGesteEnregistrement GesteSurDocument(TxVerbeEnregistrement verbe);
     QString CleDroitFiche() override;
     void EnregistrementAbouti(qint64 id) override;
     void resizeEvent(QResizeEvent* e) override;

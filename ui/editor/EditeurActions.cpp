@@ -149,14 +149,29 @@ void TxVueFicheDevis::RendreModifiable()
                                    "Continuer ?"),
                           {FPiece.NumeroAffiche()}), {}, TxGenreBouton::gbPrimaire))
         return;
-    try {
-        TxPiecesVente::Rouvrir(FPiece.Id);
-    } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La réouverture"), ObjetDocument(FPiece)));
+    TxGesteEnregistrement geste = GesteSurDocument(TxVerbeEnregistrement::veRenduModifiable);
+    geste.OnAbouti = [this](qint64 id) {
+        DefigerTout();
+        Relire();
+        AttenteEnregistrement()->DireIssue(true, id);
+    };
+    if (!AttenteEnregistrement()->Agir(geste, [this] { TxPiecesVente::Rouvrir(FPiece.Id); },
+                                       EchecDe(Traduire("La réouverture"), ObjetDocument(FPiece))))
         return;
-    }
     DefigerTout();
     Relire();
+}
+
+TxGesteEnregistrement TxVueFicheDevis::GesteSurDocument(TxVerbeEnregistrement verbe)
+{
+    // Named by whom and how much, its number read once it landed.
+    TxGesteEnregistrement g;
+    g.Objet = ObjetDocumentNomme(FPiece);
+    g.Verbe = verbe;
+    g.Table = TxPiecesVente::TableDuType(FPiece.TypePiece);
+    g.ColonneId = QStringLiteral("ID_PIECE");
+    g.Id = FPiece.Id;
+    return g;
 }
 
 void TxVueFicheDevis::CreerNouvelleVersion()
@@ -172,16 +187,24 @@ void TxVueFicheDevis::CreerNouvelleVersion()
                           {FPiece.Indice + 1, FPiece.Numero, FPiece.Indice}),
                    {}, TxGenreBouton::gbDanger))
         return;
+    // The new row names it (NoterCreation), « la version 3 du devis DE-000005 ».
+    TxGesteEnregistrement geste;
+    geste.Objet = TxObjet::La(Format(Traduire("version %d du devis %s"), {FPiece.Indice + 1, FPiece.Numero}));
+    geste.Verbe = TxVerbeEnregistrement::veCree;
+    const auto ouvrir = [this](qint64 nouvelle) {
+        Relire();
+        if (SurOuvrirFiche && nouvelle > 0)
+            SurOuvrirFiche(Cle(), QString::number(nouvelle), TxPiecesVente::CleDroits(FPiece.TypePiece));
+    };
+    geste.OnAbouti = [this, ouvrir](qint64 id) {
+        AttenteEnregistrement()->DireIssue(true, id);
+        ouvrir(id);
+    };
     qint64 nouvelle = 0;
-    try {
-        nouvelle = TxPiecesVente::NouvelleVersion(FPiece.Id);
-    } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La création d'une version"), ObjetDocument(FPiece)));
+    if (!AttenteEnregistrement()->Agir(geste, [&] { nouvelle = TxPiecesVente::NouvelleVersion(FPiece.Id); },
+                                       EchecDe(Traduire("La création d'une version"), ObjetDocument(FPiece))))
         return;
-    }
-    Relire();
-    if (SurOuvrirFiche)
-        SurOuvrirFiche(Cle(), QString::number(nouvelle), TxPiecesVente::CleDroits(FPiece.TypePiece));
+    ouvrir(nouvelle);
 }
 
 void TxVueFicheDevis::ValiderDocument()
@@ -201,12 +224,12 @@ void TxVueFicheDevis::ValiderDocument()
                    "par un avoir, un bon s'annule et se refait. La mention provisoire ne s'imprime plus.");
     if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
         return;
-    try {
-        TxPiecesVente::Figer(FPiece.Id);
-    } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La validation"), ObjetDocument(FPiece)));
+    // Its answer lost: the editor waits, and says « La facture FA-000008
+    // (…) a été validée avant la coupure du serveur » once it is known.
+    if (!AttenteEnregistrement()->Agir(GesteSurDocument(TxVerbeEnregistrement::veValide),
+                                       [this] { TxPiecesVente::Figer(FPiece.Id); },
+                                       EchecDe(Traduire("La validation"), ObjetDocument(FPiece))))
         return;
-    }
     Relire();
     AppliquerSuiteEnregistrement();
 }

@@ -3,6 +3,8 @@
 #include "ui/editor/Editeur.h"
 #include "ui/editor/BandeVehicules.h"
 #include "ui/editor/SuppressionPiece.h"
+#include "ui/editor/ReglesEditeur.h"
+#include "core/RechercheEnregistrement.h"
 
 #include "core/Connexion.h"
 #include "core/Reconnexion.h"
@@ -292,9 +294,9 @@ void TxVueFicheDevis::ApresEcriture(qint64 id)
 
 TxObjet TxVueFicheDevis::ObjetEnAttente()
 {
-    // « la facture », and its gender for « … a été enregistrée ».
-    return TxObjet::Formes(TxPiecesVente::NomType(FPiece.TypePiece, 0), TxPiecesVente::NomType(FPiece.TypePiece, 1),
-                           TxPiecesVente::EstFeminin(FPiece.TypePiece));
+    // « la facture (DUPONT Jean, 120,00 €) », its gender for « … a été
+    // enregistrée », its number once found.
+    return ObjetDocumentNomme(FPiece);
 }
 
 QString TxVueFicheDevis::CleDroitFiche() { return TxPiecesVente::CleDroits(FPiece.TypePiece); }

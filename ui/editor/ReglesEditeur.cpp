@@ -2,10 +2,12 @@
 #include "data/documents/OrdreNumeros.h"
 
 #include "core/Calcul.h"
+#include "core/RechercheEnregistrement.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "data/reference/FormatMonnaie.h"
 #include "data/documents/OrdreNumeros.h"
 #include "data/documents/RetouchesPiece.h"
 #include "data/documents/SuiviPiece.h"
@@ -142,10 +144,17 @@ TxObjet DesignationDocument(const TxPieceVente& piece)
 
 TxObjet ObjetType(const QString& typePiece)
 {
-    return TxObjet::Formes(TxPiecesVente::NomType(typePiece, 0), TxPiecesVente::NomType(typePiece, 1));
+    return TxObjet::Formes(TxPiecesVente::NomType(typePiece, 0), TxPiecesVente::NomType(typePiece, 1),
+                           TxPiecesVente::EstFeminin(typePiece));
 }
 
 TxObjet ObjetDocument(const TxPieceVente& piece) { return ObjetType(piece.TypePiece).Suivi(piece.NumeroAffiche()); }
+
+TxObjet ObjetDocumentNomme(const TxPieceVente& piece)
+{
+    const TxObjet o = ObjetAvecTiers(ObjetType(piece.TypePiece), Rogner(piece.Facturation.Nom), FormaterMontantSymbole(piece.TotalTtc));
+    return piece.Numero.trimmed().isEmpty() ? o : ObjetNumerote(o, piece.NumeroAffiche());
+}
 
 namespace {
 

@@ -49,6 +49,10 @@ TxObjet DesignationDocument(const TxPieceVente& piece);
 // The document as a failure's box names it: "la facture FA-000008", "le
 // devis" while it has no number, in the forms its kind gives.
 TxObjet ObjetDocument(const TxPieceVente& piece);
+// The same with whom it is for and how much, as a save without its answer
+// names it: « la facture FA-000008 (DUPONT Jean, 120,00 €) »; without a
+// number yet, its place kept for the one read once it landed.
+TxObjet ObjetDocumentNomme(const TxPieceVente& piece);
 TxObjet ObjetType(const QString& typePiece);
 
 // "Valider la facture FA-000008 ?": the kind with its article.

@@ -6,6 +6,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "core/RechercheEnregistrement.h"
 #include "data/documents/RetouchesPiece.h"
 #include "data/payments/Financier.h"
 #include "data/reference/FormatMonnaie.h"
@@ -263,6 +264,9 @@ bool xSupprimerPiece(const TxPieceVente& piece, const QString& cleDroit)
             options.GarderReglements = garder->Coche();
     }
     TxResultatSuppression resultat;
+    // Named for the wait of the window that asked, should its answer be lost.
+    const TxActe acte(ObjetDocumentNomme(piece), TxVerbeEnregistrement::veSupprime, TxPiecesVente::TableDuType(piece.TypePiece),
+                      QStringLiteral("ID_PIECE"), QString::number(piece.Id));
     try {
         resultat = TxPiecesVente::SupprimerProvisoire(piece.Id, options);
     } catch (const std::exception& e) {
@@ -301,6 +305,8 @@ bool xSupprimerBrouillon(const TxPieceVente& piece)
         if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
             return false;
     }
+    const TxActe acte(ObjetDocumentNomme(piece), TxVerbeEnregistrement::veSupprime, TxPiecesVente::TableDuType(piece.TypePiece),
+                      QStringLiteral("ID_PIECE"), QString::number(piece.Id));
     try {
         TxPiecesVente::SupprimerProvisoire(piece.Id, options);
     } catch (const std::exception& e) {
@@ -358,6 +364,8 @@ bool xAnnulerPiece(const TxPieceVente& piece, const QString& cleDroit)
         return false;
     if (!Confirmer(TxPhrase::DuProgramme(xTexteAnnulation(piece)), {}, TxGenreBouton::gbDanger))
         return false;
+    const TxActe acte(ObjetDocumentNomme(piece), TxVerbeEnregistrement::veAnnule, TxPiecesVente::TableDuType(piece.TypePiece),
+                      QStringLiteral("ID_PIECE"), QString::number(piece.Id));
     try {
         TxPiecesVente::PoserSuivi(piece.Id, QStringLiteral("ANNULE"), QString());
     } catch (const std::exception& e) {

@@ -4,8 +4,8 @@
 #include "core/SuiviEnregistrements.h"
 #include "core/Format.h"
 #include "core/Langue.h"
-#include "core/Reconnexion.h"
 #include "platform/fb/Borne.h"
+#include "platform/rtl/Signaux.h"
 #include "platform/rtl/JournalErreurs.h"
 #include "ui/forms/BandeauConnexion.h"
 #include "ui/forms/Feuille.h"
@@ -15,8 +15,9 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QThread>
 #include <QTimer>
 
@@ -88,15 +89,6 @@ void DefigerSaisie(QWidget* conteneur, const char* marque)
     }
 }
 
-QString TexteIssueEnregistrement(bool abouti, const TxObjet& objet, bool boite)
-{
-    QString t = !abouti ? Traduire("Connexion rétablie : l'enregistrement n'avait pas abouti ; ce qui est tapé est gardé, "
-                                   "enregistrez de nouveau")
-        : objet.EstVide() ? Traduire("Connexion rétablie : l'enregistrement a abouti")
-                          : Format(Traduire("Connexion rétablie : l'enregistrement a abouti, %s"), {objet.Texte()});
-    return boite ? t + u'.' : t;
-}
-
 namespace {
 
 // Every wait of a window now open.
@@ -108,7 +100,7 @@ QVector<TxAttenteEnregistrement*>& Toutes()
 
 // The wait whose save is being committed (Enregistrer): where the wait of
 // the commit shows.
-TxAttenteEnregistrement*& EnCours()
+TxAttenteEnregistrement*& AttenteEnCours()
 {
     static TxAttenteEnregistrement* a = nullptr;
     return a;
@@ -123,8 +115,29 @@ qint64 Maintenant()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The strip that says the wait: a form's own, else one over the top of the
-// window.
+constexpr char MarqueDecalage[] = "ZovDecalageAttente";
+
+// A dialog makes room for its strip above its first line (its title, the
+// person it is about), grown by its height, and takes it back as it goes.
+void FairePlace(QWidget* fenetre, TxBandeauConnexion* b)
+{
+    const int voulu = b->isHidden() ? 0 : b->height();
+    const int delta = voulu - fenetre->property(MarqueDecalage).toInt();
+    if (delta == 0)
+        return;
+    fenetre->setProperty(MarqueDecalage, voulu);
+    for (QObject* o : fenetre->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != b && !w->isWindow())
+            w->move(w->x(), w->y() + delta);
+    // A dialog of a fixed size keeps it fixed, taller.
+    if (fenetre->minimumHeight() == fenetre->maximumHeight())
+        fenetre->setFixedHeight(fenetre->height() + delta);
+    else
+        fenetre->resize(fenetre->width(), fenetre->height() + delta);
+}
+
+// The strip that says the wait: a form's own; a dialog's above its first
+// line; else one over the top of the window.
 TxBandeauConnexion* BandeauDe(QWidget* fenetre, bool creer)
 {
     if (!fenetre)
@@ -135,9 +148,22 @@ TxBandeauConnexion* BandeauDe(QWidget* fenetre, bool creer)
     if (!b && creer) {
         b = new TxBandeauConnexion(fenetre);
         b->setObjectName(QLatin1String(NomBandeau));
+        if (qobject_cast<TxFenetreDialogue*>(fenetre)) {
+            QPointer<QWidget> f = fenetre;
+            b->OnVisibilite = [f, b] {
+                if (f)
+                    FairePlace(f, b);
+            };
+        }
     }
-    if (b)
-        b->setGeometry(0, 0, fenetre->width(), TxBandeauConnexion::HauteurStandard(PixelsParPouce(fenetre)));
+    if (b) {
+        // A narrow dialog takes its longest sentence on two lines.
+        const int ppp = PixelsParPouce(fenetre);
+        const int hauteur = qobject_cast<TxFenetreDialogue*>(fenetre)
+            ? TxBandeauConnexion::HauteurPour(TexteAttenteIncertaine(30), fenetre->width() * 96 / std::max(1, ppp), ppp)
+            : TxBandeauConnexion::HauteurStandard(ppp);
+        b->setGeometry(0, 0, fenetre->width(), hauteur);
+    }
     return b;
 }
 
@@ -172,15 +198,19 @@ void ReactiverCommandes(QWidget* fenetre)
     }
 }
 
-TxAttenteEnregistrement::TxAttenteEnregistrement(QWidget* fenetre) : QObject(fenetre), FFenetre(fenetre)
+TxAttenteEnregistrement::TxAttenteEnregistrement(QWidget* fenetre)
+    : QObject(fenetre), FFenetre(fenetre), FRecherche([this] { Revenir(); }, this)
 {
     Toutes() << this;
-    // A dialog's ways out ask the truth while its save waits; once the wait
-    // went to the session, the dialog closes with no other question.
-    if (auto* d = qobject_cast<TxFenetreDialogue*>(fenetre)) {
-        QPointer<TxFenetreDialogue> garde(d);
-        d->OnSortieEnAttente = [this, garde] {
-            if (FConfiee)
+    // A dialog's or a view's ways out ask the truth while its save waits;
+    // once the wait went to the session, it closes with no other question.
+    // A form asks in its own PeutFermer.
+    auto* d = qobject_cast<TxFenetreDialogue*>(fenetre);
+    auto* vue = qobject_cast<TxVue*>(fenetre);
+    if (d || (vue && !qobject_cast<TxVueFiche*>(vue))) {
+        QPointer<QWidget> garde(fenetre);
+        const std::function<int()> sortie = [this, garde] {
+            if (Confiee())
                 return 2;
             if (!Active())
                 return 0;
@@ -193,21 +223,24 @@ TxAttenteEnregistrement::TxAttenteEnregistrement(QWidget* fenetre) : QObject(fen
             // on it); not landed, its typing is back and asks as ever.
             if (FDerniereIssue != TxIssueEnregistrement::ieFait)
                 return 0;
-            return FFiniHorsChoix && garde && garde->isVisible() ? 2 : 1;
+            return FEtat == TxEtatAttente::eaAboutiBoucle && garde && garde->isVisible() ? 2 : 1;
         };
+        if (d)
+            d->OnSortieEnAttente = sortie;
+        else
+            vue->OnSortieEnAttente = sortie;
     }
 }
 
 TxAttenteEnregistrement::~TxAttenteEnregistrement()
 {
     Toutes().removeAll(this);
-    if (EnCours() == this)
-        EnCours() = nullptr;
+    if (AttenteEnCours() == this)
+        AttenteEnCours() = nullptr;
     // Gone without being asked (a window freed at the end of a session):
     // the session keeps looking.
     if (Active())
         Confier();
-    TxReconnexion::DesabonnerRetour(FJeton);
 }
 
 QString TxAttenteEnregistrement::Cle()
@@ -221,7 +254,8 @@ void TxAttenteEnregistrement::Oublier()
 {
     if (!Active())
         FCle.clear();
-    FAboutiNonMontre = false;
+    if (FEtat == TxEtatAttente::eaAboutiNonMontre)
+        FEtat = TxEtatAttente::eaLibre;
 }
 
 QVector<TxAttenteEnregistrement*> TxAttenteEnregistrement::Actives()
@@ -239,41 +273,141 @@ void TxAttenteEnregistrement::ConfierToutes()
         a->Confier();
 }
 
-void TxAttenteEnregistrement::Enregistrer(const std::function<void(const QString& cle)>& enregistrer)
+void TxAttenteEnregistrement::Enregistrer(const std::function<void(const QString& cle)>& enregistrer,
+                                          const TxGesteEnregistrement& geste)
 {
-    const QString cle = Cle();
-    FConfiee = false;
-    FDebut = Maintenant();
-    TxAttenteEnregistrement* avant = std::exchange(EnCours(), this);
+    Tenir(geste, Cle(), enregistrer);
+}
+
+bool TxAttenteEnregistrement::Agir(const TxGesteEnregistrement& geste, const std::function<void()>& action, const QString& echec)
+{
+    if (!AvantEnregistrement())
+        return false;
+    TxGesteEnregistrement g = geste;
+    if (!g.OnAbouti)
+        g.OnAbouti = [this](qint64 id) { Aboutir(id); };
+    if (!g.OnPasAbouti)
+        g.OnPasAbouti = [this] { DireIssue(false, 0); };
     try {
-        enregistrer(cle);
+        // Its own key: the window's, kept for its own save, is not this one's.
+        Tenir(g, NouvelleCleEnregistrement(), [&](const QString&) { action(); });
     } catch (const EValidationIncertaine& e) {
-        EnCours() = avant;
-        if (!Poser(e))
-            FinirAttente();
-        throw;
-    } catch (...) {
-        EnCours() = avant;
-        FinirAttente();
-        throw;
+        MontrerIncertain(e);
+        return false;
+    } catch (const std::exception& e) {
+        MontrerException(e, {}, echec);
+        return false;
     }
-    EnCours() = avant;
-    FinirAttente();
+    // Its answer lost under a code that said it itself: not landed yet.
+    return !Active();
+}
+
+void TxAttenteEnregistrement::Aboutir(qint64 id)
+{
+    // A record found deleted: its form closes, the outcome said in a box.
+    auto* fiche = qobject_cast<TxVueFiche*>(FFenetre.data());
+    if (fiche && FGeste.Verbe == TxVerbeEnregistrement::veSupprime) {
+        Dire(TxRechercheEnregistrement::TexteRetour(true, NommerAbouti(id), true, FGeste.Verbe));
+        fiche->Supprimee();
+        return;
+    }
+    Relire();
+    DireIssue(true, id);
+}
+
+void TxAttenteEnregistrement::Relire()
+{
+    auto* fiche = qobject_cast<TxVueFiche*>(FFenetre.data());
+    if (fiche && !fiche->CleEnreg().isEmpty())
+        fiche->Ouvrir(fiche->CleEnreg());
+    if (auto* vue = qobject_cast<TxVue*>(FFenetre.data()); vue && SurDonneesChangees)
+        SurDonneesChangees(vue->Cle());
+}
+
+void TxAttenteEnregistrement::DireIssue(bool abouti, qint64 id)
+{
+    auto* fiche = qobject_cast<TxVueFiche*>(FFenetre.data());
+    const QString t = TxRechercheEnregistrement::TexteRetour(abouti, abouti ? NommerAbouti(id) : ObjetCourant(), !fiche, FGeste.Verbe);
+    if (fiche)
+        fiche->MontrerIssueEnregistrement(t, !abouti);
+    else
+        Dire(t);
+}
+
+TxObjet TxAttenteEnregistrement::ObjetCourant() const
+{
+    const TxObjet& o = FGeste.Objet.EstVide() ? Objet : FGeste.Objet;
+    return o.EstVide() ? TxObjet::L(Traduire("enregistrement")) : o;
+}
+
+namespace {
+
+// The window's save held while it runs: its lost answer poses the wait at
+// the commit itself, whatever the code above it does with the exception (a
+// box of its own, another exception).
+class TxTenueFenetre : public TxEnregistrementTenu {
+public:
+    TxTenueFenetre(TxEnregistrementEnAttente& attente, TxAttenteEnregistrement* a) : TxEnregistrementTenu(attente), FAttente(a) {}
+    void Perdue(const EValidationIncertaine& e) override { FAttente->Poser(e); }
+
+private:
+    TxAttenteEnregistrement* FAttente;
+};
+
+} // namespace
+
+void TxAttenteEnregistrement::Tenir(const TxGesteEnregistrement& geste, const QString& cle,
+                                    const std::function<void(const QString& cle)>& enregistrer)
+{
+    // What stood before this save comes back when it fails (a landed save
+    // not shown keeps its key); a wait handed over is over.
+    const TxEtatAttente etat = FEtat == TxEtatAttente::eaConfiee ? TxEtatAttente::eaLibre : FEtat;
+    FGeste = geste;
+    FEtat = TxEtatAttente::eaEnvoi;
+    FDebut = Maintenant();
+    TxAttenteEnregistrement* avant = std::exchange(AttenteEnCours(), this);
+    // Every commit within writes the key (core/EnregistrementIncertain.h).
+    TxEnregistrementEnAttente attente{geste.Table, geste.ColonneId, cle, geste.Id > 0 ? QString::number(geste.Id) : QString()};
+    // Its answer lost, the wait stands, posed at the commit; otherwise the
+    // window is back as it was.
+    const auto finir = [&] {
+        AttenteEnCours() = avant;
+        if (Active())
+            return true;
+        if (FEtat == TxEtatAttente::eaEnvoi)
+            FEtat = etat;
+        FinirAttente();
+        return false;
+    };
+    {
+        const TxTenueFenetre tenu(attente, this);
+        try {
+            enregistrer(cle);
+        } catch (...) {
+            finir();
+            throw;
+        }
+    }
+    if (finir())
+        return;
     // Landed: the window's next save is another one.
     FCle.clear();
-    FAboutiNonMontre = false;
+    if (FEtat == etat || FEtat == TxEtatAttente::eaAboutiNonMontre)
+        FEtat = TxEtatAttente::eaLibre;
 }
 
 bool TxAttenteEnregistrement::Poser(const EValidationIncertaine& e)
 {
     if (e.Attente.EstVide())
         return false;
+    // Posed once per lost answer (at the commit, then by its catch).
+    if (Active() && FCle == e.Attente.Cle)
+        return true;
     FEchec = e;
     FCle = e.Attente.Cle;
-    FEssais = 0;
-    FRetour = false;
-    FConfiee = false;
-    FBoiteDite = false;
+    FEtat = TxEtatAttente::eaIncertaine;
+    FBoite = TxEtatBoite::ebAucune;
+    FRecherche.Recommencer();
     if (!FDebut)
         FDebut = Maintenant();
     // Nothing typed from here could follow a save that landed, and nothing
@@ -281,11 +415,7 @@ bool TxAttenteEnregistrement::Poser(const EValidationIncertaine& e)
     Figer(true);
     DesactiverCommandes(FFenetre);
     MontrerAttente();
-    if (!FJeton)
-        FJeton = TxReconnexion::AbonnerRetour([this] {
-            FEssais = 0;
-            Revenir();
-        });
+    FRecherche.Suivre();
     return true;
 }
 
@@ -332,7 +462,7 @@ void TxAttenteEnregistrement::Revenir()
 {
     if (!Active())
         return;
-    FRetour = true;
+    FEtat = TxEtatAttente::eaRetour;
     if (SurRetour)
         SurRetour();
     else
@@ -346,25 +476,24 @@ void TxAttenteEnregistrement::MontrerIncertain(const EValidationIncertaine& e)
         MontrerException(e);
         return;
     }
-    if (FBoiteDite)
+    if (FBoite != TxEtatBoite::ebAucune)
         return;
-    FBoiteDite = true;
     // A loop's dialog stays on screen under the box that speaks of it.
     if (FDialogueBoucle && !FDialogueBoucle->isVisible())
         FDialogueBoucle->show();
     FRangBoite = int(BoitesOuvertes().size());
-    FBoiteOuverte = true;
+    FBoite = TxEtatBoite::ebOuverte;
     QPointer<TxAttenteEnregistrement> soi(this);
     MontrerException(e);
-    if (soi)
-        soi->FBoiteOuverte = false;
+    if (soi && soi->FBoite == TxEtatBoite::ebOuverte)
+        soi->FBoite = TxEtatBoite::ebDite;
 }
 
 bool TxAttenteEnregistrement::FermerBoite()
 {
-    if (!FBoiteOuverte)
+    if (FBoite != TxEtatBoite::ebOuverte)
         return false;
-    FBoiteOuverte = false;
+    FBoite = TxEtatBoite::ebRemplacee;
     const QVector<QPointer<TxFenetreDialogue>>& boites = BoitesOuvertes();
     FBoiteFermee = FRangBoite < boites.size() ? boites[FRangBoite].data() : nullptr;
     if (FBoiteFermee)
@@ -392,7 +521,7 @@ void DireApres(const QPointer<QDialog>& boite, const QString& texte)
 void TxAttenteEnregistrement::Dire(const QString& texte)
 {
     // In place of the lost answer's box, once that one has gone.
-    if (FRemplacer && QCoreApplication::instance()) {
+    if (FBoite == TxEtatBoite::ebRemplacee && QCoreApplication::instance()) {
         DireApres(FBoiteFermee, texte);
         return;
     }
@@ -401,14 +530,7 @@ void TxAttenteEnregistrement::Dire(const QString& texte)
 
 TxObjet TxAttenteEnregistrement::NommerAbouti(qint64 id) const
 {
-    const TxObjet objet = Objet.EstVide() ? TxObjet::L(Traduire("enregistrement")) : Objet;
-    QString numero;
-    try {
-        numero = NumeroEnregistrement(Connexion(), FDernier, id);
-    } catch (const std::exception& e) {
-        JournaliserErreur(QStringLiteral("Numéro d'un enregistrement retrouvé"), MessageDe(e));
-    }
-    return ObjetNumerote(objet, numero);
+    return ObjetNumerote(ObjetCourant(), TxRechercheEnregistrement::Numero(FDernier, id > 0 ? QString::number(id) : FDernier.Ligne));
 }
 
 bool TxAttenteEnregistrement::AvantEnregistrement()
@@ -426,49 +548,52 @@ TxIssueEnregistrement TxAttenteEnregistrement::Resoudre()
 {
     if (!Active())
         return TxIssueEnregistrement::iePasFait;
-    const bool retour = std::exchange(FRetour, false);
-    qint64 id = 0;
-    TxIssueEnregistrement issue = TxIssueEnregistrement::ieInconnue;
-    try {
-        issue = ChercherEnregistrement(Connexion(), FEchec->Attente, id);
-    } catch (const std::exception& e) {
-        JournaliserErreur(QStringLiteral("Recherche d'un enregistrement sans réponse"), MessageDe(e));
-    }
+    const bool retour = FEtat == TxEtatAttente::eaRetour;
+    FEtat = TxEtatAttente::eaIncertaine;
+    QString ligne;
+    const TxIssueEnregistrement issue = TxRechercheEnregistrement::Chercher(FEchec->Attente, ligne);
+    const qint64 id = ligne.toLongLong();
     if (issue == TxIssueEnregistrement::ieInconnue) {
         // Still being committed by the server: asked again, a while.
-        if (retour && ++FEssais <= 30)
-            QTimer::singleShot(1000, this, [this] { Revenir(); });
+        if (retour)
+            FRecherche.Relancer();
         return issue;
     }
     FDernier = FEchec->Attente;
+    FDernier.Ligne = ligne;
     FDerniereIssue = issue;
     FEchec.reset();
-    TxReconnexion::DesabonnerRetour(FJeton);
-    FJeton = 0;
-    FRemplacer = FermerBoite();
+    FEtat = TxEtatAttente::eaLibre;
+    FRecherche.Cesser();
+    FermerBoite();
     FinirAttente();
     Figer(false);
     if (issue == TxIssueEnregistrement::ieFait) {
         // The key stays until the window shows what landed: a save tried
-        // again meanwhile is refused by it, never made twice.
-        FAboutiNonMontre = true;
-        if (FDialogueBoucle)
-            FFiniHorsChoix = true;
+        // again meanwhile is refused by it, never made twice. A loop ends
+        // on it.
+        FEtat = FDialogueBoucle ? TxEtatAttente::eaAboutiBoucle : TxEtatAttente::eaAboutiNonMontre;
         try {
-            if (OnAbouti)
+            if (FGeste.OnAbouti)
+                FGeste.OnAbouti(id);
+            else if (OnAbouti)
                 OnAbouti(id);
             FCle.clear();
-            FAboutiNonMontre = false;
+            if (FEtat == TxEtatAttente::eaAboutiNonMontre)
+                FEtat = TxEtatAttente::eaLibre;
         } catch (const std::exception& e) {
             Figer(true);
             JournaliserErreur(QStringLiteral("Relecture d'un enregistrement retrouvé"), MessageDe(e));
-            Dire(TexteIssueEnregistrement(true, NommerAbouti(id)) + u' '
+            Dire(TxRechercheEnregistrement::TexteRetour(true, NommerAbouti(id), true, FGeste.Verbe) + u' '
                  + Traduire("Fermez cette fenêtre et rouvrez-le depuis sa liste."));
         }
+    } else if (FGeste.OnPasAbouti) {
+        FGeste.OnPasAbouti();
     } else if (OnPasAbouti) {
         OnPasAbouti();
     }
-    FRemplacer = false;
+    if (FBoite == TxEtatBoite::ebRemplacee)
+        FBoite = TxEtatBoite::ebDite;
     return issue;
 }
 
@@ -478,8 +603,8 @@ void TxAttenteEnregistrement::FermerAuRetour(QDialog* dialogue)
     SurRetour = [this] {
         // Its loop asks the server as the dialog closes; under the box of
         // the lost answer, the server is asked at once.
-        if (FDansChoix && FDialogueBoucle && FDialogueBoucle->isVisible()) {
-            FDialogueBoucle->done(mrRetour);
+        if (FChoixMontre && FChoixMontre->isVisible()) {
+            FChoixMontre->done(mrRetour);
             return;
         }
         Resoudre();
@@ -488,23 +613,27 @@ void TxAttenteEnregistrement::FermerAuRetour(QDialog* dialogue)
 
 int TxAttenteEnregistrement::Choix(QDialog* dialogue, const std::function<bool(int)>& enregistre, bool& fini)
 {
-    fini = false;
-    if (std::exchange(FFiniHorsChoix, false)) {
+    // Landed while the dialog was not asking: the loop ends on it.
+    const auto finiAilleurs = [this, &fini] {
+        if (FEtat != TxEtatAttente::eaAboutiBoucle)
+            return false;
+        FEtat = TxEtatAttente::eaLibre;
         fini = true;
+        return true;
+    };
+    fini = false;
+    if (finiAilleurs())
         return -1;
-    }
     int choix = mrRetour;
     if (!RetourArrive()) {
-        FDansChoix = true;
+        FChoixMontre = dialogue;
         choix = MontrerModal(dialogue);
-        FDansChoix = false;
+        FChoixMontre = nullptr;
     }
-    if (std::exchange(FFiniHorsChoix, false)) {
-        fini = true;
+    if (finiAilleurs())
         return -1;
-    }
     // Handed to the session on a way out: the loop ends, nothing more asked.
-    if (FConfiee)
+    if (Confiee())
         return mrCancel;
     if (!Active()) {
         if (choix == mrRetour)
@@ -520,7 +649,8 @@ int TxAttenteEnregistrement::Choix(QDialog* dialogue, const std::function<bool(i
         return choix;
     const TxIssueEnregistrement issue = Resoudre();
     if (issue == TxIssueEnregistrement::ieFait) {
-        FFiniHorsChoix = false;
+        if (FEtat == TxEtatAttente::eaAboutiBoucle)
+            FEtat = TxEtatAttente::eaLibre;
         fini = true;
         return -1;
     }
@@ -538,25 +668,25 @@ int TxAttenteEnregistrement::Choix(QDialog* dialogue, const std::function<bool(i
 
 TxSortieAttente TxAttenteEnregistrement::DemanderSortie()
 {
-    if (FConfiee)
+    if (Confiee())
         return TxSortieAttente::saConfiee;
     if (!Active())
         return TxSortieAttente::saLibre;
     // The server asked once: known, the window shows it and closes as ever.
     if (Resoudre() != TxIssueEnregistrement::ieInconnue)
         return TxSortieAttente::saLibre;
-    const TxObjet objet = Objet.EstVide() ? TxObjet::L(Traduire("enregistrement")) : Objet;
+    const TxObjet acte = TxRechercheEnregistrement::Acte(FGeste.Verbe);
     const int r = ChoisirParmi(
-        Format(Traduire("L'enregistrement %s a peut-être abouti : le serveur ne l'a pas encore dit, et le programme le vérifie dès "
-                        "qu'il répond. Attendre sa réponse ?\r\n\r\nFermée quand même, cette fenêtre laisse la vérification au "
-                        "programme, qui dira dans sa fenêtre principale ce que l'enregistrement est devenu."),
-               {objet.ApresDe()}),
+        Format(Traduire("%s %s a peut-être abouti : le serveur ne l'a pas encore dit, et le programme le vérifie dès qu'il "
+                        "répond. Attendre sa réponse ?\r\n\r\nFermée quand même, cette fenêtre laisse la vérification au "
+                        "programme, qui dira dans sa fenêtre principale ce que %s est devenu%s."),
+               {acte.EnTete(), ObjetCourant().ApresDe(), acte.Texte(), acte.Feminin() ? QStringLiteral("e") : QString()}),
         {Traduire("Attendre"), Traduire("Fermer quand même")}, TxGenreDialogue::gdQuestion, {}, 0);
     if (r != 1)
         return TxSortieAttente::saAttendre;
     // It may have been told meanwhile.
     if (!Active())
-        return FConfiee ? TxSortieAttente::saConfiee : TxSortieAttente::saLibre;
+        return Confiee() ? TxSortieAttente::saConfiee : TxSortieAttente::saLibre;
     Confier();
     return TxSortieAttente::saConfiee;
 }
@@ -567,14 +697,15 @@ void TxAttenteEnregistrement::Confier()
         return;
     TxEnregistrementConfie c;
     c.Attente = FEchec->Attente;
-    c.Objet = Objet.EstVide() ? TxObjet::L(Traduire("enregistrement")) : Objet;
+    c.Objet = ObjetCourant();
+    c.Verbe = FGeste.Verbe;
     c.CleVue = CleVue;
     c.CleDroit = CleDroit;
     FEchec.reset();
-    TxReconnexion::DesabonnerRetour(FJeton);
-    FJeton = 0;
-    FConfiee = true;
-    FermerBoite();
+    FRecherche.Cesser();
+    FEtat = TxEtatAttente::eaConfiee;
+    if (FermerBoite())
+        FBoite = TxEtatBoite::ebDite;
     if (FSecondes)
         FSecondes->stop();
     TxSuiviEnregistrements::Confier(c);
@@ -610,7 +741,7 @@ void TxAttenteEnregistrement::PeindreAttente()
 
 void ValiderEnAttendant(const std::function<void()>& valider)
 {
-    TxAttenteEnregistrement* a = EnCours();
+    TxAttenteEnregistrement* a = AttenteEnCours();
     QCoreApplication* app = QCoreApplication::instance();
     if (!a || !a->FFenetre || !app || QThread::currentThread() != app->thread() || fb::SansBorne::Active()) {
         valider();
@@ -645,6 +776,10 @@ void ValiderEnAttendant(const std::function<void()>& valider)
             while (!fin.Signal.wait_for(l, std::chrono::milliseconds(250), [&] { return fin.Fini; })) {
                 l.unlock();
                 a->PeindreAttente();
+                // The event loop, which reads the end's signals, waits too.
+                if (SurFinPendantValidation)
+                    if (const int signal = SignalDeFinRecu())
+                        SurFinPendantValidation(signal);
                 l.lock();
             }
         }
@@ -654,7 +789,127 @@ void ValiderEnAttendant(const std::function<void()>& valider)
         std::rethrow_exception(fin.Erreur);
 }
 
-void InstallerAttenteValidation() { SurValidation = ValiderEnAttendant; }
+TxAttenteEnregistrement* AttenteDe(QWidget* fenetre)
+{
+    if (!fenetre)
+        return nullptr;
+    for (TxAttenteEnregistrement* a : Toutes())
+        if (a->Fenetre() == fenetre)
+            return a;
+    if (auto* fiche = qobject_cast<TxVueFiche*>(fenetre))
+        return fiche->AttenteEnregistrement();
+    return new TxAttenteEnregistrement(fenetre);
+}
+
+namespace {
+
+// What a person's gesture acts on now: the dialog over everything, else the
+// outermost view around the keyboard, else the active window's.
+QWidget* FenetreDuGeste()
+{
+    if (auto* d = qobject_cast<TxFenetreDialogue*>(QApplication::activeModalWidget()))
+        return d;
+    QWidget* trouve = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<TxFenetreDialogue*>(w))
+            return w;
+        if (qobject_cast<TxVue*>(w))
+            trouve = w;
+        if (w->isWindow())
+            break;
+    }
+    if (!trouve)
+        if (QWidget* fenetre = QApplication::activeWindow())
+            trouve = qobject_cast<TxVue*>(fenetre) ? fenetre : fenetre->findChild<TxVue*>();
+    return trouve;
+}
+
+} // namespace
+
+// The hold of a write no window held, by the window of the gesture, for its
+// commit only: said, frozen and looked up as any save of that window, named
+// by what it shows; its outcome re-reads it.
+class TxTenueImplicite : public TxEnregistrementTenu {
+public:
+    explicit TxTenueImplicite(TxAttenteEnregistrement* a)
+        : TxEnregistrementTenu(FCible), FAttente(a), FAvant(std::exchange(AttenteEnCours(), a)), FEtatAvant(a->FEtat)
+    {
+        FCible.Cle = NouvelleCleEnregistrement();
+        TxGesteEnregistrement g;
+        // What the gesture said it does, when it did.
+        if (const TxActe* acte = TxActe::EnCours()) {
+            g.Objet = acte->Objet;
+            g.Verbe = acte->Verbe;
+            FCible.Table = acte->Table;
+            FCible.ColonneId = acte->ColonneId;
+            FCible.Ligne = acte->Ligne;
+        }
+        g.OnAbouti = [a](qint64 id) { a->Aboutir(id); };
+        g.OnPasAbouti = [a] { a->DireIssue(false, 0); };
+        a->FGeste = g;
+        a->FEtat = TxEtatAttente::eaEnvoi;
+        a->FDebut = Maintenant();
+    }
+    ~TxTenueImplicite() override
+    {
+        AttenteEnCours() = FAvant;
+        if (FAttente && FAttente->FEtat == TxEtatAttente::eaEnvoi) {
+            FAttente->FEtat = FEtatAvant;
+            FAttente->FinirAttente();
+        }
+    }
+    void Perdue(const EValidationIncertaine& e) override
+    {
+        if (FAttente)
+            FAttente->Poser(e);
+    }
+
+private:
+    TxEnregistrementEnAttente FCible;
+    QPointer<TxAttenteEnregistrement> FAttente;
+    TxAttenteEnregistrement* FAvant;
+    TxEtatAttente FEtatAvant;
+};
+
+void ConfierValidationEnCours()
+{
+    TxAttenteEnregistrement* a = AttenteEnCours();
+    const TxEnregistrementTenu* tenu = TxEnregistrementTenu::EnCours();
+    if (!a || !tenu || tenu->Attente.EstVide() || !tenu->Attente.Marque)
+        return;
+    TxEnregistrementConfie c;
+    c.Attente = tenu->Attente;
+    c.Objet = a->ObjetCourant();
+    c.Verbe = a->VerbeCourant();
+    c.CleVue = a->CleVue;
+    c.CleDroit = a->CleDroit;
+    TxSuiviEnregistrements::Confier(c);
+}
+
+void InstallerAttenteValidation()
+{
+    SurValidation = ValiderEnAttendant;
+    SurMontrerIncertaine = [](const EValidationIncertaine& e) {
+        for (TxAttenteEnregistrement* a : TxAttenteEnregistrement::Actives())
+            if (a->Cle() == e.Attente.Cle && !e.Attente.EstVide()) {
+                // The wait's own box shows it.
+                if (a->BoiteOuverte())
+                    return false;
+                a->MontrerIncertain(e);
+                return true;
+            }
+        return false;
+    };
+    SurTenirValidation = []() -> std::unique_ptr<TxEnregistrementTenu> {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread() || AttenteEnCours())
+            return {};
+        TxAttenteEnregistrement* a = AttenteDe(FenetreDuGeste());
+        if (!a || a->Active())
+            return {};
+        return std::make_unique<TxTenueImplicite>(a);
+    };
+}
 
 TxAttenteEnregistrement* AttenteDeDialogue(TxFenetreDialogue* dialogue, const TxObjet& objet,
                                            std::function<void(qint64 id)> retenir)
@@ -662,22 +917,22 @@ TxAttenteEnregistrement* AttenteDeDialogue(TxFenetreDialogue* dialogue, const Tx
     auto* a = new TxAttenteEnregistrement(dialogue);
     a->Objet = objet;
     QPointer<TxFenetreDialogue> d = dialogue;
-    a->OnPasAbouti = [a] { a->Dire(TexteIssueEnregistrement(false)); };
+    a->OnPasAbouti = [a] { a->Dire(TxRechercheEnregistrement::TexteRetour(false)); };
     a->OnAbouti = [a, d, retenir = std::move(retenir)](qint64 id) {
         if (retenir)
             retenir(id);
-        a->Dire(TexteIssueEnregistrement(true, a->NommerAbouti(id)));
+        a->Dire(TxRechercheEnregistrement::TexteRetour(true, a->NommerAbouti(id)));
         if (d)
             d->done(mrOk);
     };
     return a;
 }
 
+// Each freeze marks what it froze: frozen twice, it stays one freeze.
 void TxAttenteEnregistrement::Figer(bool figer)
 {
-    if (!FFenetre || figer == FFigee)
+    if (!FFenetre)
         return;
-    FFigee = figer;
     if (figer)
         FigerSaisie(FFenetre, "ZovAttente");
     else

@@ -7,6 +7,7 @@
 #include "ui/foundation/Contraste.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Theme.h"
@@ -29,6 +30,12 @@ TxBandeauConnexion::TxBandeauConnexion(QWidget* parent) : QWidget(parent)
 }
 
 int TxBandeauConnexion::HauteurStandard(int ppp) { return Echelle(Hauteur, ppp); }
+
+int TxBandeauConnexion::HauteurPour(const QString& texte, int largeur, int ppp)
+{
+    // Its glyph and margins take 64 px; the bold sentence a tenth more.
+    return LargeurLibelle(texte) * 11 / 10 + 64 <= largeur ? HauteurStandard(ppp) : Echelle(Hauteur * 2 - 4, ppp);
+}
 
 QString TxBandeauConnexion::TextePerte()
 {
@@ -284,8 +291,9 @@ void TxBandeauConnexion::paintEvent(QPaintEvent*)
         if (l && l->isVisible())
             gauche = std::min(gauche, l->x());
     const int droite = gauche < width() ? width() - gauche + Echelle(12, dpi) : Echelle(20, dpi);
-    EcrireTexte(p, Texte(), rect().adjusted(Echelle(44, dpi), 0, -droite, 0),
-                Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+    // Taller than one line (a narrow dialog): the sentence on two.
+    const int drapeaux = height() > HauteurStandard(dpi) ? int(ftCoupureMots) : ftLigneSeule | ftEllipse;
+    EcrireTexte(p, Texte(), rect().adjusted(Echelle(44, dpi), 0, -droite, 0), Qt::AlignLeft | Qt::AlignVCenter | drapeaux);
 }
 
 } // namespace zov

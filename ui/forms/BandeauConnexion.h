@@ -18,6 +18,9 @@ class TxBandeauConnexion : public QWidget {
 public:
     explicit TxBandeauConnexion(QWidget* parent = nullptr);
     static int HauteurStandard(int ppp);
+    // Tall enough for texte on one line across largeur (96 dpi), else on two
+    // (a narrow dialog), at ppp.
+    static int HauteurPour(const QString& texte, int largeur, int ppp);
 
     // The server away: the strip stays until it is back, with « Réessayer »,
     // which tries at once and says so.

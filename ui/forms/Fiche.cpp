@@ -353,7 +353,7 @@ TxVueFiche::TxVueFiche(QWidget* parent) : TxVue(parent)
     FAttenteEnr->OnAbouti = [this](qint64 id) { EnregistrementAbouti(id); };
     FAttenteEnr->OnPasAbouti = [this] {
         MajBoutons();
-        MontrerIssueEnregistrement(TexteIssueEnregistrement(false, {}, false), true);
+        MontrerIssueEnregistrement(TxRechercheEnregistrement::TexteRetour(false, FAttenteEnr->ObjetCourant(), false), true);
     };
 }
 
@@ -413,7 +413,7 @@ void TxVueFiche::PrendreVerrou(const QString& cle)
     try {
         TxVerrouInfo detenteur;
         bool pris = false;
-        Connexion().DansTransaction([&] { pris = TxVerrous::Prendre(Cle(), cle, detenteur); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { pris = TxVerrous::Prendre(Cle(), cle, detenteur); });
         if (pris) {
             FVerrou = true;
             FVerrouEcran = Cle();
@@ -448,7 +448,7 @@ void TxVueFiche::RelacherVerrou()
         return;
     FVerrou = false;
     try {
-        Connexion().DansTransaction([&] { TxVerrous::Relacher(FVerrouEcran, FVerrouCle); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { TxVerrous::Relacher(FVerrouEcran, FVerrouCle); });
     } catch (const std::exception&) {
     }
 }
@@ -465,7 +465,7 @@ void TxVueFiche::BattreVerrou()
         return;
     }
     try {
-        Connexion().DansTransaction([&] { TxVerrous::Battre(FVerrouEcran, FVerrouCle); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { TxVerrous::Battre(FVerrouEcran, FVerrouCle); });
     } catch (const std::exception&) {
     }
 }
@@ -478,7 +478,7 @@ void TxVueFiche::VerrouChange()
         TxVerrouInfo detenteur;
         if (FVerrou) {
             bool ailleurs = false;
-            Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+            TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
             if (!ailleurs)
                 return;
             FVerrou = false;
@@ -496,7 +496,7 @@ void TxVueFiche::VerrouChange()
             ArmerBattement();
         } else if (FAvisGenre == 1) {
             bool ailleurs = false;
-            Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+            TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
             if (ailleurs) {
                 MontrerAvis(1, Format(Traduire("Ouverte par %s"), {detenteur.Libelle()}), Traduire("Ouvrir quand même"));
             } else {
@@ -507,13 +507,13 @@ void TxVueFiche::VerrouChange()
             // Taken from this form while it was being edited: the changes
             // stay, and the lock comes back once nobody else holds it.
             bool ailleurs = false;
-            Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+            TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
             if (ailleurs) {
                 MontrerAvis(3, Format(Traduire("Reprise par %s"), {detenteur.Libelle()}), Traduire("Reprendre le verrou"));
                 return;
             }
             bool pris = false;
-            Connexion().DansTransaction([&] { pris = TxVerrous::Prendre(Cle(), FCle, detenteur); });
+            TxTenuePoste::DansTransaction(Connexion(), [&] { pris = TxVerrous::Prendre(Cle(), FCle, detenteur); });
             if (pris) {
                 FVerrou = true;
                 FVerrouEcran = Cle();
@@ -531,7 +531,7 @@ bool TxVueFiche::ConfirmerReprise()
     TxVerrouInfo detenteur;
     bool ailleurs = false;
     try {
-        Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
     } catch (const std::exception&) {
         ailleurs = false;
     }
@@ -550,7 +550,7 @@ bool TxVueFiche::VerrouEncoreAMoi()
     TxVerrouInfo detenteur;
     bool ailleurs = false;
     try {
-        Connexion().DansTransaction([&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { ailleurs = TxVerrous::TenuAilleurs(Cle(), FCle, detenteur); });
     } catch (const std::exception&) {
         return true; // advisory: a failing read never stops a save
     }
@@ -568,7 +568,7 @@ bool TxVueFiche::VerrouEncoreAMoi()
 bool TxVueFiche::ForcerVerrou()
 {
     try {
-        Connexion().DansTransaction([&] { TxVerrous::Forcer(Cle(), FCle); });
+        TxTenuePoste::DansTransaction(Connexion(), [&] { TxVerrous::Forcer(Cle(), FCle); });
         return true;
     } catch (const std::exception& e) {
         // Not taken (the server away, for one): the form stays as it was,
@@ -686,8 +686,18 @@ QString TxVueFiche::CleDEnregistrement() { return FAttenteEnr->Cle(); }
 
 void TxVueFiche::EnregistrementAbouti(qint64 id)
 {
-    EnregistrementRetrouve(QString::number(id));
-    MontrerIssueEnregistrement(TexteIssueEnregistrement(true, ObjetAbouti(), false), false);
+    // The row it made or changed: the key its writer gave (an id, or a
+    // code), else the record the form holds.
+    QString cle = FAttenteEnr->LigneAboutie();
+    if (cle.isEmpty() && id > 0)
+        cle = QString::number(id);
+    if (cle.isEmpty() && !EstNouvelle(FCle))
+        cle = FCle;
+    if (cle.isEmpty())
+        throw EZov(Traduire("La fiche enregistrée ne peut pas être relue d'ici."));
+    EnregistrementRetrouve(cle);
+    // Named as the session would name it: its number, its name and code.
+    MontrerIssueEnregistrement(TxRechercheEnregistrement::TexteRetour(true, FAttenteEnr->NommerAbouti(cle.toLongLong()), false), false);
 }
 
 void TxVueFiche::MontrerEchecEnregistrement(const std::exception& e, const QString& etape)
@@ -1214,10 +1224,17 @@ bool TxVueFiche::Enregistrer()
         return false;
     QString cle;
     PreparerAttente();
+    // A stored record is named by its row once its save is found landed.
+    TxGesteEnregistrement geste;
+    int64_t id = 0;
+    if (!nouvelle && CibleHistorique(geste.Table, id))
+        geste.Id = id;
+    else
+        geste.Table.clear();
     try {
         // Whatever the form writes uses this right: the database checks it.
         const TxDroitNomme droit(Cle(), nouvelle ? dCreer : dModifier);
-        FAttenteEnr->Enregistrer([&](const QString&) { cle = Ecrire(); });
+        FAttenteEnr->Enregistrer([&](const QString&) { cle = Ecrire(); }, geste);
     } catch (const EZovConflitMaj& e) {
         // Saved elsewhere since it was opened: reloading is the way on. The
         // conflict is the program's own, its French text in its message.
@@ -1307,14 +1324,27 @@ void TxVueFiche::Supprimer()
 {
     if (FCle.isEmpty() || EstNouvelle(FCle) || !ExigerDroit(Cle(), dSupprimer) || !ConfirmerSuppression())
         return;
-    try {
-        const TxDroitNomme droit(Cle(), dSupprimer);
-        if (!SupprimerFiche())
-            return;
-    } catch (const std::exception& e) {
-        MontrerException(e, {}, EchecDe(Traduire("La suppression"), Designation()));
+    // Held as every save: its answer lost, the form waits and says what it
+    // became (gone, it closes).
+    TxGesteEnregistrement geste;
+    geste.Objet = ObjetSupprime();
+    geste.Verbe = TxVerbeEnregistrement::veSupprime;
+    int64_t id = 0;
+    if (CibleHistorique(geste.Table, id))
+        geste.Id = id;
+    else
+        geste.Table.clear();
+    bool supprimee = false;
+    // Whatever the form deletes uses this right: the database checks it.
+    const TxDroitNomme droit(Cle(), dSupprimer);
+    if (!FAttenteEnr->Agir(geste, [&] { supprimee = SupprimerFiche(); }, EchecDe(Traduire("La suppression"), Designation()))
+        || !supprimee)
         return;
-    }
+    Supprimee();
+}
+
+void TxVueFiche::Supprimee()
+{
     FModifiee = false;
     NoterEnregistrement(Cle(), QString(), false);
     if (SurDonneesChangees)

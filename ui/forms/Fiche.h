@@ -119,6 +119,9 @@ public:
     bool Enregistrer();
     void Annuler();
     void Supprimer();
+    // The record is gone (deleted here, or found deleted once its answer
+    // came back): the form closes with no question.
+    void Supprimee();
     void Fermer();
     void MarquerModifiee();
     virtual void OublierModifications();
@@ -315,6 +318,9 @@ protected:
     virtual void EnregistrementAbouti(qint64 id);
     // What the strip names of a save found landed, once read again.
     virtual TxObjet ObjetAbouti() { return ObjetEnregistrement(); }
+    // What a deletion takes away, named before it goes (its row gone, nothing
+    // names it after).
+    virtual TxObjet ObjetSupprime() { return ObjetAbouti(); }
     // What the form's save makes, singular and without its number (« l'entrée
     // en stock »): a way out while it waits, and the session's line once the
     // form closed, name it.

@@ -93,6 +93,13 @@ TxVueFicheTiers::TxVueFicheTiers(QWidget* parent) : TxVueFiche(parent)
 
 TxObjet TxVueFicheTiers::Designation() { return TxObjet::La(Traduire("fiche")); }
 
+TxObjet TxVueFicheTiers::ObjetSupprime()
+{
+    const QString nom = TitreTiers(QString());
+    const QString code = Rogner(FTiers.Code);
+    return Sorte().Suivi(nom.isEmpty() || nom == code ? code : Format(QStringLiteral("%s (%s)"), {nom, code}));
+}
+
 QWidget* TxVueFicheTiers::Page(QScrollArea*& zone, int hauteur)
 {
     zone = new QScrollArea;

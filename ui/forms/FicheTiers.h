@@ -129,6 +129,12 @@ protected:
     // A scrolling page of the form, its content at least 900 px wide.
     QWidget* Page(QScrollArea*& zone, int hauteur);
     TxObjet Designation() override;
+    // What the form makes, for its wait: « le client », « le fournisseur »…,
+    // its name and code once found landed.
+    TxObjet ObjetEnAttente() override { return Sorte(); }
+    // « le client DUPONT Jean (CLI0000001) ».
+    TxObjet ObjetSupprime() override;
+    virtual TxObjet Sorte() = 0;
     bool eventFilter(QObject* objet, QEvent* e) override;
     TxFicheTiers FTiers;
 

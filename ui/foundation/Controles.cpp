@@ -465,6 +465,15 @@ TxVue::TxVue(QWidget* parent) : QWidget(parent)
 
 int TxVue::Echelle(int valeur) const { return zov::Echelle(valeur, PixelsParPouce(this)); }
 
+bool TxVue::DemanderFermeture()
+{
+    switch (OnSortieEnAttente ? OnSortieEnAttente() : 0) {
+    case 1: return false;
+    case 2: return true;
+    default: return PeutFermer();
+    }
+}
+
 void TxVue::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

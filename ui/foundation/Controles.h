@@ -91,6 +91,11 @@ public:
     // field or grid (the base: PremierChamp of the view).
     virtual void PrendreFocus();
     virtual bool PeutFermer() { return true; }
+    // Every way out of the view asks here: a save of it still waiting for
+    // the server asks first (OnSortieEnAttente: 0 goes on to PeutFermer, 1
+    // keeps the view, 2 closes it with no other question).
+    bool DemanderFermeture();
+    std::function<int()> OnSortieEnAttente;
     virtual void Rafraichir() {}
     virtual void MajTheme() {}
     virtual bool TraiterTouche(int& touche, Qt::KeyboardModifiers shift) { return false; }

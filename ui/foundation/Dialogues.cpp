@@ -208,6 +208,12 @@ void TxTouchesDialogue::Touche(QWidget* sender, int& touche, Qt::KeyboardModifie
     if (qobject_cast<QTextEdit*>(actif) || qobject_cast<QPlainTextEdit*>(actif))
         return;
     touche = 0;
+    // The button the keyboard is on answers, as Space would; elsewhere, the
+    // dialog's default (a box opens on it).
+    if (auto* bouton = qobject_cast<TZov_Bouton*>(actif); bouton && bouton->isEnabled() && bouton->ModalResult() != mrNone) {
+        bouton->Cliquer();
+        return;
+    }
     if (fenetre->Tag() != 0)
         fenetre->done(fenetre->Tag());
 }
@@ -622,7 +628,8 @@ int ChoisirParmi(const TxMessageBoite& boite, const QStringList& boutons, TxGenr
                                        : (defaut == 0 ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbDanger);
         TZov_Bouton* b = AjouterBouton(f.get(), boutons[i], bord - largeurs[i], h + 48, largeurs[i], g);
         b->SetModalResult(100 + i);
-        if (i == defaut && defaut != 0)
+        // The keyboard on the button Enter answers.
+        if (i == defaut)
             b->setFocus(Qt::OtherFocusReason);
         bord -= largeurs[i] + 10;
     }

@@ -2,6 +2,7 @@
 #include "core/Connexion.h"
 #include "core/DossierAbime.h"
 #include "core/Echecs.h"
+#include "core/EnregistrementIncertain.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -14,6 +15,8 @@ TxPhrase TexteException(const std::exception& e) { return TxConnexion::TraduireE
 
 int MontrerException(const std::exception& e, const QString& titre, const QString& echec, const QString& etape)
 {
+    if (const auto* v = dynamic_cast<const EValidationIncertaine*>(&e); v && SurMontrerIncertaine && SurMontrerIncertaine(*v))
+        return mrOk;
     const TxEchec x = ClasserEchec(e);
     if (x.Genre == TxGenreEchec::geAbandon)
         return mrOk;

@@ -9,8 +9,11 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace zov {
+
+class EValidationIncertaine;
 
 TxPhrase TexteException(const std::exception& e);
 // The failure in a box titled titre. echec, when given, names what did not
@@ -20,7 +23,13 @@ TxPhrase TexteException(const std::exception& e);
 // etape, when given, names the inner step that met the failure (« La
 // lecture du dernier numéro de la série ») for the error log only: the box
 // names the person's action.
+// A lost answer a window's wait holds goes to that wait, which shows its
+// box once and puts the outcome in its place (ui/forms/AttenteEnregistrement.h).
 int MontrerException(const std::exception& e, const QString& titre = {}, const QString& echec = {},
                      const QString& etape = {});
+
+// The wait that holds the key of a lost answer shows it; false: none does.
+// The program with windows installs it (InstallerAttenteValidation).
+inline std::function<bool(const EValidationIncertaine& e)> SurMontrerIncertaine;
 
 } // namespace zov

@@ -853,6 +853,9 @@ QString TexteEchecApercu(const QString& modele, const std::exception& e, bool mo
 {
     const QString echec = EchecDe(Traduire(QStringLiteral("L'aperçu")), TxObjet::Le(Format(Traduire(QStringLiteral("paramétrage « %s »")), {modele})));
     TxPhrase raison;
+    // The program's own sentence, what to do in it: nothing shown of the run.
+    if (const auto* m = dynamic_cast<const report::ExModeleRefuse*>(&e))
+        return PhraseAvecRaison(echec, m->Phrase()).Texte();
     if (const auto* r = dynamic_cast<const report::ExReport*>(&e)) {
         // The engine's own words, for whoever looks after the template.
         JournaliserErreur(echec, QStringLiteral("ExReport : ") + r->Message());

@@ -188,20 +188,13 @@ void TxVueApercu::PeindreOmbre(QPainter& p, const QRect& r, TColor fond, double 
 {
     // The rings reach a pixel left of and above the sheet, and as many pixels
     // as there are rings right of and below it; the sheet covers the middle.
-    const int anneaux = AnneauxOmbre(echelle), m = anneaux + 1;
-    const qreal ratio = viewport()->devicePixelRatioF();
-    const QSize taille(r.width() + m + 1, r.height() + m + 1);
-    if (FOmbre.isNull() || FOmbre.size() != taille * ratio || FFondOmbre != fond || FAnneauxOmbre != anneaux
-        || FOmbre.devicePixelRatio() != ratio) {
-        FOmbre = QPixmap(taille * ratio);
-        FOmbre.setDevicePixelRatio(ratio);
-        FOmbre.fill(VersQColor(fond));
-        QPainter q(&FOmbre);
-        OmbrePage(&q, QRectF(1, 1, r.width(), r.height()), fond, echelle);
-        FFondOmbre = fond;
-        FAnneauxOmbre = anneaux;
-    }
-    p.drawPixmap(r.topLeft() - QPoint(1, 1), FOmbre);
+    // Only those strips are painted, straight on the view: a picture of the
+    // whole sheet cost a fill and a copy of its size at every opening.
+    const int m = AnneauxOmbre(echelle) + 1;
+    const QColor couleur = VersQColor(fond);
+    for (const QRect& b : QRegion(r.adjusted(-1, -1, m, m)).subtracted(r))
+        p.fillRect(b, couleur);
+    OmbrePage(&p, QRectF(r), fond, echelle);
 }
 
 void TxVueApercu::paintEvent(QPaintEvent*)

@@ -89,9 +89,6 @@ private:
     void Changer();
     // The background and shadow around the sheet r, kept per size and colour.
     void PeindreOmbre(QPainter& p, const QRect& r, TColor fond, double echelle);
-    QPixmap FOmbre;
-    TColor FFondOmbre = 0;
-    int FAnneauxOmbre = 0;
     QImage FCache;
     double FCacheEchelle = 0;
     int32_t FCachePage = 0;

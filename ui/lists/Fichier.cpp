@@ -4,6 +4,7 @@
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 
+#include "core/RechercheEnregistrement.h"
 #include "core/Connexion.h"
 #include "core/ErreursBase.h"
 #include "core/Format.h"
@@ -743,6 +744,8 @@ void TxVueFichier::SupprimerLigne()
         return;
     if (!ConfirmerSuppression(ligne))
         return;
+    // Named for the list's wait should its answer be lost.
+    const TxActe acte(DesignationLigne(ligne), TxVerbeEnregistrement::veSupprime);
     try {
         const TxDroitNomme droit(Cle(), dSupprimer);
         if (!SupprimerCle(CleDeLigne(ligne)))

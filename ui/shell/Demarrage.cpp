@@ -537,7 +537,7 @@ TxVue* TxPremiereFenetre::OuvrirVue(const QString& cle)
 
 void TxPremiereFenetre::closeEvent(QCloseEvent* e)
 {
-    if (FVue && !FVue->PeutFermer()) {
+    if (FVue && !FVue->DemanderFermeture()) {
         e->ignore();
         return;
     }

@@ -159,7 +159,7 @@ void TxFenetreEcran::changeEvent(QEvent* e)
 
 void TxFenetreEcran::closeEvent(QCloseEvent* e)
 {
-    if (FVue && !FVue->PeutFermer()) {
+    if (FVue && !FVue->DemanderFermeture()) {
         e->ignore();
         return;
     }

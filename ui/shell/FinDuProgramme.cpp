@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace zov {
 
@@ -59,6 +61,22 @@ void InstallerFinDuProgramme()
     GestionnairePrecedent = qInstallMessageHandler(Messages);
     if (Tube < 0)
         return;
+    // Asked while a commit waits for its answer (a hung server): the saves
+    // go to the next session at once, and the program ends without waiting
+    // for the link, before the desktop's or systemd's kill comes.
+    SurFinPendantValidation = [](int) {
+        static bool demandee = false;
+        if (std::exchange(demandee, true))
+            return;
+        ConfierValidationEnCours();
+        TxAttenteEnregistrement::ConfierToutes();
+        // Never ended inside the embedded engine: its commit ends by itself.
+        if (Connexion().Embarquee()) {
+            QTimer::singleShot(0, qApp, [] { FinirSansQuestion(0, false); });
+            return;
+        }
+        TerminerSansClient(0);
+    };
     auto* lecteur = new QSocketNotifier(Tube, QSocketNotifier::Read, qApp);
     QObject::connect(lecteur, &QSocketNotifier::activated, qApp, [] {
         if (SignalDeFinRecu() != 0)

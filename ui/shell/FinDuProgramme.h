@@ -5,7 +5,9 @@
 // records' locks released, the connection closed (its open transaction
 // rolled back), every attachment detached, then the process ends. What a
 // window held unsaved is lost, as after « Non » to « Enregistrer les
-// modifications ? ».
+// modifications ? ». A save whose answer is not come yet, or was lost, goes
+// first to the next session on its dossier; asked while a commit waits for
+// a server that does not answer, the program ends without waiting for it.
 
 namespace zov {
 

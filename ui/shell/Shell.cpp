@@ -380,7 +380,7 @@ void TfrmShell::Ouvrir(const QString& cle, bool nouvelOnglet)
         const int glyphe = GlypheDeRubrique(k);
         const int ancien = apercu ? onglets->IndexApercu() : -1;
         TxVue* ancienneVue = ancien >= 0 ? qobject_cast<TxVue*>(onglets->Onglet(ancien)->Vue.data()) : nullptr;
-        if (ancien >= 0 && (!ancienneVue || ancienneVue->PeutFermer())) {
+        if (ancien >= 0 && (!ancienneVue || ancienneVue->DemanderFermeture())) {
             onglets->Remplacer(ancien, k, vue->TitreOnglet(), vue, glyphe);
             Liberer(ancienneVue);
             index = ancien;
@@ -541,7 +541,7 @@ void TfrmShell::OngletsFermeture(int index, bool& permettre)
         permettre = true;
         return;
     }
-    permettre = vue->PeutFermer();
+    permettre = vue->DemanderFermeture();
     if (permettre)
         Liberer(vue);
 }

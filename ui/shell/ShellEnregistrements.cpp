@@ -23,16 +23,26 @@ bool TfrmShell::DemanderSortieSession(const QString& quandMeme)
     for (TxAttenteEnregistrement* a : TxAttenteEnregistrement::Actives())
         a->Resoudre();
     TxSuiviEnregistrements::Verifier();
-    const int n = int(TxAttenteEnregistrement::Actives().size() + TxSuiviEnregistrements::EnAttente().size());
+    // Each named: « L'enregistrement de la facture (DUPONT Jean, 120,00 €) ».
+    QStringList noms;
+    const auto nommer = [](TxVerbeEnregistrement verbe, const TxObjet& objet) {
+        return TxRechercheEnregistrement::Acte(verbe).EnTete() + u' ' + ObjetNumerote(objet, QString()).ApresDe();
+    };
+    for (TxAttenteEnregistrement* a : TxAttenteEnregistrement::Actives())
+        noms << nommer(a->VerbeCourant(), a->ObjetCourant());
+    for (const TxEnregistrementConfie& e : TxSuiviEnregistrements::EnAttente())
+        noms << nommer(e.Verbe, e.Objet);
+    const int n = int(noms.size());
     if (n == 0)
         return true;
     const QString question =
-        Format(TraduirePluriel(QStringLiteral("%d enregistrement a peut-être abouti : le serveur ne l'a pas encore dit, et le "
-                                              "programme le vérifie dès qu'il répond. Attendre sa réponse ?"),
-                               QStringLiteral("%d enregistrements ont peut-être abouti : le serveur ne l'a pas encore dit, et le "
-                                              "programme les vérifie dès qu'il répond. Attendre sa réponse ?"),
-                               n),
-               {n})
+        (n == 1 ? Format(Traduire("%s a peut-être abouti : le serveur ne l'a pas encore dit, et le programme le vérifie dès qu'il "
+                                  "répond. Attendre sa réponse ?"),
+                         {noms[0]})
+                : Format(Traduire("%d enregistrements ont peut-être abouti : le serveur ne l'a pas encore dit, et le programme "
+                                  "les vérifie dès qu'il répond. Attendre sa réponse ?"),
+                         {n})
+                      + QStringLiteral("\r\n- ") + noms.join(QStringLiteral("\r\n- ")))
         + QStringLiteral("\r\n\r\n")
         + Traduire("Sinon, le programme le dira à la prochaine ouverture de ce dossier sur ce poste.");
     if (ChoisirParmi(TxPhrase::DuProgramme(question), {Traduire("Attendre"), quandMeme}, TxGenreDialogue::gdQuestion, {}, 0) != 1)
@@ -55,6 +65,9 @@ void TfrmShell::MontrerIssueConfiee(const TxIssueConfiee& issue)
     derniere = issue.Texte;
     QString lien;
     std::function<void()> ouvrir;
+    // What landed opens on its row (an id, or a code); a deletion has none.
+    const QString id = issue.Ligne.isEmpty() && issue.Id > 0 ? QString::number(issue.Id) : issue.Ligne;
+    const bool fiche = e.CleVue.endsWith(QLatin1String(".FICHE"), Qt::CaseInsensitive);
     if (enVue > 1) {
         lien = Format(Traduire("Journal (%d)"), {enVue});
         const int n = enVue;
@@ -62,20 +75,23 @@ void TfrmShell::MontrerIssueConfiee(const TxIssueConfiee& issue)
             const QStringList& journal = TxSuiviEnregistrements::Journal();
             Informer(TxPhrase::DuProgramme(journal.mid(std::max(0, int(journal.size()) - n)).join(u'\n')));
         };
-    } else if (issue.Abouti && !e.CleVue.isEmpty()) {
+    } else if (issue.Abouti && !e.CleVue.isEmpty() && e.Verbe != TxVerbeEnregistrement::veSupprime && (!fiche || !id.isEmpty())) {
         lien = Traduire("Ouvrir");
-        const QString vue = e.CleVue, droit = e.CleDroit, id = QString::number(issue.Id);
+        const QString vue = e.CleVue, droit = e.CleDroit;
         QPointer<TfrmShell> soi(this);
-        ouvrir = [soi, vue, droit, id] {
+        ouvrir = [soi, vue, droit, id, fiche] {
             if (!soi)
                 return;
-            if (vue.endsWith(QLatin1String(".FICHE"), Qt::CaseInsensitive))
+            if (fiche)
                 soi->OuvrirFiche(vue, id, droit);
             else
                 soi->Ouvrir(vue);
         };
     }
     bandeauConnexion->MontrerIssue(issue.Texte, !issue.Abouti, lien, ouvrir);
+    // What it changed shows at once: the home's figures, the lists.
+    if (issue.Abouti)
+        NotifierDonneesChangees(e.CleVue);
     // A record window of its own hides the main window: said there too.
     if (TxFenetreFiche* f = qobject_cast<TxFenetreFiche*>(QApplication::activeWindow()))
         if (TxVueFiche* v = f->Fiche())

@@ -230,7 +230,7 @@ void TfrmShell::Deconnecter(const QString& titre)
     if (!TxFenetreFiche::ToutFermer() || !TxFenetreEcran::ToutFermer())
         return;
     for (int i = 0; i < onglets->Nombre(); ++i)
-        if (auto* vue = qobject_cast<TxVue*>(onglets->Onglet(i)->Vue.data()); vue && !vue->PeutFermer()) {
+        if (auto* vue = qobject_cast<TxVue*>(onglets->Onglet(i)->Vue.data()); vue && !vue->DemanderFermeture()) {
             onglets->Activer(i);
             return;
         }
@@ -280,7 +280,7 @@ void TfrmShell::closeEvent(QCloseEvent* e)
     }
     EnregistrerPlacement();
     for (int i = 0; i < onglets->Nombre(); ++i)
-        if (auto* vue = qobject_cast<TxVue*>(onglets->Onglet(i)->Vue.data()); vue && !vue->PeutFermer()) {
+        if (auto* vue = qobject_cast<TxVue*>(onglets->Onglet(i)->Vue.data()); vue && !vue->DemanderFermeture()) {
             onglets->Activer(i);
             e->ignore();
             return;

@@ -11,11 +11,14 @@
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 #include "ui/shell/Droits.h"
 #include "ui/shell/Groupes.h"
 #include "ui/shell/MotsDePasse.h"
 #include "ui/lists/ReglesCouleur.h"
+
+#include <QFontMetrics>
 
 namespace zov {
 
@@ -39,6 +42,14 @@ TxVueUtilisateurs::TxVueUtilisateurs(QWidget* parent) : TxVueFichier(parent)
             ? Traduire(QStringLiteral("Ces comptes sont propres à ce dossier : un identifiant créé ici n'ouvre aucun autre dossier, chacun a les siens."))
             : Format(Traduire(QStringLiteral("Ces comptes sont propres au dossier %s : un identifiant créé ici n'ouvre aucun autre dossier, chacun a les siens.")),
                      {societe}));
+    // Where these rights stop, said where they are given.
+    FEtiDroits = new TZov_Etiquette(this);
+    FEtiDroits->SetRole(TxRoleTexte::rtFaible);
+    FEtiDroits->SetMultiligne(true);
+    FEtiDroits->SetTexte(Traduire(QStringLiteral(
+        "Ces droits valent dans le programme : un compte de ce poste qui peut ouvrir le fichier du dossier ou lire la "
+        "configuration commune passe outre. Le groupe zovrivura du poste ne réunit donc que les personnes qui peuvent "
+        "tout voir du dossier.")));
     auto bouton = [this](const QString& libelle, const QString& bulle, void (TxVueUtilisateurs::*clic)()) {
         auto* b = new TZov_Bouton(this);
         b->SetLibelle(libelle);
@@ -139,10 +150,25 @@ void TxVueUtilisateurs::Activer()
         b->setEnabled(modifier);
 }
 
-int TxVueUtilisateurs::HauteurEntete() { return Mesures().HauteurBouton + 6; }
-
-void TxVueUtilisateurs::PlacerEntete(const QRect& r)
+int TxVueUtilisateurs::HauteurNoteDroits() const
 {
+    const int largeur = std::max(Echelle(200), width() - Echelle(24));
+    return QFontMetrics(FEtiDroits->PoliceRole())
+               .boundingRect(QRect(0, 0, largeur, 100000), Qt::TextWordWrap, FEtiDroits->Texte())
+               .height()
+        + Echelle(4);
+}
+
+int TxVueUtilisateurs::HauteurEntete()
+{
+    return Mesures().HauteurBouton + 6 + MulDiv(HauteurNoteDroits(), 96, PixelsParPouce(this));
+}
+
+void TxVueUtilisateurs::PlacerEntete(const QRect& tout)
+{
+    const int note = HauteurNoteDroits();
+    FEtiDroits->setGeometry(tout.left(), tout.bottom() + 1 - note, tout.width(), note);
+    const QRect r(tout.topLeft(), QSize(tout.width(), tout.height() - note));
     const int h = Echelle(Mesures().HauteurBouton);
     const int t = r.top() + (r.height() - h) / 2;
     auto largeur = [this](TZov_Bouton* b) { return std::max(Echelle(80), b->LargeurSouhaitee()); };

@@ -21,6 +21,7 @@ public:
     TZov_Bouton* BoutonDroits() const { return FBtDroits; }
     TZov_Bouton* BoutonRegleMdp() const { return FBtRegleMdp; }
     TZov_Etiquette* EtiquetteDossier() const { return FEtiDossier; }
+    TZov_Etiquette* EtiquetteDroits() const { return FEtiDroits; }
 
     void ClicActif();
     void ClicMotDePasse();
@@ -48,12 +49,15 @@ protected:
 private:
     bool LireChoisi(TxFicheUtilisateur& fiche);
     QString CleDroits() const;
+    // The note on rights under the buttons, over the whole width: its height.
+    int HauteurNoteDroits() const;
 
     TZov_Bouton* FBtCreer = nullptr;
     TZov_Bouton* FBtActif = nullptr;
     TZov_Bouton* FBtMdp = nullptr;
     TZov_Bouton* FBtDeverrouiller = nullptr;
     TZov_Etiquette* FEtiDossier = nullptr;
+    TZov_Etiquette* FEtiDroits = nullptr;
     TZov_Bouton* FBtGroupe = nullptr;
     TZov_Bouton* FBtDroits = nullptr;
     TZov_Bouton* FBtRegleMdp = nullptr;

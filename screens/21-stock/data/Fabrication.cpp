@@ -271,7 +271,7 @@ TxPieceFabrication TxFabrication::Lire(int64_t id)
     auto m = Connexion().Requete(QStringLiteral(
         "SELECT M.ID_MOUVEMENT, M.ID_ARTICLE, M.SENS, M.QUANTITE, M.VALORISATION, M.STOCK_APRES, M.ETAT, M.ID_LOT, "
         "LT.NUMERO_LOT, LT.DATE_PEREMPTION FROM MOUVEMENTS_STOCK M LEFT JOIN ARTICLES_LOTS LT ON LT.ID_LOT = M.ID_LOT "
-        "WHERE M.TYPE_DOC_SOURCE = 'BONFAB' AND M.ID_DOC_SOURCE = ? AND M.ID_LIGNE_SOURCE = ? ORDER BY M.ID_MOUVEMENT"));
+        "WHERE M.TYPE_DOC_SOURCE = 'BONFAB' AND M.ID_DOC_SOURCE = ? AND M.ID_LIGNE_SOURCE = ? ORDER BY M.ID_MOUVEMENT + 0"));
     for (TxLigneFabrication& x : p.Lignes) {
         for (TxBesoinComposante& b : x.Besoins)
             b.Ventilation.clear();

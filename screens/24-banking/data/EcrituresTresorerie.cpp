@@ -258,7 +258,7 @@ void TxPreparateur::PreparerRemises()
         QVector<TxRegLu> cheques;
         {
             auto q = Connexion().Requete(ColonnesClients
-                                         + QStringLiteral("WHERE R.ID_REMISE = :R AND R.NATURE = 'ENCAISSEMENT' ORDER BY R.NUMERO"));
+                                         + QStringLiteral("WHERE R.ID_REMISE = :R AND R.NATURE = 'ENCAISSEMENT' ORDER BY R.NUMERO, R.ID_REGLEMENT"));
             q->Lier(QStringLiteral("R"), Id64(id));
             cheques = Lire(*q);
         }

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "data/payments/Banques.h"
+#include "data/reference/AdresseFacturation.h"
 #include "screens/24-banking/data/Prelevements.h"
 
 namespace zov {
@@ -37,11 +38,10 @@ QVector<TxReglementDeLot> ReglementsDuLot(const QString& table, const QString& c
     const QString vivant = sansSupprimes ? QStringLiteral(" AND %1.SUPPRIME_LE IS NULL") : QString();
     QVector<TxReglementDeLot> r;
     auto q = Connexion().Requete(
-        QStringLiteral("SELECT R.ID_REGLEMENT, R.NUMERO, R.ID_TIERS, R.MONTANT, R.REFERENCE, "
-                       "(SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = R.ID_TIERS AND A.FACTURATION_PRINCIPALE "
-                       "IS TRUE ORDER BY A.ID_ADRESSE) AS NOM_TIERS, "
-                       "(SELECT COUNT(*) FROM %1 X WHERE X.ID_ANNULE = R.ID_REGLEMENT%3) AS NB_ANNULE "
-                       "FROM %1 R WHERE R.%2 = ?%4 ORDER BY R.REFERENCE")
+        (QStringLiteral("SELECT R.ID_REGLEMENT, R.NUMERO, R.ID_TIERS, R.MONTANT, R.REFERENCE, ")
+         + SqlAdresseFacturation(QStringLiteral("R.ID_TIERS"))
+         + QStringLiteral(" AS NOM_TIERS, (SELECT COUNT(*) FROM %1 X WHERE X.ID_ANNULE = R.ID_REGLEMENT%3) AS NB_ANNULE "
+                          "FROM %1 R WHERE R.%2 = ?%4 ORDER BY R.REFERENCE"))
             .arg(table, colonneLot, sansSupprimes ? vivant.arg(QStringLiteral("X")) : QString(),
                  sansSupprimes ? vivant.arg(QStringLiteral("R")) : QString()));
     q->Lier(0, Id64(idLot));

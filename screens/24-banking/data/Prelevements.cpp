@@ -8,6 +8,7 @@
 #include "data/payments/Banques.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/AdresseFacturation.h"
 #include "data/reference/Compteurs.h"
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Societe.h"
@@ -45,9 +46,8 @@ struct TxLigneAPrelever {
 // Ordered by due date, billing name (column 7: a sub-select, named by its
 // place), document number and instalment number.
 const QString SqlAPrelever = QStringLiteral(
-    "SELECT E.ID_ECHEANCE, E.ID_PIECE, P.NUMERO AS NUMERO_PIECE, P.TYPE_PIECE, E.ID_TIERS, T.CODE AS CODE_TIERS, "
-    "(SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = E.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE "
-    "ORDER BY A.ID_ADRESSE) AS NOM_TIERS, "
+    "SELECT E.ID_ECHEANCE, E.ID_PIECE, P.NUMERO AS NUMERO_PIECE, P.TYPE_PIECE, E.ID_TIERS, T.CODE AS CODE_TIERS, ")
+    + SqlAdresseFacturation(QStringLiteral("E.ID_TIERS")) + QStringLiteral(" AS NOM_TIERS, "
     "E.DATE_ECHEANCE, E.MONTANT - E.REGLE AS RESTE, E.MODE_REGLEMENT, E.NUMERO AS NUMERO_ECHEANCE, "
     "B.MANDAT_SEPA, B.DATE_MANDAT, B.IBAN, B.BIC, B.TITULAIRE, B.MANDAT_PONCTUEL, B.MANDAT_DERNIER, "
     "B.MANDAT_RUM_PRELEVE, B.MANDAT_IBAN_PRELEVE, B.MANDAT_BIC_PRELEVE "

@@ -298,7 +298,7 @@ QVector<TxFichierTransfert> TxTransfertsCompta::Fichiers(qint64 idTransfert)
                                                 "COALESCE(ID_ARCHIVE, 0), COALESCE(ID_CLOTURE, 0), CASE WHEN ")
                                  + TxTetesClotures::ConditionFichierTetes()
                                  + QStringLiteral(" THEN 1 ELSE 0 END FROM TRANSFERTS_COMPTA_FICHIERS F WHERE ID_TRANSFERT = :T "
-                                                  "ORDER BY ID_FICHIER"));
+                                                  "ORDER BY ID_FICHIER + 0"));
     q->Lier(QStringLiteral("T"), Id64(idTransfert));
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); q->Suivant()) {
         TxFichierTransfert f;

@@ -9,6 +9,7 @@
 #include "data/payments/Banques.h"
 #include "data/payments/FinancierFournisseurs.h"
 #include "data/payments/ReglementsFournisseurs.h"
+#include "data/reference/AdresseFacturation.h"
 #include "data/reference/Compteurs.h"
 #include "data/reference/ListesChoix.h"
 #include "screens/24-banking/data/Prelevements.h"
@@ -27,8 +28,7 @@ using sepa::TexteDe;
 const QString SqlAVirer = QStringLiteral(
     "SELECT E.ID_ECHEANCE, E.ID_PIECE, P.NUMERO AS NUMERO_PIECE, P.REFERENCE_FOURNISSEUR, P.TYPE_PIECE, E.ID_TIERS, "
     "T.CODE AS CODE_TIERS, "
-    "COALESCE((SELECT FIRST 1 A.NOM FROM TIERS_ADRESSES A WHERE A.ID_TIERS = E.ID_TIERS AND A.FACTURATION_PRINCIPALE IS TRUE "
-    "ORDER BY A.ID_ADRESSE), T.CODE) AS NOM_TIERS, "
+    "COALESCE(") + SqlAdresseFacturation(QStringLiteral("E.ID_TIERS")) + QStringLiteral(", T.CODE) AS NOM_TIERS, "
     "E.DATE_ECHEANCE, E.MONTANT - E.REGLE AS RESTE, E.MODE_REGLEMENT, B.IBAN, B.BIC "
     "FROM PIECES_ACHAT_ECHEANCES E "
     "JOIN PIECES_ACHAT P ON P.ID_PIECE = E.ID_PIECE "

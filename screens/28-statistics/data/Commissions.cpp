@@ -1,5 +1,6 @@
 #include "screens/28-statistics/data/Commissions.h"
 
+#include "core/EnregistrementIncertain.h"
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/FormatNombre.h"
@@ -127,6 +128,7 @@ QString TxCommissions::Enregistrer(TxBareme& bareme)
         // NULLs: the affected count tells.
         if (q->Executer() < 1)
             throw EZov(Traduire(QStringLiteral("Le barème n'a pas pu être enregistré.")));
+        NoterCreation(*q);
         stocke = Rogner(q->Champ(0).Texte());
         if (stocke.isEmpty())
             throw EZov(Traduire(QStringLiteral("Le barème n'a pas pu être enregistré.")));

@@ -8,9 +8,11 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace zov {
 
@@ -171,315 +173,344 @@ bool TxStatistiques::MoisParDocuments(const TxDemandeStat& d)
     return d.Axe != asMois && d.Axe != asPiece && ModeDe(d, asMois) == mPiece && ModeDe(d, d.Axe) == mLignes;
 }
 
-QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
-                            const QString& composes, DateHeure trancheDu, DateHeure trancheAu)
-{
-    return SqlAxe(d, x, p1Du, p1Au, colonnesP1, composes, trancheDu, trancheAu, false);
-}
+namespace {
 
-QString TxStatistiques::SqlAvecMois(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, bool colonnesP1, const QString& composes,
-                                    DateHeure trancheDu, DateHeure trancheAu)
-{
-    return MoisAvecAxe(d) || MoisParDocuments(d) ? SqlAxe(d, d.Axe, p1Du, p1Au, colonnesP1, composes, trancheDu, trancheAu, true)
-                                                 : QString();
-}
+// What one statement of the statistics reads beside the request.
+struct TxOptionsSql {
+    TxAxeStat Axe = asArticle;
+    DateHeure P1Du, P1Au; // the comparison period, empty without
+    bool ColonnesP1 = false; // NB1, QTE1, CA1 beside the period's own sums
+    QString Composes;        // TxStatistiques::Composes()
+    DateHeure TrancheDu, TrancheAu; // the slice of dates read, empty for the whole
+    bool ParMois = false;           // grouped by key and month (MOIS, and COUT1)
+    bool DocumentsSeuls = false;    // the documents' counts and amounts, without their lines
+};
 
-QString TxStatistiques::SqlMoisDocuments(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, DateHeure trancheDu,
-                                         DateHeure trancheAu)
-{
-    return SqlAxe(d, asMois, p1Du, p1Au, false, QString(), trancheDu, trancheAu, false, true);
-}
+// One statement of the statistics, made in named steps: the documents'
+// dates and kinds, what a document or a line adds, the axis's key, the
+// tables it reads and their conditions, the sums, then the key's code and
+// label around them.
+class TxSqlAxe {
+public:
+    TxSqlAxe(const TxDemandeStat& d, const TxOptionsSql& o)
+        : D(d), O(o), X(o.Axe), Mode(ModeDe(d, o.Axe)), Tp(d.Achat ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE")),
+          Tl(d.Achat ? QStringLiteral("PIECES_ACHAT_LIGNES") : QStringLiteral("PIECES_VENTE_LIGNES")),
+          JoinArticles(o.Axe == asFamilleArticle || !Rogner(d.Famille).isEmpty()), JoinAtelier(JointureAtelier(d, o.Axe)),
+          RepLigne(d.Achat ? QStringLiteral("P.ID_REPRESENTANT") : QStringLiteral("COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT)")),
+          Types(TxStatistiques::TypesPieces(d)),
+          Periode(QStringLiteral("P.DATE_PIECE BETWEEN ") + Iso(d.Periode.Du) + QStringLiteral(" AND ") + Iso(d.Periode.Au)),
+          Signe(QStringLiteral("(CASE WHEN P.TYPE_PIECE IN ") + TxStatistiques::TypesPieces(d, true) + QStringLiteral(" THEN -1 ELSE 1 END)"))
+    {
+        PoserBornes();
+        PoserMesures();
+        Cle = CleDeLAxe();
+    }
 
-QString TxStatistiques::SqlAxe(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
-                               const QString& composes, DateHeure trancheDu, DateHeure trancheAu, bool parMois, bool documentsSeuls)
-{
-    const QString tp = d.Achat ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE");
-    const QString tl = d.Achat ? QStringLiteral("PIECES_ACHAT_LIGNES") : QStringLiteral("PIECES_VENTE_LIGNES");
-    const TMode mode = ModeDe(d, x);
-    const bool joinArticles = x == asFamilleArticle || !Rogner(d.Famille).isEmpty();
-    const bool joinAtelier = JointureAtelier(d, x);
-    const QString repLigne = d.Achat ? QStringLiteral("P.ID_REPRESENTANT") : QStringLiteral("COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT)");
-    const QString types = TypesPieces(d);
+    QString Instruction() const
+    {
+        if (X == asPiece)
+            return QStringLiteral("SELECT CAST(P.ID_PIECE AS VARCHAR(30)) AS CLE,       P.NUMERO || CASE WHEN P.INDICE > 1 THEN '.' || "
+                                  "LPAD(CAST(P.INDICE AS VARCHAR(2)), 2, '0') ELSE '' END AS CODE,       P.FACT_NOM AS LIBELLE, "
+                                  "P.DATE_PIECE, P.TYPE_PIECE,") +
+                   Colonnes() + From() + Where() +
+                   QStringLiteral(" GROUP BY P.ID_PIECE, P.NUMERO, P.INDICE, P.FACT_NOM, P.DATE_PIECE, P.TYPE_PIECE");
+        QString jointure;
+        const QString debut = Debut(jointure);
+        if (Mode != mPiece) {
+            const QString groupe = O.ParMois ? Cle + QStringLiteral(", ") + SqlMois : Cle;
+            return debut + QStringLiteral("SELECT ") + Cle + QStringLiteral(" AS CLE,") +
+                   (O.ParMois ? QStringLiteral(" ") + SqlMois + QStringLiteral(" AS MOIS,") : QString()) + Colonnes() + From() + Where() +
+                   QStringLiteral(" GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
+        }
+        return debut + ParDocuments() + QStringLiteral(") K") + jointure;
+    }
 
-    // The dates: the period, or the period and P-1.
-    const QString c = QStringLiteral("P.DATE_PIECE BETWEEN ") + Iso(d.Periode.Du) + QStringLiteral(" AND ") + Iso(d.Periode.Au);
-    const bool avecP1 = colonnesP1 || (x == asMois && !p1Du.EstVide());
+private:
     // One range of dates the type and date index serves: the period and
     // P-1 (which ends the day before it, or leaves a gap the exact
     // condition then closes), within the slice read.
-    QDate bas = d.Periode.Du.VersDate(), haut = d.Periode.Au.VersDate();
-    const bool contigus = avecP1 && p1Au.VersDate().addDays(1) == bas;
-    if (avecP1) {
-        bas = std::min(bas, p1Du.VersDate());
-        haut = std::max(haut, p1Au.VersDate());
+    void PoserBornes()
+    {
+        AvecP1 = O.ColonnesP1 || (X == asMois && !O.P1Du.EstVide());
+        Bas = D.Periode.Du.VersDate();
+        Haut = D.Periode.Au.VersDate();
+        Contigus = AvecP1 && O.P1Au.VersDate().addDays(1) == Bas;
+        if (AvecP1) {
+            Bas = std::min(Bas, O.P1Du.VersDate());
+            Haut = std::max(Haut, O.P1Au.VersDate());
+        }
+        if (!O.TrancheDu.EstVide() && !O.TrancheAu.EstVide()) {
+            Bas = std::max(Bas, O.TrancheDu.VersDate());
+            Haut = std::min(Haut, O.TrancheAu.VersDate());
+        }
     }
-    if (!trancheDu.EstVide() && !trancheAu.EstVide()) {
-        bas = std::max(bas, trancheDu.VersDate());
-        haut = std::min(haut, trancheAu.VersDate());
-    }
-    auto dates = [&](const QString& alias) {
-        QString s = alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(DateHeure::Depuis(bas)) + QStringLiteral(" AND ") +
-                    Iso(DateHeure::Depuis(haut));
-        if (avecP1 && !contigus)
-            s += QStringLiteral(" AND (") + alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(d.Periode.Du) + QStringLiteral(" AND ") +
-                 Iso(d.Periode.Au) + QStringLiteral(" OR ") + alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(p1Du) +
-                 QStringLiteral(" AND ") + Iso(p1Au) + QStringLiteral(")");
+
+    QString Dates(const QString& alias) const
+    {
+        QString s = alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(DateHeure::Depuis(Bas)) + QStringLiteral(" AND ") +
+                    Iso(DateHeure::Depuis(Haut));
+        if (AvecP1 && !Contigus)
+            s += QStringLiteral(" AND (") + alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(D.Periode.Du) + QStringLiteral(" AND ") +
+                 Iso(D.Periode.Au) + QStringLiteral(" OR ") + alias + QStringLiteral(".DATE_PIECE BETWEEN ") + Iso(O.P1Du) +
+                 QStringLiteral(" AND ") + Iso(O.P1Au) + QStringLiteral(")");
         return s;
-    };
+    }
+
     // The documents a derived table reads: same kinds, states and dates.
-    auto documents = [&](const QString& alias) {
-        return alias + QStringLiteral(".TYPE_PIECE IN ") + types + QStringLiteral(" AND ") + alias +
-               QStringLiteral(".ETAT IN ('VALIDE', 'TRANSFORME', 'ACCEPTE') AND ") + dates(alias);
-    };
-
-    const QString signe = QStringLiteral("(CASE WHEN P.TYPE_PIECE IN ") + TypesPieces(d, true) + QStringLiteral(" THEN -1 ELSE 1 END)");
-    const QString remise = QStringLiteral(" * (CASE WHEN COALESCE(P.TOTAL_HT_LIGNES, 0) <> 0 THEN CAST(P.TOTAL_HT_NET AS DOUBLE "
-                                          "PRECISION) / P.TOTAL_HT_LIGNES ELSE 1 END)");
-    QString ca, qte, cout, nb;
-    switch (mode) {
-    case mComposes:
-        ca = signe + QStringLiteral(" * COALESCE(S.M, 0)") + remise;
-        qte = signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0)");
-        cout = d.Achat ? QStringLiteral("0") : signe + QStringLiteral(" * COALESCE(S.C, 0)");
-        nb = QStringLiteral("0");
-        break;
-    case mLignes:
-        ca = signe + QStringLiteral(" * L.MONTANT_HT") + remise;
-        qte = signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0)");
-        cout = d.Achat ? QStringLiteral("0") : signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0) * COALESCE(L.PRIX_REVIENT, 0)");
-        nb = QStringLiteral("0");
-        break;
-    case mRepresentant:
-        ca = signe + QStringLiteral(" * (CASE WHEN X.T <> 0 THEN CAST(X.M AS DOUBLE PRECISION) * COALESCE(P.TOTAL_HT_NET, 0) / X.T "
-                                    "ELSE CAST(COALESCE(P.TOTAL_HT_NET, 0) AS DOUBLE PRECISION) / X.N END)");
-        qte = signe + QStringLiteral(" * COALESCE(X.Q, 0)");
-        cout = signe + QStringLiteral(" * COALESCE(X.C, 0)");
-        nb = QStringLiteral("1");
-        break;
-    case mPiece:
-        ca = signe + QStringLiteral(" * COALESCE(P.TOTAL_HT_NET, 0)");
-        qte = signe + QStringLiteral(" * COALESCE(X.Q, 0)");
-        cout = d.Achat ? QStringLiteral("0") : signe + QStringLiteral(" * COALESCE(X.C, 0)");
-        nb = QStringLiteral("1");
-        break;
+    QString Documents(const QString& alias) const
+    {
+        return alias + QStringLiteral(".TYPE_PIECE IN ") + Types + QStringLiteral(" AND ") + alias +
+               QStringLiteral(".ETAT IN ('VALIDE', 'TRANSFORME', 'ACCEPTE') AND ") + Dates(alias);
     }
 
-    QString cle;
-    switch (x) {
-    case asArticle:
-    case asCompose:
-        cle = QStringLiteral("COALESCE(L.ID_ARTICLE, 0) + 0");
-        break;
-    case asFamilleArticle:
-        cle = QStringLiteral("COALESCE(A.FAMILLE, '')");
-        break;
-    case asTiers:
-        cle = QStringLiteral("COALESCE(P.ID_TIERS, 0) + 0");
-        break;
-    case asRepresentant:
-        cle = mode == mRepresentant ? QStringLiteral("X.REP")
-              : (mode == mComposes || mode == mLignes) ? QStringLiteral("COALESCE(") + repLigne + QStringLiteral(", 0) + 0")
-                                                       : QStringLiteral("COALESCE(P.ID_REPRESENTANT, 0) + 0");
-        break;
-    case asClasseur:
-        cle = QStringLiteral("COALESCE(P.ID_CLASSEUR, 0) + 0");
-        break;
-    case asCategorie:
-        cle = QStringLiteral("COALESCE(P.CATEGORIE_VENTE, '')");
-        break;
-    case asPays:
-        cle = QStringLiteral("COALESCE(P.FACT_PAYS, '')");
-        break;
-    case asDepartement:
-        cle = QStringLiteral("TRIM(COALESCE(P.FACT_PAYS, '')) || ' ' || SUBSTRING(TRIM(COALESCE(P.FACT_CODE_POSTAL, '')) FROM 1 FOR 2)");
-        break;
-    case asMois:
-        cle = QStringLiteral("EXTRACT(YEAR FROM P.DATE_PIECE) * 100 + EXTRACT(MONTH FROM P.DATE_PIECE)");
-        break;
-    case asAtelier:
-        cle = QStringLiteral("COALESCE(AG.ID_ATELIER, 0) + 0");
-        break;
-    case asNature:
-        cle = QStringLiteral("COALESCE(AG.NATURE_RIVURA, '')");
-        break;
-    case asPiece:
-        cle = QStringLiteral("P.ID_PIECE");
-        break;
+    // What each row adds to the amount, the quantity, the cost and the
+    // count of documents.
+    void PoserMesures()
+    {
+        const QString remise = QStringLiteral(" * (CASE WHEN COALESCE(P.TOTAL_HT_LIGNES, 0) <> 0 THEN CAST(P.TOTAL_HT_NET AS DOUBLE "
+                                              "PRECISION) / P.TOTAL_HT_LIGNES ELSE 1 END)");
+        switch (Mode) {
+        case mComposes:
+            Ca = Signe + QStringLiteral(" * COALESCE(S.M, 0)") + remise;
+            Qte = Signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0)");
+            Cout = D.Achat ? QStringLiteral("0") : Signe + QStringLiteral(" * COALESCE(S.C, 0)");
+            Nb = QStringLiteral("0");
+            break;
+        case mLignes:
+            Ca = Signe + QStringLiteral(" * L.MONTANT_HT") + remise;
+            Qte = Signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0)");
+            Cout = D.Achat ? QStringLiteral("0") : Signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0) * COALESCE(L.PRIX_REVIENT, 0)");
+            Nb = QStringLiteral("0");
+            break;
+        case mRepresentant:
+            Ca = Signe + QStringLiteral(" * (CASE WHEN X.T <> 0 THEN CAST(X.M AS DOUBLE PRECISION) * COALESCE(P.TOTAL_HT_NET, 0) / X.T "
+                                        "ELSE CAST(COALESCE(P.TOTAL_HT_NET, 0) AS DOUBLE PRECISION) / X.N END)");
+            Qte = Signe + QStringLiteral(" * COALESCE(X.Q, 0)");
+            Cout = Signe + QStringLiteral(" * COALESCE(X.C, 0)");
+            Nb = QStringLiteral("1");
+            break;
+        case mPiece:
+            Ca = Signe + QStringLiteral(" * COALESCE(P.TOTAL_HT_NET, 0)");
+            Qte = Signe + QStringLiteral(" * COALESCE(X.Q, 0)");
+            Cout = D.Achat ? QStringLiteral("0") : Signe + QStringLiteral(" * COALESCE(X.C, 0)");
+            Nb = QStringLiteral("1");
+            break;
+        }
     }
 
-    // FROM part: plain joins and derived tables in place of lateral ones.
-    QString from;
-    switch (mode) {
-    case mComposes:
-        from = QStringLiteral(" FROM ") + tp + QStringLiteral(" P JOIN ") + tl +
-               QStringLiteral(" L ON L.ID_PIECE = P.ID_PIECE AND L.TYPE_LIGNE = 'ARTICLE' AND COALESCE(L.ORDRE_PARENT, 0) = 0") +
-               Inclusion(composes, QStringLiteral("L")) + QStringLiteral(" LEFT JOIN (SELECT LC.ID_PIECE, LC.ORDRE_PARENT, SUM(LC.MONTANT_HT) AS M,") +
-               QStringLiteral(" SUM(COALESCE(LC.QUANTITE, 0) * COALESCE(LC.PRIX_REVIENT, 0)) AS C FROM ") + tl + QStringLiteral(" LC JOIN ") + tp +
-               QStringLiteral(" PC ON PC.ID_PIECE = LC.ID_PIECE WHERE LC.TYPE_LIGNE = 'ARTICLE' AND LC.ORDRE_PARENT > 0 AND ") +
-               documents(QStringLiteral("PC")) + QStringLiteral(" GROUP BY LC.ID_PIECE, LC.ORDRE_PARENT) S ON S.ID_PIECE = P.ID_PIECE AND "
-                                                                "S.ORDRE_PARENT = L.ORDRE");
-        break;
-    case mLignes:
-        // The documents of the dates lead, unless one article is asked:
-        // stale index statistics once made the engine walk every line.
-        from = QStringLiteral(" FROM ") + tl + QStringLiteral(" L JOIN ") + tp +
-               (d.IdArticle > 0 ? QStringLiteral(" P ON P.ID_PIECE = L.ID_PIECE") : QStringLiteral(" P ON P.ID_PIECE + 0 = L.ID_PIECE")) +
-               JointureComposes(composes, QStringLiteral("L"));
-        break;
-    case mRepresentant:
-        from = QStringLiteral(" FROM ") + tp + QStringLiteral(" P JOIN (") +
-               QStringLiteral("SELECT D.ID_PIECE, D.REP, SUM(D.M) AS M, SUM(SUM(D.M)) OVER (PARTITION BY D.ID_PIECE) AS T,"
-                              " COUNT(*) OVER (PARTITION BY D.ID_PIECE) AS N, SUM(D.Q) AS Q, SUM(D.C) AS C"
-                              " FROM (SELECT LL.ID_PIECE, COALESCE(LL.ID_REPRESENTANT, PP.ID_REPRESENTANT, 0) AS REP, LL.MONTANT_HT AS M,"
-                              " CASE WHEN LL.TYPE_LIGNE = 'ARTICLE'") +
-               Exclusion(composes, QStringLiteral("LL")) + QStringLiteral(" THEN COALESCE(LL.QUANTITE, 0) ELSE 0 END AS Q,") +
-               QStringLiteral(" CASE WHEN LL.TYPE_LIGNE = 'ARTICLE'") + Exclusion(composes, QStringLiteral("LL")) +
-               QStringLiteral(" THEN COALESCE(LL.QUANTITE, 0) * COALESCE(LL.PRIX_REVIENT, 0) ELSE 0 END AS C FROM ") + tl +
-               QStringLiteral(" LL JOIN ") + tp + QStringLiteral(" PP ON PP.ID_PIECE = LL.ID_PIECE WHERE LL.TYPE_LIGNE IN ('ARTICLE', 'REMISE') AND ") +
-               documents(QStringLiteral("PP")) + QStringLiteral(") D GROUP BY D.ID_PIECE, D.REP UNION ALL SELECT PN.ID_PIECE, "
-                                                                "COALESCE(PN.ID_REPRESENTANT, 0), 0, 0, 1, 0, 0 FROM ") +
-               tp + QStringLiteral(" PN WHERE ") + documents(QStringLiteral("PN")) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") + tl +
-               QStringLiteral(" LV WHERE LV.ID_PIECE = PN.ID_PIECE AND LV.TYPE_LIGNE IN ('ARTICLE', 'REMISE'))) X ON X.ID_PIECE = P.ID_PIECE");
-        break;
-    case mPiece:
-        from = QStringLiteral(" FROM ") + tp + QStringLiteral(" P LEFT JOIN (SELECT LL.ID_PIECE, SUM(COALESCE(LL.QUANTITE, 0)) AS Q,") +
-               QStringLiteral(" SUM(COALESCE(LL.QUANTITE, 0) * COALESCE(LL.PRIX_REVIENT, 0)) AS C FROM ") + tl + QStringLiteral(" LL JOIN ") + tp +
-               QStringLiteral(" PP ON PP.ID_PIECE = LL.ID_PIECE WHERE LL.TYPE_LIGNE = 'ARTICLE'") + Exclusion(composes, QStringLiteral("LL")) +
-               QStringLiteral(" AND ") + documents(QStringLiteral("PP")) + QStringLiteral(" GROUP BY LL.ID_PIECE) X ON X.ID_PIECE = P.ID_PIECE");
-        break;
-    }
-    if (mode == mComposes || mode == mLignes) {
-        if (joinArticles)
-            from += QStringLiteral(" LEFT JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE");
-        // In the composed mode, the workshop data are those of the composed line.
-        if (joinAtelier)
-            from += QStringLiteral(" LEFT JOIN ARTICLES_RIVURA AG ON AG.ID_ARTICLE = L.ID_ARTICLE");
+    QString CleDeLAxe() const
+    {
+        switch (X) {
+        case asArticle:
+        case asCompose:
+            return QStringLiteral("COALESCE(L.ID_ARTICLE, 0) + 0");
+        case asFamilleArticle:
+            return QStringLiteral("COALESCE(A.FAMILLE, '')");
+        case asTiers:
+            return QStringLiteral("COALESCE(P.ID_TIERS, 0) + 0");
+        case asRepresentant:
+            return Mode == mRepresentant                      ? QStringLiteral("X.REP")
+                   : (Mode == mComposes || Mode == mLignes) ? QStringLiteral("COALESCE(") + RepLigne + QStringLiteral(", 0) + 0")
+                                                            : QStringLiteral("COALESCE(P.ID_REPRESENTANT, 0) + 0");
+        case asClasseur:
+            return QStringLiteral("COALESCE(P.ID_CLASSEUR, 0) + 0");
+        case asCategorie:
+            return QStringLiteral("COALESCE(P.CATEGORIE_VENTE, '')");
+        case asPays:
+            return QStringLiteral("COALESCE(P.FACT_PAYS, '')");
+        case asDepartement:
+            return QStringLiteral("TRIM(COALESCE(P.FACT_PAYS, '')) || ' ' || SUBSTRING(TRIM(COALESCE(P.FACT_CODE_POSTAL, '')) FROM 1 FOR 2)");
+        case asMois:
+            return QStringLiteral("EXTRACT(YEAR FROM P.DATE_PIECE) * 100 + EXTRACT(MONTH FROM P.DATE_PIECE)");
+        case asAtelier:
+            return QStringLiteral("COALESCE(AG.ID_ATELIER, 0) + 0");
+        case asNature:
+            return QStringLiteral("COALESCE(AG.NATURE_RIVURA, '')");
+        case asPiece:
+            return QStringLiteral("P.ID_PIECE");
+        }
+        return {};
     }
 
-    QString where = QStringLiteral(" WHERE P.TYPE_PIECE IN ") + types + QStringLiteral(" AND ") + dates(QStringLiteral("P"));
-    where += QStringLiteral(" AND P.ETAT IN ('VALIDE', 'TRANSFORME', 'ACCEPTE')");
-    if (!d.AvecProvisoires && (d.A(psFactures) || d.A(psAvoirs))) {
-        TxDemandeStat f = d;
-        f.Pieces.clear();
-        if (d.A(psFactures))
-            f.Pieces << psFactures;
-        if (d.A(psAvoirs))
-            f.Pieces << psAvoirs;
-        where += QStringLiteral(" AND NOT (P.ETAT = 'VALIDE' AND P.VALIDEE_LE IS NULL AND P.TYPE_PIECE IN ") + TypesPieces(f) + QStringLiteral(")");
-    }
-    if (mode == mLignes || mode == mComposes)
-        where += QStringLiteral(" AND L.TYPE_LIGNE = 'ARTICLE'");
-    if (mode == mLignes)
-        where += HorsComposes(composes);
-    if (d.IdCompose > 0)
-        where += QStringLiteral(" AND L.ID_ARTICLE = %1").arg(d.IdCompose);
-    if (d.IdTiers > 0)
-        where += QStringLiteral(" AND P.ID_TIERS = %1").arg(d.IdTiers);
-    if (d.IdRepresentant > 0) {
-        if (mode == mRepresentant)
-            where += QStringLiteral(" AND X.REP = %1").arg(d.IdRepresentant);
-        else if (mode == mComposes || mode == mLignes)
-            where += QStringLiteral(" AND ") + repLigne + QStringLiteral(" = %1").arg(d.IdRepresentant);
-        else
-            where += QStringLiteral(" AND P.ID_REPRESENTANT = %1").arg(d.IdRepresentant);
-    }
-    if (d.IdClasseur > 0)
-        where += QStringLiteral(" AND P.ID_CLASSEUR = %1").arg(d.IdClasseur);
-    if (d.IdArticle > 0)
-        where += QStringLiteral(" AND L.ID_ARTICLE = %1").arg(d.IdArticle);
-    if (!Rogner(d.Famille).isEmpty())
-        where += QStringLiteral(" AND A.FAMILLE = ") + Texte(d.Famille);
-    if (joinAtelier && (mode == mComposes || mode == mLignes)) {
-        if (d.IdAtelier > 0)
-            where += QStringLiteral(" AND AG.ID_ATELIER = %1").arg(d.IdAtelier);
-        if (!Rogner(d.Nature).isEmpty())
-            where += QStringLiteral(" AND AG.NATURE_RIVURA = ") + Texte(d.Nature);
+    // The tables: plain joins and derived tables in place of lateral ones;
+    // every one of them reaches lines from the documents of the dates ("+ 0"
+    // on the document's key), whatever the index statistics.
+    QString From() const
+    {
+        QString from;
+        switch (Mode) {
+        case mComposes:
+            from = QStringLiteral(" FROM ") + Tp + QStringLiteral(" P JOIN ") + Tl +
+                   QStringLiteral(" L ON L.ID_PIECE = P.ID_PIECE + 0 AND L.TYPE_LIGNE = 'ARTICLE' AND COALESCE(L.ORDRE_PARENT, 0) = 0") +
+                   Inclusion(O.Composes, QStringLiteral("L")) +
+                   QStringLiteral(" LEFT JOIN (SELECT LC.ID_PIECE, LC.ORDRE_PARENT, SUM(LC.MONTANT_HT) AS M,") +
+                   QStringLiteral(" SUM(COALESCE(LC.QUANTITE, 0) * COALESCE(LC.PRIX_REVIENT, 0)) AS C FROM ") + Tl + QStringLiteral(" LC JOIN ") +
+                   Tp + QStringLiteral(" PC ON PC.ID_PIECE + 0 = LC.ID_PIECE WHERE LC.TYPE_LIGNE = 'ARTICLE' AND LC.ORDRE_PARENT > 0 AND ") +
+                   Documents(QStringLiteral("PC")) +
+                   QStringLiteral(" GROUP BY LC.ID_PIECE, LC.ORDRE_PARENT) S ON S.ID_PIECE = P.ID_PIECE AND "
+                                  "S.ORDRE_PARENT = L.ORDRE");
+            break;
+        case mLignes:
+            // The documents of the dates lead, unless one article is asked:
+            // stale index statistics once made the engine walk every line.
+            from = QStringLiteral(" FROM ") + Tl + QStringLiteral(" L JOIN ") + Tp +
+                   (D.IdArticle > 0 ? QStringLiteral(" P ON P.ID_PIECE = L.ID_PIECE") : QStringLiteral(" P ON P.ID_PIECE + 0 = L.ID_PIECE")) +
+                   JointureComposes(O.Composes, QStringLiteral("L"));
+            break;
+        case mRepresentant:
+            from = QStringLiteral(" FROM ") + Tp + QStringLiteral(" P JOIN (") +
+                   QStringLiteral("SELECT D.ID_PIECE, D.REP, SUM(D.M) AS M, SUM(SUM(D.M)) OVER (PARTITION BY D.ID_PIECE) AS T,"
+                                  " COUNT(*) OVER (PARTITION BY D.ID_PIECE) AS N, SUM(D.Q) AS Q, SUM(D.C) AS C"
+                                  " FROM (SELECT LL.ID_PIECE, COALESCE(LL.ID_REPRESENTANT, PP.ID_REPRESENTANT, 0) AS REP, LL.MONTANT_HT AS M,"
+                                  " CASE WHEN LL.TYPE_LIGNE = 'ARTICLE'") +
+                   Exclusion(O.Composes, QStringLiteral("LL")) + QStringLiteral(" THEN COALESCE(LL.QUANTITE, 0) ELSE 0 END AS Q,") +
+                   QStringLiteral(" CASE WHEN LL.TYPE_LIGNE = 'ARTICLE'") + Exclusion(O.Composes, QStringLiteral("LL")) +
+                   QStringLiteral(" THEN COALESCE(LL.QUANTITE, 0) * COALESCE(LL.PRIX_REVIENT, 0) ELSE 0 END AS C FROM ") + Tl +
+                   QStringLiteral(" LL JOIN ") + Tp +
+                   QStringLiteral(" PP ON PP.ID_PIECE + 0 = LL.ID_PIECE WHERE LL.TYPE_LIGNE IN ('ARTICLE', 'REMISE') AND ") +
+                   Documents(QStringLiteral("PP")) +
+                   QStringLiteral(") D GROUP BY D.ID_PIECE, D.REP UNION ALL SELECT PN.ID_PIECE, "
+                                  "COALESCE(PN.ID_REPRESENTANT, 0), 0, 0, 1, 0, 0 FROM ") +
+                   Tp + QStringLiteral(" PN WHERE ") + Documents(QStringLiteral("PN")) + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ") +
+                   Tl +
+                   QStringLiteral(" LV WHERE LV.ID_PIECE = PN.ID_PIECE AND LV.TYPE_LIGNE IN ('ARTICLE', 'REMISE'))) X ON X.ID_PIECE = P.ID_PIECE");
+            break;
+        case mPiece:
+            from = QStringLiteral(" FROM ") + Tp + QStringLiteral(" P LEFT JOIN (SELECT LL.ID_PIECE, SUM(COALESCE(LL.QUANTITE, 0)) AS Q,") +
+                   QStringLiteral(" SUM(COALESCE(LL.QUANTITE, 0) * COALESCE(LL.PRIX_REVIENT, 0)) AS C FROM ") + Tl + QStringLiteral(" LL JOIN ") +
+                   Tp + QStringLiteral(" PP ON PP.ID_PIECE + 0 = LL.ID_PIECE WHERE LL.TYPE_LIGNE = 'ARTICLE'") +
+                   Exclusion(O.Composes, QStringLiteral("LL")) + QStringLiteral(" AND ") + Documents(QStringLiteral("PP")) +
+                   QStringLiteral(" GROUP BY LL.ID_PIECE) X ON X.ID_PIECE = P.ID_PIECE");
+            break;
+        }
+        if (Mode == mComposes || Mode == mLignes) {
+            if (JoinArticles)
+                from += QStringLiteral(" LEFT JOIN ARTICLES A ON A.ID_ARTICLE = L.ID_ARTICLE");
+            // In the composed mode, the workshop data are those of the composed line.
+            if (JoinAtelier)
+                from += QStringLiteral(" LEFT JOIN ARTICLES_RIVURA AG ON AG.ID_ARTICLE = L.ID_ARTICLE");
+        }
+        return from;
     }
 
-    QString colonnes;
-    if (colonnesP1) {
-        auto courant = [&](const QString& m, const char* fin) {
-            return QStringLiteral("       SUM(CASE WHEN ") + c + QStringLiteral(" THEN ") + m + QLatin1String(fin);
-        };
-        auto p1 = [&](const QString& m, const char* fin) {
-            return QStringLiteral("       SUM(CASE WHEN ") + c + QStringLiteral(" THEN 0 ELSE ") + m + QLatin1String(fin);
-        };
-        colonnes = courant(nb, " ELSE 0 END) AS NB,") + p1(nb, " END) AS NB1,") + courant(qte, " ELSE 0 END) AS QTE,") +
-                   p1(qte, " END) AS QTE1,") + courant(ca, " ELSE 0 END) AS CA,") + courant(cout, " ELSE 0 END) AS COUT,") +
-                   p1(ca, " END) AS CA1");
-        if (parMois)
-            colonnes += QStringLiteral(",") + p1(cout, " END) AS COUT1");
-    } else {
-        colonnes = QStringLiteral("       SUM(") + nb + QStringLiteral(") AS NB, CAST(0 AS DOUBLE PRECISION) AS NB1,") +
-                   QStringLiteral("       SUM(") + qte + QStringLiteral(") AS QTE, CAST(0 AS DOUBLE PRECISION) AS QTE1,") +
-                   QStringLiteral("       SUM(") + ca + QStringLiteral(") AS CA, SUM(") + cout + QStringLiteral(") AS COUT,") +
-                   QStringLiteral("       CAST(0 AS DOUBLE PRECISION) AS CA1");
-        if (parMois)
+    // The documents' kinds, dates and states, then the request's filters.
+    QString Where() const
+    {
+        QString where = QStringLiteral(" WHERE P.TYPE_PIECE IN ") + Types + QStringLiteral(" AND ") + Dates(QStringLiteral("P"));
+        where += QStringLiteral(" AND P.ETAT IN ('VALIDE', 'TRANSFORME', 'ACCEPTE')");
+        if (!D.AvecProvisoires && (D.A(psFactures) || D.A(psAvoirs))) {
+            TxDemandeStat f = D;
+            f.Pieces.clear();
+            if (D.A(psFactures))
+                f.Pieces << psFactures;
+            if (D.A(psAvoirs))
+                f.Pieces << psAvoirs;
+            where += QStringLiteral(" AND NOT (P.ETAT = 'VALIDE' AND P.VALIDEE_LE IS NULL AND P.TYPE_PIECE IN ") +
+                     TxStatistiques::TypesPieces(f) + QStringLiteral(")");
+        }
+        if (Mode == mLignes || Mode == mComposes)
+            where += QStringLiteral(" AND L.TYPE_LIGNE = 'ARTICLE'");
+        if (Mode == mLignes)
+            where += HorsComposes(O.Composes);
+        if (D.IdCompose > 0)
+            where += QStringLiteral(" AND L.ID_ARTICLE = %1").arg(D.IdCompose);
+        if (D.IdTiers > 0)
+            where += QStringLiteral(" AND P.ID_TIERS = %1").arg(D.IdTiers);
+        if (D.IdRepresentant > 0) {
+            if (Mode == mRepresentant)
+                where += QStringLiteral(" AND X.REP = %1").arg(D.IdRepresentant);
+            else if (Mode == mComposes || Mode == mLignes)
+                where += QStringLiteral(" AND ") + RepLigne + QStringLiteral(" = %1").arg(D.IdRepresentant);
+            else
+                where += QStringLiteral(" AND P.ID_REPRESENTANT = %1").arg(D.IdRepresentant);
+        }
+        if (D.IdClasseur > 0)
+            where += QStringLiteral(" AND P.ID_CLASSEUR = %1").arg(D.IdClasseur);
+        if (D.IdArticle > 0)
+            where += QStringLiteral(" AND L.ID_ARTICLE = %1").arg(D.IdArticle);
+        if (!Rogner(D.Famille).isEmpty())
+            where += QStringLiteral(" AND A.FAMILLE = ") + Texte(D.Famille);
+        if (JoinAtelier && (Mode == mComposes || Mode == mLignes)) {
+            if (D.IdAtelier > 0)
+                where += QStringLiteral(" AND AG.ID_ATELIER = %1").arg(D.IdAtelier);
+            if (!Rogner(D.Nature).isEmpty())
+                where += QStringLiteral(" AND AG.NATURE_RIVURA = ") + Texte(D.Nature);
+        }
+        return where;
+    }
+
+    // The sums of the period, and of P-1 beside them when asked.
+    QString Colonnes() const
+    {
+        if (O.ColonnesP1) {
+            auto courant = [&](const QString& m, const char* fin) {
+                return QStringLiteral("       SUM(CASE WHEN ") + Periode + QStringLiteral(" THEN ") + m + QLatin1String(fin);
+            };
+            auto p1 = [&](const QString& m, const char* fin) {
+                return QStringLiteral("       SUM(CASE WHEN ") + Periode + QStringLiteral(" THEN 0 ELSE ") + m + QLatin1String(fin);
+            };
+            QString colonnes = courant(Nb, " ELSE 0 END) AS NB,") + p1(Nb, " END) AS NB1,") + courant(Qte, " ELSE 0 END) AS QTE,") +
+                               p1(Qte, " END) AS QTE1,") + courant(Ca, " ELSE 0 END) AS CA,") + courant(Cout, " ELSE 0 END) AS COUT,") +
+                               p1(Ca, " END) AS CA1");
+            if (O.ParMois)
+                colonnes += QStringLiteral(",") + p1(Cout, " END) AS COUT1");
+            return colonnes;
+        }
+        QString colonnes = QStringLiteral("       SUM(") + Nb + QStringLiteral(") AS NB, CAST(0 AS DOUBLE PRECISION) AS NB1,") +
+                           QStringLiteral("       SUM(") + Qte + QStringLiteral(") AS QTE, CAST(0 AS DOUBLE PRECISION) AS QTE1,") +
+                           QStringLiteral("       SUM(") + Ca + QStringLiteral(") AS CA, SUM(") + Cout + QStringLiteral(") AS COUT,") +
+                           QStringLiteral("       CAST(0 AS DOUBLE PRECISION) AS CA1");
+        if (O.ParMois)
             colonnes += QStringLiteral(", CAST(0 AS DOUBLE PRECISION) AS COUT1");
+        return colonnes;
     }
 
-    if (x == asPiece)
-        return QStringLiteral("SELECT CAST(P.ID_PIECE AS VARCHAR(30)) AS CLE,       P.NUMERO || CASE WHEN P.INDICE > 1 THEN '.' || "
-                              "LPAD(CAST(P.INDICE AS VARCHAR(2)), 2, '0') ELSE '' END AS CODE,       P.FACT_NOM AS LIBELLE, "
-                              "P.DATE_PIECE, P.TYPE_PIECE,") +
-               colonnes + from + where +
-               QStringLiteral(" GROUP BY P.ID_PIECE, P.NUMERO, P.INDICE, P.FACT_NOM, P.DATE_PIECE, P.TYPE_PIECE");
-
-    const QString suite = parMois ? QStringLiteral(" K.MOIS, K.NB, K.NB1, K.QTE, K.QTE1, K.CA, K.COUT, K.CA1, K.COUT1 FROM (")
-                                  : QStringLiteral(" K.NB, K.NB1, K.QTE, K.QTE1, K.CA, K.COUT, K.CA1 FROM (");
-    // The code and label of a line's key read by its own key: a join on the
-    // sums, beside the lines' hash join, made the engine read the whole
-    // table again for every key.
-    const auto debutArticle = [&](const char* table, const char* id) {
-        const QString x = QStringLiteral(" FROM %1 X WHERE X.%2 = K.CLE)").arg(QLatin1String(table), QLatin1String(id));
-        return QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, (SELECT X.CODE") + x + QStringLiteral(" AS CODE, (SELECT X.LIBELLE") + x +
-               QStringLiteral(" AS LIBELLE,") + suite;
-    };
-    const QString debutCode = QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, X.LIBELLE AS LIBELLE,") + suite;
-    QString debut, jointure;
-    switch (x) {
-    case asArticle:
-    case asCompose:
-        debut = debutArticle("ARTICLES", "ID_ARTICLE");
-        break;
-    case asFamilleArticle:
-        debut = QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, (SELECT X.LIBELLE FROM FAMILLES_ARTICLE X WHERE X.CODE = "
-                               "K.CLE) AS LIBELLE,") +
-                suite;
-        break;
-    case asTiers:
-    case asRepresentant:
-        debut = QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, X.CODE AS CODE, XA.NOM AS LIBELLE,") + suite;
-        jointure = QStringLiteral(" LEFT JOIN TIERS X ON X.ID_TIERS = K.CLE LEFT JOIN TIERS_ADRESSES XA ON XA.ID_TIERS = X.ID_TIERS AND "
-                                  "XA.FACTURATION_PRINCIPALE");
-        break;
-    case asClasseur:
-        debut = debutArticle("CLASSEURS", "ID_CLASSEUR");
-        break;
-    case asCategorie:
-        debut = debutCode;
-        jointure = QStringLiteral(" LEFT JOIN CATEGORIES_VENTE X ON X.CODE = K.CLE");
-        break;
-    case asPays:
-        debut = QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, X.NOM AS LIBELLE,") + suite;
-        jointure = QStringLiteral(" LEFT JOIN PAYS X ON X.CODE = K.CLE");
-        break;
-    case asAtelier:
-        debut = debutArticle("ATELIERS", "ID_ATELIER");
-        break;
-    case asNature:
-        debut = QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, CAST('' AS VARCHAR(10)) AS LIBELLE,") + suite;
-        break;
-    default:
-        debut = QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, CAST(K.CLE AS VARCHAR(30)) AS CODE, CAST('' AS VARCHAR(10)) AS "
-                               "LIBELLE,") + suite;
-        break;
-    }
-    if (mode != mPiece) {
-        const QString groupe = parMois ? cle + QStringLiteral(", ") + SqlMois : cle;
-        return debut + QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE,") +
-               (parMois ? QStringLiteral(" ") + SqlMois + QStringLiteral(" AS MOIS,") : QString()) + colonnes + from + where +
-               QStringLiteral(" GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
+    // The outer select: each key's code and label around the sums K, and
+    // the join that gives them (none when each is read by its own key).
+    QString Debut(QString& jointure) const
+    {
+        const QString suite = O.ParMois ? QStringLiteral(" K.MOIS, K.NB, K.NB1, K.QTE, K.QTE1, K.CA, K.COUT, K.CA1, K.COUT1 FROM (")
+                                        : QStringLiteral(" K.NB, K.NB1, K.QTE, K.QTE1, K.CA, K.COUT, K.CA1 FROM (");
+        // The code and label of a line's key read by its own key: a join on the
+        // sums, beside the lines' hash join, made the engine read the whole
+        // table again for every key.
+        const auto debutArticle = [&](const char* table, const char* id) {
+            const QString x = QStringLiteral(" FROM %1 X WHERE X.%2 = K.CLE)").arg(QLatin1String(table), QLatin1String(id));
+            return QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, (SELECT X.CODE") + x + QStringLiteral(" AS CODE, (SELECT X.LIBELLE") +
+                   x + QStringLiteral(" AS LIBELLE,") + suite;
+        };
+        const QString debutCode = QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, X.LIBELLE AS LIBELLE,") + suite;
+        jointure.clear();
+        switch (X) {
+        case asArticle:
+        case asCompose:
+            return debutArticle("ARTICLES", "ID_ARTICLE");
+        case asFamilleArticle:
+            return QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, (SELECT X.LIBELLE FROM FAMILLES_ARTICLE X WHERE X.CODE = "
+                                  "K.CLE) AS LIBELLE,") +
+                   suite;
+        case asTiers:
+        case asRepresentant:
+            jointure = QStringLiteral(" LEFT JOIN TIERS X ON X.ID_TIERS = K.CLE LEFT JOIN TIERS_ADRESSES XA ON XA.ID_TIERS = X.ID_TIERS AND "
+                                      "XA.FACTURATION_PRINCIPALE");
+            return QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, X.CODE AS CODE, XA.NOM AS LIBELLE,") + suite;
+        case asClasseur:
+            return debutArticle("CLASSEURS", "ID_CLASSEUR");
+        case asCategorie:
+            jointure = QStringLiteral(" LEFT JOIN CATEGORIES_VENTE X ON X.CODE = K.CLE");
+            return debutCode;
+        case asPays:
+            jointure = QStringLiteral(" LEFT JOIN PAYS X ON X.CODE = K.CLE");
+            return QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, X.NOM AS LIBELLE,") + suite;
+        case asAtelier:
+            return debutArticle("ATELIERS", "ID_ATELIER");
+        case asNature:
+            return QStringLiteral("SELECT TRIM(K.CLE) AS CLE, TRIM(K.CLE) AS CODE, CAST('' AS VARCHAR(10)) AS LIBELLE,") + suite;
+        default:
+            return QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, CAST(K.CLE AS VARCHAR(30)) AS CODE, CAST('' AS VARCHAR(10)) "
+                                  "AS LIBELLE,") +
+                   suite;
+        }
     }
 
     // By document: each document once (its count and amount), then each of
@@ -487,47 +518,118 @@ QString TxStatistiques::SqlAxe(const TxDemandeStat& d, TxAxeStat x, DateHeure p1
     // The lines are reached from the documents of the dates (their key
     // "+ 0" keeps the engine from walking every line to its document); a
     // document never waits for a table of its lines' sums.
-    const auto brutes = [&](const QString& nbE, const QString& qteE, const QString& caE, const QString& coutE) {
-        QString r;
-        if (colonnesP1) {
-            const auto courant = [&](const QString& m) { return QStringLiteral("CASE WHEN ") + c + QStringLiteral(" THEN ") + m + QStringLiteral(" ELSE 0 END"); };
-            const auto p1 = [&](const QString& m) { return QStringLiteral("CASE WHEN ") + c + QStringLiteral(" THEN 0 ELSE ") + m + QStringLiteral(" END"); };
-            r = courant(nbE) + QStringLiteral(" AS NB, ") + p1(nbE) + QStringLiteral(" AS NB1, ") + courant(qteE) + QStringLiteral(" AS QTE, ") +
-                p1(qteE) + QStringLiteral(" AS QTE1, ") + courant(caE) + QStringLiteral(" AS CA, ") + courant(coutE) + QStringLiteral(" AS COUT, ") +
-                p1(caE) + QStringLiteral(" AS CA1");
-            if (parMois)
-                r += QStringLiteral(", ") + p1(coutE) + QStringLiteral(" AS COUT1");
-        } else {
-            r = nbE + QStringLiteral(" AS NB, 0 AS NB1, ") + qteE + QStringLiteral(" AS QTE, CAST(0 AS DOUBLE PRECISION) AS QTE1, ") + caE +
-                QStringLiteral(" AS CA, ") + coutE + QStringLiteral(" AS COUT, 0 AS CA1");
-            if (parMois)
-                r += QStringLiteral(", CAST(0 AS DOUBLE PRECISION) AS COUT1");
-        }
-        return r;
-    };
-    const QString zero = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
-    const QString qteLigne = signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0)");
-    const QString coutLigne = d.Achat ? zero : signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0) * COALESCE(L.PRIX_REVIENT, 0)");
-    const QString mois = parMois ? QStringLiteral(", ") + SqlMois + QStringLiteral(" AS MOIS") : QString();
-    const QString lesDocuments = QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
-                                   brutes(QStringLiteral("1"), zero, signe + QStringLiteral(" * COALESCE(P.TOTAL_HT_NET, 0)"), zero) +
-                                   QStringLiteral(" FROM ") + tp + QStringLiteral(" P") + where;
-    const QString lignes = QStringLiteral("SELECT ") + cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
-                           brutes(QStringLiteral("0"), qteLigne, QStringLiteral("0"), coutLigne) + QStringLiteral(" FROM ") + tp +
-                           QStringLiteral(" P JOIN ") + tl + QStringLiteral(" L ON L.ID_PIECE = P.ID_PIECE + 0") +
-                           JointureComposes(composes, QStringLiteral("L")) + where + QStringLiteral(" AND L.TYPE_LIGNE = 'ARTICLE'") +
-                           HorsComposes(composes);
-    const QString groupe = parMois ? QStringLiteral("U.CLE, U.MOIS") : QStringLiteral("U.CLE");
-    if (documentsSeuls)
-        return debut + QStringLiteral("SELECT ") + groupe +
+    QString ParDocuments() const
+    {
+        const auto brutes = [&](const QString& nbE, const QString& qteE, const QString& caE, const QString& coutE) {
+            QString r;
+            if (O.ColonnesP1) {
+                const auto courant = [&](const QString& m) {
+                    return QStringLiteral("CASE WHEN ") + Periode + QStringLiteral(" THEN ") + m + QStringLiteral(" ELSE 0 END");
+                };
+                const auto p1 = [&](const QString& m) {
+                    return QStringLiteral("CASE WHEN ") + Periode + QStringLiteral(" THEN 0 ELSE ") + m + QStringLiteral(" END");
+                };
+                r = courant(nbE) + QStringLiteral(" AS NB, ") + p1(nbE) + QStringLiteral(" AS NB1, ") + courant(qteE) + QStringLiteral(" AS QTE, ") +
+                    p1(qteE) + QStringLiteral(" AS QTE1, ") + courant(caE) + QStringLiteral(" AS CA, ") + courant(coutE) +
+                    QStringLiteral(" AS COUT, ") + p1(caE) + QStringLiteral(" AS CA1");
+                if (O.ParMois)
+                    r += QStringLiteral(", ") + p1(coutE) + QStringLiteral(" AS COUT1");
+            } else {
+                r = nbE + QStringLiteral(" AS NB, 0 AS NB1, ") + qteE + QStringLiteral(" AS QTE, CAST(0 AS DOUBLE PRECISION) AS QTE1, ") +
+                    caE + QStringLiteral(" AS CA, ") + coutE + QStringLiteral(" AS COUT, 0 AS CA1");
+                if (O.ParMois)
+                    r += QStringLiteral(", CAST(0 AS DOUBLE PRECISION) AS COUT1");
+            }
+            return r;
+        };
+        const QString where = Where();
+        const QString zero = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
+        const QString qteLigne = Signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0)");
+        const QString coutLigne = D.Achat ? zero : Signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0) * COALESCE(L.PRIX_REVIENT, 0)");
+        const QString mois = O.ParMois ? QStringLiteral(", ") + SqlMois + QStringLiteral(" AS MOIS") : QString();
+        const QString lesDocuments = QStringLiteral("SELECT ") + Cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
+                                     brutes(QStringLiteral("1"), zero, Signe + QStringLiteral(" * COALESCE(P.TOTAL_HT_NET, 0)"), zero) +
+                                     QStringLiteral(" FROM ") + Tp + QStringLiteral(" P") + where;
+        const QString groupe = O.ParMois ? QStringLiteral("U.CLE, U.MOIS") : QStringLiteral("U.CLE");
+        if (O.DocumentsSeuls)
+            return QStringLiteral("SELECT ") + groupe +
+                   QStringLiteral(", SUM(U.NB) AS NB, SUM(U.NB1) AS NB1, SUM(U.QTE) AS QTE, SUM(U.QTE1) AS QTE1, SUM(U.CA) AS CA, "
+                                  "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1 FROM (") +
+                   lesDocuments + QStringLiteral(") U GROUP BY ") + groupe;
+        const QString lignes = QStringLiteral("SELECT ") + Cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
+                               brutes(QStringLiteral("0"), qteLigne, QStringLiteral("0"), coutLigne) + QStringLiteral(" FROM ") + Tp +
+                               QStringLiteral(" P JOIN ") + Tl + QStringLiteral(" L ON L.ID_PIECE = P.ID_PIECE + 0") +
+                               JointureComposes(O.Composes, QStringLiteral("L")) + where + QStringLiteral(" AND L.TYPE_LIGNE = 'ARTICLE'") +
+                               HorsComposes(O.Composes);
+        return QStringLiteral("SELECT ") + groupe +
                QStringLiteral(", SUM(U.NB) AS NB, SUM(U.NB1) AS NB1, SUM(U.QTE) AS QTE, SUM(U.QTE1) AS QTE1, SUM(U.CA) AS CA, "
-                              "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1 FROM (") +
-               lesDocuments + QStringLiteral(") U GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
-    return debut + QStringLiteral("SELECT ") + groupe +
-           QStringLiteral(", SUM(U.NB) AS NB, SUM(U.NB1) AS NB1, SUM(U.QTE) AS QTE, SUM(U.QTE1) AS QTE1, SUM(U.CA) AS CA, "
-                          "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1") +
-           (parMois ? QStringLiteral(", SUM(U.COUT1) AS COUT1") : QString()) + QStringLiteral(" FROM (") + lesDocuments +
-           QStringLiteral(" UNION ALL ") + lignes + QStringLiteral(") U GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
+                              "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1") +
+               (O.ParMois ? QStringLiteral(", SUM(U.COUT1) AS COUT1") : QString()) + QStringLiteral(" FROM (") + lesDocuments +
+               QStringLiteral(" UNION ALL ") + lignes + QStringLiteral(") U GROUP BY ") + groupe;
+    }
+
+    const TxDemandeStat& D;
+    const TxOptionsSql& O;
+    const TxAxeStat X;
+    const TMode Mode;
+    const QString Tp, Tl;
+    const bool JoinArticles, JoinAtelier;
+    const QString RepLigne;
+    const QString Types;
+    const QString Periode; // the period's own dates, that P-1's sums leave
+    const QString Signe;   // -1 for a credit note
+    bool AvecP1 = false, Contigus = false;
+    QDate Bas, Haut;
+    QString Ca, Qte, Cout, Nb;
+    QString Cle;
+};
+
+QString SqlAxe(const TxDemandeStat& d, const TxOptionsSql& o) { return TxSqlAxe(d, o).Instruction(); }
+
+} // namespace
+
+QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
+                            const QString& composes, DateHeure trancheDu, DateHeure trancheAu)
+{
+    TxOptionsSql o;
+    o.Axe = x;
+    o.P1Du = p1Du;
+    o.P1Au = p1Au;
+    o.ColonnesP1 = colonnesP1;
+    o.Composes = composes;
+    o.TrancheDu = trancheDu;
+    o.TrancheAu = trancheAu;
+    return SqlAxe(d, o);
+}
+
+QString TxStatistiques::SqlAvecMois(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, bool colonnesP1, const QString& composes,
+                                    DateHeure trancheDu, DateHeure trancheAu)
+{
+    if (!MoisAvecAxe(d) && !MoisParDocuments(d))
+        return {};
+    TxOptionsSql o;
+    o.Axe = d.Axe;
+    o.P1Du = p1Du;
+    o.P1Au = p1Au;
+    o.ColonnesP1 = colonnesP1;
+    o.Composes = composes;
+    o.TrancheDu = trancheDu;
+    o.TrancheAu = trancheAu;
+    o.ParMois = true;
+    return SqlAxe(d, o);
+}
+
+QString TxStatistiques::SqlMoisDocuments(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, DateHeure trancheDu,
+                                         DateHeure trancheAu)
+{
+    TxOptionsSql o;
+    o.Axe = asMois;
+    o.P1Du = p1Du;
+    o.P1Au = p1Au;
+    o.TrancheDu = trancheDu;
+    o.TrancheAu = trancheAu;
+    o.DocumentsSeuls = true;
+    return SqlAxe(d, o);
 }
 
 QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au)
@@ -553,6 +655,46 @@ QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriod
 
 namespace {
 
+// One row of a statement as the engine gives it.
+struct TxRangStat {
+    QString Cle, Code, Libelle, Mois, TypePiece;
+    DateHeure DatePiece;
+    double Qte = 0, Qte1 = 0, Nb = 0, Nb1 = 0, Ca = 0, Cout = 0, Ca1 = 0, Cout1 = 0;
+};
+using TxRangsStat = QVector<TxRangStat>;
+
+// The rows of a statement, in a read-only transaction of the calling
+// thread's connection; with the month of each (SqlAvecMois) when asked.
+TxRangsStat LireRangs(const QString& sql, TxAxeStat axe, bool avecMois)
+{
+    TxRangsStat rangs;
+    TxLectureStats l;
+    auto q = l.Requete(sql);
+    for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
+        TxRangStat x;
+        x.Cle = Rogner(q->Champ(QStringLiteral("CLE")).Texte());
+        x.Code = Rogner(q->Champ(QStringLiteral("CODE")).Texte());
+        x.Libelle = Rogner(q->Champ(QStringLiteral("LIBELLE")).Texte());
+        if (axe == asPiece) {
+            x.DatePiece = q->Champ(QStringLiteral("DATE_PIECE")).Date();
+            x.TypePiece = Rogner(q->Champ(QStringLiteral("TYPE_PIECE")).Texte());
+        }
+        x.Qte = q->Champ(QStringLiteral("QTE")).Double();
+        x.Qte1 = q->Champ(QStringLiteral("QTE1")).Double();
+        x.Nb = q->Champ(QStringLiteral("NB")).Double();
+        x.Nb1 = q->Champ(QStringLiteral("NB1")).Double();
+        x.Ca = q->Champ(QStringLiteral("CA")).Double();
+        x.Cout = q->Champ(QStringLiteral("COUT")).Double();
+        x.Ca1 = q->Champ(QStringLiteral("CA1")).Double();
+        if (avecMois) {
+            x.Mois = Rogner(q->Champ(QStringLiteral("MOIS")).Texte());
+            x.Cout1 = q->Champ(QStringLiteral("COUT1")).Double();
+        }
+        rangs << std::move(x);
+    }
+    return rangs;
+}
+
 // One group's sums as the engine gives them, before rounding: slices of
 // the period add up.
 struct TxSommeStat {
@@ -562,43 +704,36 @@ struct TxSommeStat {
 
 class TxSommes {
 public:
-    void Lire(const QString& sql, TxAxeStat axe) { Lire(sql, axe, nullptr, false); }
+    void Ajouter(const TxRangsStat& rangs, TxAxeStat axe) { Ajouter(rangs, axe, nullptr, false); }
 
     // The rows of SqlAvecMois: the axis's sums here, each month's (both
     // periods together) into parMois; its quantities and costs only when
     // the months' counts and amounts come from their documents.
-    void Lire(const QString& sql, TxAxeStat axe, TxSommes* parMois, bool quantitesSeules)
+    void Ajouter(const TxRangsStat& rangs, TxAxeStat axe, TxSommes* parMois, bool quantitesSeules)
     {
-        TxLectureStats l;
-        auto q = l.Requete(sql);
-        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
-            TxSommeStat& x = Groupe(Rogner(q->Champ(QStringLiteral("CLE")).Texte()), [&](TxSommeStat& n) {
-                n.Ligne.Code = Rogner(q->Champ(QStringLiteral("CODE")).Texte());
-                n.Ligne.Libelle = Rogner(q->Champ(QStringLiteral("LIBELLE")).Texte());
+        for (const TxRangStat& r : rangs) {
+            TxSommeStat& x = Groupe(r.Cle, [&](TxSommeStat& n) {
+                n.Ligne.Code = r.Code;
+                n.Ligne.Libelle = r.Libelle;
                 if (axe == asPiece) {
-                    n.Ligne.DatePiece = q->Champ(QStringLiteral("DATE_PIECE")).Date();
-                    n.Ligne.TypePiece = Rogner(q->Champ(QStringLiteral("TYPE_PIECE")).Texte());
+                    n.Ligne.DatePiece = r.DatePiece;
+                    n.Ligne.TypePiece = r.TypePiece;
                 }
             });
-            const double qte = q->Champ(QStringLiteral("QTE")).Double(), qte1 = q->Champ(QStringLiteral("QTE1")).Double();
-            const double nb = q->Champ(QStringLiteral("NB")).Double(), nb1 = q->Champ(QStringLiteral("NB1")).Double();
-            const double ca = q->Champ(QStringLiteral("CA")).Double(), cout = q->Champ(QStringLiteral("COUT")).Double();
-            const double ca1 = q->Champ(QStringLiteral("CA1")).Double();
-            x.Ligne.Quantite += qte;
-            x.Ligne.QuantiteP1 += qte1;
-            x.Ligne.Pieces += nb;
-            x.Ligne.PiecesP1 += nb1;
-            x.Ca += ca;
-            x.Cout += cout;
-            x.CaP1 += ca1;
+            x.Ligne.Quantite += r.Qte;
+            x.Ligne.QuantiteP1 += r.Qte1;
+            x.Ligne.Pieces += r.Nb;
+            x.Ligne.PiecesP1 += r.Nb1;
+            x.Ca += r.Ca;
+            x.Cout += r.Cout;
+            x.CaP1 += r.Ca1;
             if (parMois) {
-                const QString mois = Rogner(q->Champ(QStringLiteral("MOIS")).Texte());
-                TxSommeStat& m = parMois->Groupe(mois, [&](TxSommeStat& n) { n.Ligne.Code = mois; });
-                m.Ligne.Quantite += qte + qte1;
-                m.Cout += cout + q->Champ(QStringLiteral("COUT1")).Double();
+                TxSommeStat& m = parMois->Groupe(r.Mois, [&](TxSommeStat& n) { n.Ligne.Code = r.Mois; });
+                m.Ligne.Quantite += r.Qte + r.Qte1;
+                m.Cout += r.Cout + r.Cout1;
                 if (!quantitesSeules) {
-                    m.Ligne.Pieces += nb + nb1;
-                    m.Ca += ca + ca1;
+                    m.Ligne.Pieces += r.Nb + r.Nb1;
+                    m.Ca += r.Ca + r.Ca1;
                 }
             }
         }
@@ -637,6 +772,40 @@ private:
     QHash<QString, int> FIndex;
 };
 
+// The parts read side by side: the slices of years, or a short period's
+// months (P-1 included) in runs of whole months, PartsPeriodeCourte at most.
+constexpr int PartsPeriodeCourte = 4;
+
+QVector<std::pair<DateHeure, DateHeure>> Parties(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au, int fils)
+{
+    const QVector<std::pair<DateHeure, DateHeure>> tranches = TxStatistiques::Tranches(periode, p1Du, p1Au);
+    if (tranches.size() > 1 || fils <= 1)
+        return tranches;
+    QDate debut = periode.Du.VersDate();
+    QDate fin = periode.Au.VersDate();
+    if (!p1Du.EstVide() && !p1Au.EstVide()) {
+        debut = std::min(debut, p1Du.VersDate());
+        fin = std::max(fin, p1Au.VersDate());
+    }
+    if (!debut.isValid() || !fin.isValid())
+        return tranches;
+    const int mois = (fin.year() * 12 + fin.month()) - (debut.year() * 12 + debut.month()) + 1;
+    const int parts = std::min({PartsPeriodeCourte, fils, mois});
+    if (parts <= 1)
+        return tranches;
+    QVector<std::pair<DateHeure, DateHeure>> r;
+    const QDate premier(debut.year(), debut.month(), 1);
+    for (int i = 0; i < parts; ++i) {
+        const QDate du = premier.addMonths(mois * i / parts);
+        const QDate au = premier.addMonths(mois * (i + 1) / parts).addDays(-1);
+        r.push_back({DateHeure::Depuis(std::max(debut, du)), DateHeure::Depuis(std::min(fin, au))});
+    }
+    return r;
+}
+
+// The threads a calculation reads its parts on.
+int FilsStatistiques() { return std::clamp(QThread::idealThreadCount(), 1, PartsPeriodeCourte); }
+
 } // namespace
 
 TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
@@ -657,29 +826,57 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
         PeriodeP1(d.Periode, r.P1Du, r.P1Au);
     const bool colonnesP1 = d.ComparerP1 && d.Axe != asMois && d.Axe != asPiece;
 
-    // Runs of years read one after another: each slice's sums add to the
-    // others', and the task shows how far it is.
-    TxSommes sommesMois, sommesAxe;
-    const QVector<std::pair<DateHeure, DateHeure>> tranches = Tranches(d.Periode, r.P1Du, r.P1Au);
+    // The parts of the dates read side by side, each on its own
+    // attachment: each part's rows add to the others' in the parts' order,
+    // the sums those of one read after another; the task shows how far it
+    // is as parts end.
+    const int fils = FilsStatistiques();
+    const QVector<std::pair<DateHeure, DateHeure>> parties = Parties(d.Periode, r.P1Du, r.P1Au, fils);
     // An axis summed by document as the months are: one read gives both.
     // An axis summed by line: the months' counts and amounts from their
     // documents alone, their quantities and costs from the same read of the
     // lines as the axis's.
     const bool ensemble = MoisAvecAxe(d), parDocuments = MoisParDocuments(d);
-    for (int i = 0; i < tranches.size(); ++i) {
-        const auto& [du, au] = tranches[i];
+    struct TxPartie {
+        TxRangsStat Mois, Axe;
+    };
+    QVector<TxPartie> lues(parties.size());
+    std::mutex verrou;
+    int finies = 0;
+    const auto lire = [&](int i) {
+        const auto& [du, au] = parties[i];
+        TxPartie& p = lues[i];
         if (ensemble) {
-            sommesAxe.Lire(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, &sommesMois, false);
+            p.Axe = LireRangs(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, true);
         } else if (parDocuments) {
-            sommesMois.Lire(SqlMoisDocuments(d, r.P1Du, r.P1Au, du, au), asMois);
-            sommesAxe.Lire(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, &sommesMois, true);
+            p.Mois = LireRangs(SqlMoisDocuments(d, r.P1Du, r.P1Au, du, au), asMois, false);
+            p.Axe = LireRangs(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, true);
         } else {
-            sommesMois.Lire(Sql(d, asMois, r.P1Du, r.P1Au, false, composes, du, au), asMois);
+            p.Mois = LireRangs(Sql(d, asMois, r.P1Du, r.P1Au, false, composes, du, au), asMois, false);
             if (d.Axe != asMois)
-                sommesAxe.Lire(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe);
+                p.Axe = LireRangs(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, false);
         }
-        if (tranches.size() > 1)
-            TxTacheFond::Etape(i + 1, int(tranches.size()), QString());
+        if (parties.size() > 1) {
+            // Said in order, each end once, whichever thread ends it.
+            std::lock_guard<std::mutex> v(verrou);
+            TxTacheFond::Etape(++finies, int(parties.size()), QString());
+        }
+    };
+    if (parties.size() > 1)
+        TxTacheFond::EnParallele(int(parties.size()), fils, lire);
+    else
+        lire(0);
+    TxSommes sommesMois, sommesAxe;
+    for (const TxPartie& p : std::as_const(lues)) {
+        if (ensemble) {
+            sommesAxe.Ajouter(p.Axe, d.Axe, &sommesMois, false);
+        } else if (parDocuments) {
+            sommesMois.Ajouter(p.Mois, asMois);
+            sommesAxe.Ajouter(p.Axe, d.Axe, &sommesMois, true);
+        } else {
+            sommesMois.Ajouter(p.Mois, asMois);
+            sommesAxe.Ajouter(p.Axe, d.Axe);
+        }
     }
 
     const QVector<TxLigneStat> mois = sommesMois.Lignes();

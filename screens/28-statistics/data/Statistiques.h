@@ -131,11 +131,6 @@ public:
     // (empty bounds) up to two years from the first day read to the last,
     // runs of calendar years beyond, MaxTranchesStat at most.
     static QVector<std::pair<DateHeure, DateHeure>> Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au);
-
-private:
-    static QString SqlAxe(const TxDemandeStat& demande, TxAxeStat axe, DateHeure p1Du, DateHeure p1Au, bool colonnesP1,
-                          const QString& composes, DateHeure trancheDu, DateHeure trancheAu, bool parMois,
-                          bool documentsSeuls = false);
 };
 
 } // namespace zov

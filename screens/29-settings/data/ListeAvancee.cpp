@@ -19,18 +19,7 @@ bool EcritureCachee(const QString& texte)
     QStringList jetons;
     bool plusieurs = false, nonFerme = false;
     report::DecouperInstruction(texte, jetons, plusieurs, nonFerme);
-    QStringList mots;
-    mots.reserve(jetons.size());
-    for (const QString& j : jetons)
-        mots << report::NomNormalise(j);
-    for (qsizetype i = 0; i < mots.size(); ++i) {
-        const QString& m = mots[i];
-        if (m == u"RDB$SET_CONTEXT" || m == u"GEN_ID")
-            return true;
-        if (m == u"NEXT" && mots.value(i + 1) == u"VALUE" && mots.value(i + 2) == u"FOR")
-            return true;
-    }
-    return false;
+    return !report::AppelQuiEcrit(jetons).isEmpty();
 }
 
 } // namespace

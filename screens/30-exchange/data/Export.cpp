@@ -115,7 +115,7 @@ QVector<TxJeuExport> JeuxExport()
                 + periode + QStringLiteral(" ORDER BY P.DATE_PIECE, P.ID_PIECE"),
             true, "pieces-vente", "PIECE_VENTE"),
         Jeu("PIECES_VENTE_LIGNES", "Lignes des documents de vente de la période",
-            QStringLiteral("SELECT L.* FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE = L.ID_PIECE "
+            QStringLiteral("SELECT L.* FROM PIECES_VENTE_LIGNES L JOIN PIECES_VENTE P ON P.ID_PIECE + 0 = L.ID_PIECE "
                            "WHERE P.DATE_PIECE ")
                 + periode + QStringLiteral(" ORDER BY L.ID_PIECE, L.ORDRE"),
             true, "pieces-vente-lignes", "PIECE_VENTE_LIGNE"),
@@ -124,7 +124,7 @@ QVector<TxJeuExport> JeuxExport()
                 + QStringLiteral(" ORDER BY DATE_PIECE, ID_PIECE"),
             true, "pieces-achat", "PIECE_ACHAT"),
         Jeu("PIECES_ACHAT_LIGNES", "Lignes des documents d'achat de la période",
-            QStringLiteral("SELECT L.* FROM PIECES_ACHAT_LIGNES L JOIN PIECES_ACHAT P ON P.ID_PIECE = L.ID_PIECE "
+            QStringLiteral("SELECT L.* FROM PIECES_ACHAT_LIGNES L JOIN PIECES_ACHAT P ON P.ID_PIECE + 0 = L.ID_PIECE "
                            "WHERE P.DATE_PIECE ")
                 + periode + QStringLiteral(" ORDER BY L.ID_PIECE, L.ORDRE"),
             true, "pieces-achat-lignes", "PIECE_ACHAT_LIGNE"),

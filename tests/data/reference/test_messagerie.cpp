@@ -4,6 +4,8 @@
 #include "core/Connexion.h"
 #include "data/reference/Messagerie.h"
 #include "tests/core/ConfigDeTest.h"
+#include "tests/core/SecretsAnciens.h"
+#include "core/Chiffrement.h"
 #include "tests/platform/net/PairSmtp.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
@@ -59,6 +61,42 @@ TEST_F(Messagerie, SansLigneLeDossierALesValeursParDefautEtLeCompteSonAdresse)
     EXPECT_TRUE(TxMessagerie::LireUtilisateur(id).Vides());
 }
 
+// A password of an earlier version (under the program's old phrase) reads
+// the same and is written again under the site key at its first read, the
+// row's journal kept to that one change; read inside a save, it waits.
+TEST_F(Messagerie, UnMotDePasseAncienSeRechiffreALaPremiereLecture)
+{
+    const int32_t id = Compte(QStringLiteral("PAUL"), QVariant(), QVariant());
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO MESSAGERIE (ID_MESSAGERIE, SERVEUR, MDP_CHIFFRE) "
+                                            "VALUES (1, 'smtp.garage.fr', ?) MATCHING (ID_MESSAGERIE)"),
+                             {ValeurAncienne});
+        Connexion().Executer(QStringLiteral("INSERT INTO MESSAGERIE_UTILISATEURS (ID_UTILISATEUR, SERVEUR, MDP_CHIFFRE) "
+                                            "VALUES (?, 'smtp.perso.fr', ?)"),
+                             {id, ValeurAncienne});
+    });
+    const QString dossier = QStringLiteral("SELECT MDP_CHIFFRE FROM MESSAGERIE WHERE ID_MESSAGERIE = 1");
+    const QString compte = QStringLiteral("SELECT MDP_CHIFFRE FROM MESSAGERIE_UTILISATEURS WHERE ID_UTILISATEUR = ?");
+    Connexion().DansTransaction([] { EXPECT_EQ(TxMessagerie::LireDossier().MotDePasse, TexteAncien); });
+    EXPECT_EQ(Colonne(dossier), ValeurAncienne);
+
+    EXPECT_EQ(TxMessagerie::LireDossier().MotDePasse, TexteAncien);
+    const QString neuf = Colonne(dossier);
+    EXPECT_TRUE(neuf.startsWith(QLatin1String("AES2:"))) << neuf.toStdString();
+    EXPECT_EQ(TxMessagerie::LireDossier().MotDePasse, TexteAncien);
+    EXPECT_EQ(Colonne(dossier), neuf);
+
+    EXPECT_EQ(TxMessagerie::LireUtilisateur(id).MotDePasse, TexteAncien);
+    const QString neufCompte = Colonne(compte, {id});
+    EXPECT_TRUE(neufCompte.startsWith(QLatin1String("AES2:")));
+    // Each under its own place: the account's value is not the dossier's.
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE MESSAGERIE_UTILISATEURS SET MDP_CHIFFRE = ? WHERE ID_UTILISATEUR = ?"),
+                             {neuf, id});
+    });
+    EXPECT_THROW(TxMessagerie::LireUtilisateur(id), EChiffrement);
+}
+
 TEST_F(Messagerie, CeQuiSEnregistre)
 {
     const int32_t id = Compte(QStringLiteral("ERIC"), QVariant(), QVariant());
@@ -84,7 +122,7 @@ TEST_F(Messagerie, CeQuiSEnregistre)
     u.MotDePasse = QStringLiteral(" secret é ");
     TxMessagerie::EnregistrerUtilisateur(id, u);
     const QString stocke = Colonne(QStringLiteral("SELECT MDP_CHIFFRE FROM MESSAGERIE_UTILISATEURS WHERE ID_UTILISATEUR = ?"), {id});
-    EXPECT_TRUE(stocke.startsWith(QLatin1String("AES1:"))) << stocke.toStdString();
+    EXPECT_TRUE(stocke.startsWith(QLatin1String("AES2:"))) << stocke.toStdString();
     EXPECT_FALSE(stocke.contains(QLatin1String("secret")));
     EXPECT_EQ(Colonne(QStringLiteral("SELECT COALESCE(CAST(PORT AS VARCHAR(11)), 'NULL') || SERVEUR FROM MESSAGERIE_UTILISATEURS")),
               QStringLiteral("NULLsmtp.perso.fr"));

@@ -2,11 +2,16 @@
 // The settings, common folder and program folder of a print test, all in a
 // temporary folder, and a templates folder set by "[Editions] Modeles".
 #include "core/Connexion.h"
+#include "report/language/Fonctions.h"
 #include "report/preview/Editions.h"
+#include "report/templates/Catalogue.h"
+#include "tests/support/JeuEditions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -50,17 +55,40 @@ public:
         TxConnexion::EcrireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles"), d);
         return d;
     }
-    // A file of the templates folder, copied from a fixture.
+    // A file of the templates folder, copied from a fixture as the program
+    // writes one: the dossier open, its fingerprint is recorded.
     static void Copier(const QString& source, const QString& cible)
     {
         QDir().mkpath(QFileInfo(cible).path());
-        QFile::remove(cible);
-        ASSERT_TRUE(QFile::copy(source, cible)) << cible.toStdString();
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << source.toStdString();
+        report::RemplacerOctets(cible, f.readAll());
     }
 
 private:
     QTemporaryDir FTemp;
     QByteArray FAnciens[2];
+};
+
+// A print test on the dossier of the editions' data: the clock of the run,
+// its own settings and templates folder (D).
+class EditionsReglees : public JeuEditions {
+protected:
+    void SetUp() override
+    {
+        JeuEditions::SetUp();
+        report::DefinirHorloge([] { return Maintenant(); });
+        FReglages = std::make_unique<TxReglagesEssai>();
+        D = FReglages->Modeles();
+    }
+    void TearDown() override
+    {
+        FReglages.reset();
+        report::DefinirHorloge(nullptr);
+        JeuEditions::TearDown();
+    }
+    std::unique_ptr<TxReglagesEssai> FReglages;
+    QString D;
 };
 
 } // namespace zov::test

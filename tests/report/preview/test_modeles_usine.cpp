@@ -205,14 +205,11 @@ TEST(ModelesLivres, LeGenerateurEstAJour)
 
 namespace {
 
-class ModelesUsineRendus : public test::JeuEditions {
+class ModelesUsineRendus : public test::EditionsReglees {
 protected:
     void SetUp() override
     {
-        test::JeuEditions::SetUp();
-        DefinirHorloge([] { return Maintenant(); });
-        FReglages = std::make_unique<test::TxReglagesEssai>();
-        D = FReglages->Modeles();
+        test::EditionsReglees::SetUp();
         QDir().mkpath(FReglages->Chemin("programme"));
         // The shipped folder stands beside the program, as once installed.
         const QString usine = FReglages->Chemin("programme") + U("/editions");
@@ -223,9 +220,7 @@ protected:
     {
         DefinirAssembleurFacturX(nullptr);
         QFile::remove(Logo());
-        FReglages.reset();
-        DefinirHorloge(nullptr);
-        test::JeuEditions::TearDown();
+        test::EditionsReglees::TearDown();
     }
 
     QString Racine(const QString& type, qint64 id, const char* champ)
@@ -317,9 +312,6 @@ protected:
         if (f.open(QIODevice::WriteOnly))
             f.write(pdf);
     }
-
-    std::unique_ptr<test::TxReglagesEssai> FReglages;
-    QString D;
 };
 
 struct TxCasDocument {

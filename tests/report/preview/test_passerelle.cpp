@@ -27,21 +27,12 @@ QString Refus(const std::function<void()>& f)
     return U("(pas de refus)");
 }
 
-class Passerelle : public test::JeuEditions {
+class Passerelle : public test::EditionsReglees {
 protected:
-    void SetUp() override
-    {
-        test::JeuEditions::SetUp();
-        DefinirHorloge([] { return Maintenant(); });
-        FReglages = std::make_unique<test::TxReglagesEssai>();
-        D = FReglages->Modeles();
-    }
     void TearDown() override
     {
         DefinirAssembleurFacturX(nullptr);
-        FReglages.reset();
-        DefinirHorloge(nullptr);
-        test::JeuEditions::TearDown();
+        test::EditionsReglees::TearDown();
     }
     void PoserFacture()
     {
@@ -55,9 +46,6 @@ protected:
         return source->Racine(U("Facture"))->Valeur(U(champ)).EnTexte();
     }
     qint64 Facture() const { return FPieces.value(U("FACCLI")); }
-
-    std::unique_ptr<test::TxReglagesEssai> FReglages;
-    QString D;
 };
 
 TEST_F(Passerelle, PdfDocumentDeLaFacture)

@@ -17,60 +17,60 @@ TEST(ControleExecute, Instructions)
 {
     const struct {
         const char* Sql;
-        bool Droit;
         const char* Verbe;
         const char* Cible;
         const char* Refus;
     } cas[] = {
-        {"UPDATE X_T SET A = 1; -- fin", false, "UPDATE", "X_T", ""},
-        {"UPDATE X_T SET A = 1; DELETE FROM X_T", false, "UPDATE", "X_T",
+        {"UPDATE X_T SET A = 1; -- fin", "UPDATE", "X_T", ""},
+        {"UPDATE X_T SET A = 1; DELETE FROM X_T", "UPDATE", "X_T",
          "Execute refusé : une seule instruction par Execute (un « ; » est suivi d'autre chose)"},
-        {"update tva set TAUX = 0", true, "UPDATE", "TVA", "Execute refusé : la table TVA est protégée (décision 207)"},
-        {"UPDATE SOCIETES SET A = 1", true, "UPDATE", "SOCIETES",
-         "Execute refusé : la table SOCIETES est protégée (décision 207)"},
-        {"INSERT INTO RDB$RELATIONS VALUES (1)", true, "INSERT INTO", "RDB$RELATIONS",
-         "Execute refusé : RDB$RELATIONS est une table système"},
-        {"DELETE FROM TIERS", false, "DELETE FROM", "TIERS",
-         "Execute refusé : DELETE FROM TIERS : une édition n'écrit que dans ses tables de travail X_ (écrire dans "
-         "TIERS demande le droit de modifier les paramétrages d'édition)"},
-        {"DELETE FROM TIERS", true, "DELETE FROM", "TIERS", ""},
-        {"update clients set A = 1", true, "UPDATE", "CLIENTS", ""},
-        {"UPDATE OR INSERT INTO X_T (A) VALUES (1)", false, "UPDATE OR INSERT INTO", "X_T", ""},
-        {"MERGE INTO X_T USING Y ON 1 = 1", false, "MERGE INTO", "X_T", ""},
-        {"INSERT INTO \"x_essai\" (A) VALUES ('a;--b')", false, "INSERT INTO", "X_ESSAI", ""},
-        {"CREATE UNIQUE DESC INDEX X_I ON X_T (A)", false, "CREATE INDEX", "X_I", ""},
-        {"CREATE INDEX X_I ON TIERS (A)", false, "CREATE INDEX", "X_I",
+        // Whatever the right of the person printing: only the work tables.
+        {"update tva set TAUX = 0", "UPDATE", "TVA",
+         "Execute refusé : UPDATE TVA : une édition n'écrit que dans ses tables de travail X_"},
+        {"UPDATE BANQUES SET IBAN = 'FR7610107001011234567890129'", "UPDATE", "BANQUES",
+         "Execute refusé : UPDATE BANQUES : une édition n'écrit que dans ses tables de travail X_"},
+        {"INSERT INTO RDB$RELATIONS VALUES (1)", "INSERT INTO", "RDB$RELATIONS",
+         "Execute refusé : INSERT INTO RDB$RELATIONS : une édition n'écrit que dans ses tables de travail X_"},
+        {"DELETE FROM TIERS", "DELETE FROM", "TIERS",
+         "Execute refusé : DELETE FROM TIERS : une édition n'écrit que dans ses tables de travail X_"},
+        {"merge into \"TIERS_BANQUE\" t using x_t s on 1 = 1 when matched then update set iban = s.a", "MERGE INTO",
+         "TIERS_BANQUE", "Execute refusé : MERGE INTO TIERS_BANQUE : une édition n'écrit que dans ses tables de travail X_"},
+        {"UPDATE OR INSERT INTO X_T (A) VALUES (1)", "UPDATE OR INSERT INTO", "X_T", ""},
+        {"MERGE INTO X_T USING Y ON 1 = 1", "MERGE INTO", "X_T", ""},
+        {"INSERT INTO \"x_essai\" (A) VALUES ('a;--b')", "INSERT INTO", "X_ESSAI", ""},
+        {"CREATE UNIQUE DESC INDEX X_I ON X_T (A)", "CREATE INDEX", "X_I", ""},
+        {"CREATE INDEX X_I ON TIERS (A)", "CREATE INDEX", "X_I",
          "Execute refusé : Create Index sur TIERS : un index ne se crée que sur une table X_ (décision 207)"},
-        {"CREATE INDEX I ON X_T (A)", false, "CREATE INDEX", "I",
+        {"CREATE INDEX I ON X_T (A)", "CREATE INDEX", "I",
          "Execute refusé : CREATE INDEX I : une édition ne crée, modifie ou supprime qu'un nom qui commence par X_ "
          "(décision 207)"},
-        {"CREATE INDEX X_I", false, "CREATE INDEX", "X_I", "Execute refusé : Create Index X_I : la table (ON ...) manque"},
-        {"CREATE INDEX X_I ON", false, "CREATE INDEX", "X_I",
+        {"CREATE INDEX X_I", "CREATE INDEX", "X_I", "Execute refusé : Create Index X_I : la table (ON ...) manque"},
+        {"CREATE INDEX X_I ON", "CREATE INDEX", "X_I",
          "Execute refusé : Create Index X_I : le nom de la table manque après ON"},
-        {"CREATE TABLE X_T (A INTEGER)", false, "CREATE TABLE", "X_T", ""},
-        {"DROP TABLE TIERS", true, "DROP TABLE", "TIERS",
+        {"CREATE TABLE X_T (A INTEGER)", "CREATE TABLE", "X_T", ""},
+        {"DROP TABLE TIERS", "DROP TABLE", "TIERS",
          "Execute refusé : DROP TABLE TIERS : une édition ne crée, modifie ou supprime qu'un nom qui commence par X_ "
          "(décision 207)"},
-        {"CREATE VIEW X_V AS SELECT 1 FROM RDB$DATABASE", false, "", "",
+        {"CREATE VIEW X_V AS SELECT 1 FROM RDB$DATABASE", "", "",
          "Execute refusé : « CREATE VIEW » : une édition ne crée qu'une table ou un index (décision 207)"},
-        {"ALTER INDEX X_I ACTIVE", false, "", "",
+        {"ALTER INDEX X_I ACTIVE", "", "",
          "Execute refusé : « ALTER INDEX » : une édition ne crée, modifie ou supprime qu'une table ou un index X_ "
          "(décision 207)"},
-        {"RECREATE TABLE X_T (A INTEGER)", false, "", "",
+        {"RECREATE TABLE X_T (A INTEGER)", "", "",
          "Execute refusé : « RECREATE TABLE » : une édition ne crée, modifie ou supprime qu'une table ou un index X_ "
          "(décision 207)"},
-        {"SELECT * FROM TIERS", false, "", "",
+        {"SELECT * FROM TIERS", "", "",
          "Execute refusé : « SELECT » n'est pas une instruction acceptée dans une édition : Insert, Update, Delete, "
          "Update or Insert, Merge sur une table ; Create / Alter / Drop Table ou Index sur un nom X_ (décision 207)"},
-        {"  /* rien */ -- rien", false, "", "", "Execute refusé : l'instruction est vide"},
-        {"UPDATE X_T SET A = 'x", false, "", "",
+        {"  /* rien */ -- rien", "", "", "Execute refusé : l'instruction est vide"},
+        {"UPDATE X_T SET A = 'x", "", "",
          "Execute refusé : une chaîne ou un nom entre guillemets n'est pas fermé"},
-        {"DELETE FROM", false, "DELETE FROM", "", "Execute refusé : le nom de la table manque après DELETE FROM"},
-        {"DELETE FROM 'x'", false, "DELETE FROM", "",
+        {"DELETE FROM", "DELETE FROM", "", "Execute refusé : le nom de la table manque après DELETE FROM"},
+        {"DELETE FROM 'x'", "DELETE FROM", "",
          "Execute refusé : « ' » n'est pas un nom de table après DELETE FROM"},
     };
     for (const auto& c : cas) {
-        const TxAnalyseExecute r = AnalyserExecute(U(c.Sql), c.Droit);
+        const TxAnalyseExecute r = AnalyserExecute(U(c.Sql));
         EXPECT_EQ(r.Refus, U(c.Refus)) << c.Sql;
         EXPECT_EQ(r.Verbe, U(c.Verbe)) << c.Sql;
         EXPECT_EQ(r.Cible, U(c.Cible)) << c.Sql;
@@ -153,11 +153,11 @@ QVector<TxCasCache> CasCaches()
 TEST(ControleExecute, EcrituresCacheesRefusees)
 {
     for (const TxCasCache& c : CasCaches())
-        EXPECT_EQ(AnalyserExecute(U(c.Sql), true).Refus.toStdString(), c.Refus.toStdString()) << c.Sql;
+        EXPECT_EQ(AnalyserExecute(U(c.Sql)).Refus.toStdString(), c.Refus.toStdString()) << c.Sql;
     // A procedure without arguments is a call only the dossier's list tells.
     const QString sansArgument = U("INSERT INTO X_T (A) SELECT R_NB FROM SP_VERIFIER_CLOTURES");
-    EXPECT_EQ(AnalyserExecute(sansArgument, true).Refus, QString());
-    EXPECT_EQ(AnalyserExecute(sansArgument, true, {{U("SP_VERIFIER_CLOTURES"), u'P'}}).Refus,
+    EXPECT_EQ(AnalyserExecute(sansArgument).Refus, QString());
+    EXPECT_EQ(AnalyserExecute(sansArgument, {{U("SP_VERIFIER_CLOTURES"), u'P'}}).Refus,
               Procedure.arg(U("SP_VERIFIER_CLOTURES")));
 }
 
@@ -180,7 +180,7 @@ TEST(ControleExecute, LesFonctionsDuMoteurPassent)
              "CREATE INDEX X_I ON X_T (A, B)",
              "ALTER TABLE X_T ALTER COLUMN B TYPE VARCHAR(40)",
          })
-        EXPECT_EQ(AnalyserExecute(U(sql), true).Refus.toStdString(), "") << sql;
+        EXPECT_EQ(AnalyserExecute(U(sql)).Refus.toStdString(), "") << sql;
 }
 
 // On a real dossier: a statement passes only through the check, and none
@@ -241,7 +241,7 @@ TEST_F(ExecuteSurBase, RienNeNumeroteNiNeChangeLaSession)
     const QString avant = Etat();
     ASSERT_TRUE(avant.contains(U("FACCLI:FA:1"))) << avant.toStdString();
     for (const TxCasCache& c : CasCaches()) {
-        const TxAnalyseExecute r = AnalyserExecute(U(c.Sql), true, routines);
+        const TxAnalyseExecute r = AnalyserExecute(U(c.Sql), routines);
         EXPECT_EQ(r.Refus.toStdString(), c.Refus.toStdString()) << c.Sql;
         if (!r.Refus.isEmpty())
             continue;

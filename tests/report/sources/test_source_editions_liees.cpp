@@ -349,7 +349,7 @@ TEST_F(SourceLiee, ExecuteEcritSesTablesDeTravail)
     EXPECT_EQ(Texte("SELECT NOM FROM X_TYPES WHERE ID = 1"), U("y"));
 }
 
-TEST_F(SourceLiee, ExecuteAvecLeDroitEstJournalise)
+TEST_F(SourceLiee, MemeAvecLeDroitDesEditionsExecuteNEcritQueSesTables)
 {
     TxUtilisateur u;
     u.Id = 7;
@@ -357,10 +357,44 @@ TEST_F(SourceLiee, ExecuteAvecLeDroitEstJournalise)
     Session().Ouvrir(u);
     Session().DefinirDroits({{U("ADMIN.EDITIONS"), TxDroits{dVoir, dModifier}}});
     Connexion().DansTransaction([] { PoserContexteSession(7, U("POSTE-7")); });
-    FSource->Executer(U("DELETE FROM TIERS WHERE CODE = 'C1'"));
-    EXPECT_EQ(Texte("SELECT COUNT(*) FROM TIERS"), U("1"));
-    EXPECT_EQ(Texte("SELECT FIRST 1 ID_UTILISATEUR FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'TIERS' ORDER BY ID_JOURNAL DESC"),
-              U("7"));
+    const QString journal = Texte("SELECT COUNT(*) FROM JOURNAL_AUDIT");
+    for (const char* sql : {"DELETE FROM TIERS WHERE CODE = 'C1'", "UPDATE TIERS SET ETAT = 'Pirate'",
+                            "UPDATE SOCIETES SET IBAN = 'FR7610107001011234567890129'"})
+        EXPECT_EQ(RefusSource([&] { FSource->Executer(U(sql)); }).left(17), U("Execute refusé : ")) << sql;
+    EXPECT_EQ(Texte("SELECT COUNT(*) FROM TIERS"), U("2"));
+    EXPECT_EQ(Texte("SELECT COUNT(*) FROM TIERS WHERE ETAT = 'Pirate'"), U("0"));
+    EXPECT_EQ(Texte("SELECT COUNT(*) FROM JOURNAL_AUDIT"), journal);
+    Session().Fermer();
+}
+
+// What a template reads runs on the person's attachment: it changes neither
+// the session's context (the account later writes are journaled under) nor
+// a generator, and is a SELECT.
+TEST_F(SourceLiee, UneLectureNeChangeNiLaSessionNiUnGenerateur)
+{
+    Connexion().DansTransaction([] { PoserContexteSession(7, U("POSTE-7")); });
+    const struct {
+        const char* Sql;
+        const char* Refus;
+    } cas[] = {
+        {"SELECT RDB$SET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR', '1') AS X FROM RDB$DATABASE",
+         "Lecture refusée : la requête appelle RDB$SET_CONTEXT"},
+        {"select 1 as x from rdb$database where rdb$set_context /* c */ ('USER_SESSION', 'ZOV_POSTE', 'BUREAU') = 0",
+         "Lecture refusée : la requête appelle RDB$SET_CONTEXT"},
+        {"SELECT GEN_ID(RDB$1, 1) AS X FROM RDB$DATABASE", "Lecture refusée : la requête avance un générateur (GEN_ID)"},
+        {"SELECT NEXT VALUE FOR RDB$1 AS X FROM RDB$DATABASE",
+         "Lecture refusée : la requête avance un générateur (NEXT VALUE FOR)"},
+        {"EXECUTE BLOCK RETURNS (X INTEGER) AS BEGIN X = 1; SUSPEND; END",
+         "Lecture refusée : « EXECUTE » : une édition ne lit que par SELECT"},
+    };
+    const QString generateur = Texte("SELECT GEN_ID(RDB$1, 0) FROM RDB$DATABASE");
+    for (const auto& c : cas)
+        EXPECT_TRUE(RefusSource([&] { FSource->OuvrirRequete(U(c.Sql)); }).startsWith(U(c.Refus))) << c.Sql;
+    EXPECT_EQ(Texte("SELECT RDB$GET_CONTEXT('USER_SESSION', 'ZOV_UTILISATEUR') FROM RDB$DATABASE"), U("7"));
+    EXPECT_EQ(Texte("SELECT RDB$GET_CONTEXT('USER_SESSION', 'ZOV_POSTE') FROM RDB$DATABASE"), U("POSTE-7"));
+    EXPECT_EQ(Texte("SELECT GEN_ID(RDB$1, 0) FROM RDB$DATABASE"), generateur);
+    // The strings and names that only look like them are read.
+    EXPECT_NE(FSource->OuvrirRequete(U("SELECT 'RDB$SET_CONTEXT(1)' AS \"GEN_ID\" FROM RDB$DATABASE")), nullptr);
 }
 
 TEST_F(SourceLiee, UneTableCreeeSEcritMaisNeSOuvrePas)

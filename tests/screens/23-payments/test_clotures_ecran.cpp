@@ -1,9 +1,14 @@
 // Closures and integrity on screen: the three chains intact in three lines,
 // an archive changed in the database named with the advice and refused to
 // a file, a monthly closure without archive, a saved archive equal to the
-// stored text byte for byte, and a write that fails.
+// stored text byte for byte, and a write that fails. The check runs in a
+// background task: the window answers and says its step, « Arrêter »
+// gives it back without a verdict, on a server that hangs too.
 #include "core/Connexion.h"
+#include "core/Reconnexion.h"
 #include "core/Session.h"
+#include "core/TacheFond.h"
+#include "data/lists/LectureFond.h"
 #include "data/lists/Source.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
@@ -11,8 +16,10 @@
 #include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/Paiements.h"
 #include "tests/data/payments/ReglementsDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
+#include "tests/support/ServeurPrive.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
@@ -22,9 +29,11 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -83,6 +92,12 @@ protected:
         QCoreApplication::processEvents();
         return v;
     }
+    // « Vérifier l'intégrité » clicked, then its task's end awaited.
+    static void Verifier(TxVueClotures* v)
+    {
+        v->ClicVerifier();
+        ASSERT_TRUE(Attendre([v] { return !v->VerificationEnCours(); }, 60000));
+    }
     static void Alterer()
     {
         Ecrire(QStringLiteral("ALTER TRIGGER TR_ARCHIVES_REGLEMENTS_FIGEES INACTIVE"));
@@ -105,14 +120,14 @@ TEST_F(EcranClotures, ChainesEtGardesIntactsEnQuatreLignes)
     EXPECT_TRUE(lignes[3].startsWith(u"Gardes : ")
                 && lignes[3].endsWith(u", chacun en place, actif et tel que l'a posé son étape, aucun déclencheur étranger."))
         << lignes[3].toStdString();
-    Liste()->ClicVerifier();
+    Verifier(Liste());
     EXPECT_EQ(FBoites.last(), lignes.join(QStringLiteral("\n")));
 }
 
 TEST_F(EcranClotures, ArchiveAltereeNommeeEtRefusee)
 {
     Alterer();
-    Liste()->ClicVerifier();
+    Verifier(Liste());
     // The guard switched off to change it is named too, before the advice.
     EXPECT_TRUE(FBoites.last().contains(u"Archives : celle de 2024 ne redonne plus son empreinte.\nGardes : le garde "
                                         u"TR_ARCHIVES_REGLEMENTS_FIGEES est désactivé : la table ARCHIVES_REGLEMENTS n'est plus "
@@ -300,12 +315,183 @@ TEST_F(EcranClotures, ArchiveEnregistreeOctetPourOctet)
     EXPECT_EQ(QString::fromLatin1(sha.readAllStandardOutput()).section(u' ', 0, 0), a.Empreinte.toLower());
 }
 
+// The verdict's four checks, each told before it runs, in their order.
+TEST_F(EcranClotures, LeBilanDitChaqueEtapeAvantDeLaFaire)
+{
+    QStringList lignes;
+    QVector<int> rangs;
+    EXPECT_TRUE(TxVueClotures::Bilan(lignes, [&](int rang) { rangs << rang; }));
+    EXPECT_EQ(rangs, (QVector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(TxVueClotures::TexteEtape(1), u"Vérification en cours, étape 1 sur 5 : la chaîne des règlements…");
+    EXPECT_EQ(TxVueClotures::TexteEtape(4), u"Vérification en cours, étape 4 sur 5 : les gardes des règlements…");
+    EXPECT_EQ(TxVueClotures::TexteEtape(5), u"Vérification en cours, étape 5 sur 5 : les envois et les purges…");
+}
+
+// The check runs beside the window: the window's loop turns meanwhile, the
+// line under the head names the step with « Arrêter » beside it, and
+// « Vérifier l'intégrité » waits; at the end the line goes and the box says
+// the verdict.
+TEST_F(EcranClotures, LaVerificationTourneEnFondLaFenetreRepond)
+{
+    TxVueClotures* v = Liste();
+    TZov_Bouton* verifier = v->Bouton(QStringLiteral("VERIFIER"));
+    ASSERT_NE(verifier, nullptr);
+    const int boites = int(FBoites.size());
+    int tours = 0;
+    QTimer minuterie;
+    minuterie.setInterval(10);
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+        if (v->VerificationEnCours())
+            ++tours;
+    });
+    minuterie.start();
+    v->ClicVerifier();
+    ASSERT_TRUE(v->VerificationEnCours());
+    EXPECT_EQ(v->EtiVerification()->Texte(), TxVueClotures::TexteEtape(1));
+    EXPECT_TRUE(v->EtiVerification()->isVisible());
+    EXPECT_TRUE(v->BoutonArreter()->isVisible());
+    EXPECT_FALSE(verifier->isEnabled());
+    // The line has its room under the head: nothing over the grid.
+    EXPECT_LE(v->EtiVerification()->geometry().bottom(), v->Grille()->geometry().top());
+    EXPECT_GE(v->EtiVerification()->geometry().top(), v->EtiTete()->geometry().bottom());
+    ASSERT_TRUE(Attendre([v] { return !v->VerificationEnCours(); }, 60000));
+    EXPECT_GT(tours, 1);
+    EXPECT_FALSE(v->EtiVerification()->isVisible());
+    EXPECT_FALSE(v->BoutonArreter()->isVisible());
+    EXPECT_TRUE(verifier->isEnabled());
+    ASSERT_EQ(int(FBoites.size()), boites + 1);
+    QStringList lignes;
+    TxVueClotures::Bilan(lignes);
+    EXPECT_EQ(FBoites.last(), lignes.join(QStringLiteral("\n")));
+}
+
+// « Arrêter » gives the window back at once: no verdict comes afterwards,
+// the line says the check stopped, and the next « Vérifier » starts anew.
+TEST_F(EcranClotures, ArreterLaVerificationNeLaisseAucunVerdict)
+{
+    TxVueClotures* v = Liste();
+    const int boites = int(FBoites.size());
+    v->ClicVerifier();
+    ASSERT_TRUE(v->VerificationEnCours());
+    v->BoutonArreter()->Cliquer();
+    EXPECT_FALSE(v->VerificationEnCours());
+    EXPECT_EQ(v->EtiVerification()->Texte(), u"Vérification arrêtée avant sa fin : « Vérifier l'intégrité » la reprend du début.");
+    EXPECT_FALSE(v->BoutonArreter()->isVisible());
+    EXPECT_TRUE(v->Bouton(QStringLiteral("VERIFIER"))->isEnabled());
+    ASSERT_TRUE(Attendre([] { return TxTacheFond::EnCours() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(FBoites.size()), boites);
+    Verifier(v);
+    EXPECT_EQ(int(FBoites.size()), boites + 1);
+    EXPECT_FALSE(v->EtiVerification()->isVisible());
+}
+
+// A view closed while it checks: its task's end reaches nothing.
+TEST_F(EcranClotures, UneVueFermeePendantSaVerificationNeRecoitRien)
+{
+    const int boites = int(FBoites.size());
+    Liste()->ClicVerifier();
+    FFenetre.reset();
+    ASSERT_TRUE(Attendre([] { return TxTacheFond::EnCours() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(FBoites.size()), boites);
+}
+
 TEST_F(EcranClotures, EcritureImpossible)
 {
     QTemporaryDir dir;
     const QString chemin = dir.filePath(QStringLiteral("absent/archive.csv"));
     EXPECT_FALSE(TxVueClotures::EnregistrerArchive(FAnnee, chemin));
     EXPECT_TRUE(FBoites.last().startsWith(u"L'archive n'a pas pu être écrite : ")) << FBoites.last().toStdString();
+}
+
+// The same check on a server that stops answering (SIGSTOP): the window
+// never waits for it, « Arrêter » gives it back at once, and what the task
+// meets once the server goes on reaches no one.
+class EcranCloturesServeur : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        QString erreur;
+        ASSERT_TRUE(FServeur.Demarrer(erreur)) << erreur.toStdString();
+        FBase = std::make_unique<BaseDeTest>(ModeBase::Serveur);
+        Connexion().Ouvrir(FBase->Params());
+        TxConnexion::DefinirBorneReponse(3000);
+        TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
+        // As the program starts: lists read in the background.
+        LectureFondActive = true;
+        TxUtilisateur u;
+        u.Id = 1;
+        u.Code = QStringLiteral("ADMIN");
+        u.EstAdmin = true;
+        Session().Ouvrir(u);
+        SurMontrerModal = [this](QDialog*) {
+            ++FBoites;
+            return int(mrCancel);
+        };
+        TxReglementEcrit r;
+        r.IdTiers = Tiers(QStringLiteral("CCL"));
+        r.Date = J(2024, 5, 5);
+        r.Geste = QStringLiteral("SAISIE");
+        ReglementEcrit(r);
+        TxClotures::Rattraper(J(2025, 1, 10));
+    }
+    void TearDown() override
+    {
+        QString erreur;
+        FServeur.Reprendre(erreur);
+        FFenetre.reset();
+        Attendre([] { return TxTacheFond::EnCours() == 0 && NbLecturesFond.load() == 0; }, 60000);
+        LectureFondActive = false;
+        SurMontrerModal = nullptr;
+        Session().Fermer();
+        TxConnexion::DefinirDossierProgramme(QString());
+        TxConnexion::DefinirBorneReponse(0);
+        TxReconnexion::DefinirDureeSurveillance(0);
+        Connexion().Fermer();
+        FBase.reset();
+        FServeur.Arreter();
+    }
+    ServeurPrive FServeur;
+    std::unique_ptr<BaseDeTest> FBase;
+    std::unique_ptr<TxFenetreEssai> FFenetre;
+    int FBoites = 0;
+};
+
+TEST_F(EcranCloturesServeur, UnServeurFigeNeFigePasLaFenetreEtArreterLaRend)
+{
+    FFenetre = std::make_unique<TxFenetreEssai>(1200, 500);
+    auto* v = new TxVueClotures;
+    v->SetCle(QStringLiteral("ADMIN.CLOTURES"));
+    FFenetre->Montrer(v);
+    v->Activer();
+    ASSERT_TRUE(Attendre([v] { return !v->Source()->LectureEnCours(); }, 30000));
+    QString erreur;
+    ASSERT_TRUE(FServeur.Suspendre(erreur)) << erreur.toStdString();
+    int tours = 0;
+    QTimer minuterie;
+    minuterie.setInterval(10);
+    QObject::connect(&minuterie, &QTimer::timeout, [&] { ++tours; });
+    minuterie.start();
+    v->ClicVerifier();
+    ASSERT_TRUE(v->VerificationEnCours());
+    // Half a second of the hang: the loop turns all along.
+    QElapsedTimer montre;
+    montre.start();
+    Attendre([&] { return montre.elapsed() >= 500; }, 5000);
+    EXPECT_GT(tours, 1);
+    EXPECT_TRUE(v->VerificationEnCours());
+    montre.restart();
+    v->BoutonArreter()->Cliquer();
+    EXPECT_LT(montre.elapsed(), 1000);
+    EXPECT_FALSE(v->VerificationEnCours());
+    EXPECT_TRUE(v->Bouton(QStringLiteral("VERIFIER"))->isEnabled());
+    ASSERT_TRUE(FServeur.Reprendre(erreur)) << erreur.toStdString();
+    ASSERT_TRUE(Attendre([] { return TxTacheFond::EnCours() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FBoites, 0);
 }
 
 TEST_F(EcranClotures, Inscrite)

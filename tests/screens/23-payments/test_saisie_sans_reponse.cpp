@@ -8,8 +8,10 @@
 #include "core/Reconnexion.h"
 #include "data/payments/Financier.h"
 #include "data/payments/Reglements.h"
+#include "data/reference/FormatMonnaie.h"
 #include "screens/23-payments/Paiements.h"
 #include "tests/support/Attente.h"
+#include "tests/support/Outils.h"
 #include "tests/support/ReponsePerdue.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/forms/Tableau.h"
@@ -77,7 +79,10 @@ TEST_F(SaisieSansReponseServeur, ReglementDitEnregistreUneSeuleFois)
     EXPECT_TRUE(fige);
     ASSERT_EQ(FMessages.size(), 2) << FMessages.join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(FMessages[0], TexteValidationIncertaine(true));
-    EXPECT_EQ(FMessages[1], QStringLiteral("Connexion rétablie : l'enregistrement a abouti, le règlement RC-000001."));
+    // Named by its number, whom it came from and how much.
+    EXPECT_EQ(FMessages[1], QStringLiteral("Connexion rétablie : le règlement RC-000001 (LENOIR, %1) a été enregistré avant la "
+                                           "coupure du serveur.")
+                                .arg(FormaterMontantSymbole(M("120"))));
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS"), {}, -1), 1);
     EXPECT_TRUE(TxEcheancier::ResteDuDocument(facture).EstNul());
 }

@@ -116,7 +116,8 @@ TEST_P(TransfertSansReponse, DitFaitEtNeRepartPas)
     ASSERT_TRUE(Attendre(
         [&] {
             return FBoites.join(u'/').contains(
-                QStringLiteral("Connexion rétablie : l'enregistrement a abouti, le transfert comptable du 01/01/2025 au 31/01/2025."));
+                QStringLiteral("Connexion rétablie : le transfert comptable du 01/01/2025 au 31/01/2025 a été enregistré avant la "
+                               "coupure du serveur."));
         },
         30000, 20))
         << FBoites.join(u'/').toStdString();

@@ -3,6 +3,7 @@
 // peer, stops and late answers, the panel's looks, keys, layout, links,
 // export and API key, and the home's compact panel.
 #include "assistant/JournalAssistant.h"
+#include "core/Protection.h"
 #include "screens/27-assistant/Discussion.h"
 #include "screens/27-assistant/Panneau.h"
 #include "tests/screens/27-assistant/DossierEcranAssistant.h"
@@ -457,6 +458,32 @@ TEST_F(Panneau, CleDeLAPI)
     boites.Cliquer(QStringLiteral("Oui"));
     P->ReglerCle();
     EXPECT_EQ(boites.Vues.back().Texte, u"La clé de ce poste est effacée.");
+    EXPECT_TRUE(TxConfigAssistant::Lire().Cle.isEmpty());
+    EXPECT_EQ(P->LienCle()->Texte(), u"Clé de l'API…");
+}
+
+TEST_F(Panneau, UneCleQuiNePeutEtreGardeeSeDit)
+{
+    TxBoites boites;
+    Admin();
+    boites.Cliquer(QStringLiteral("Oui"));
+    P->ReglerCle();
+    ASSERT_TRUE(TxConfigAssistant::Lire().Cle.isEmpty());
+    // A machine key others may read: the typed key cannot be kept protected.
+    const QString cleMachine = CheminCleMachine();
+    QFile::setPermissions(cleMachine, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    boites.Cliquer(QStringLiteral("Valider"), [&](QDialog* d) {
+        auto* c = d->findChild<TZov_Champ*>();
+        ASSERT_TRUE(c);
+        c->SetTexte(QStringLiteral("sk-ant-perdue"));
+    });
+    P->ReglerCle();
+    QFile::setPermissions(cleMachine, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(boites.Vues.back().Texte,
+              QStringLiteral("La clé n'est pas enregistrée : la configuration %1 ne peut pas être réécrite par ce compte. Un "
+                             "administrateur du poste l'y pose, ou chacun la donne par la variable d'environnement "
+                             "ANTHROPIC_API_KEY.")
+                  .arg(TxConnexion::CheminConfig()));
     EXPECT_TRUE(TxConfigAssistant::Lire().Cle.isEmpty());
     EXPECT_EQ(P->LienCle()->Texte(), u"Clé de l'API…");
 }

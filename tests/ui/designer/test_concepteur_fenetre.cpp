@@ -9,6 +9,7 @@
 #include "report/preview/Passerelle.h"
 #include "report/sources/SourceEditions.h"
 #include "report/designer/ReglagesConcepteur.h"
+#include "report/templates/EmpreintesModeles.h"
 #include "report/templates/Modele.h"
 #include "report/templates/Versions.h"
 #include "tests/report/preview/ReglagesEssai.h"
@@ -50,6 +51,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QWheelEvent>
@@ -97,13 +99,12 @@ protected:
         test::TxReglagesEssai::Copier(Racine() + U("/editions/") + U(relatif), cible);
         return cible;
     }
+    // A template as the program writes one: the dossier takes it.
     QString Ecrire(const char* relatif, const char* texte)
     {
         const QString f = D + u'/' + U(relatif);
         QDir().mkpath(QFileInfo(f).path());
-        QFile fichier(f);
-        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.write(texte);
+        RemplacerOctets(f, QByteArray(texte));
         return f;
     }
     TxContexteEdition Contexte(const QString& dossier) const
@@ -1130,6 +1131,50 @@ TEST_F(ConcepteurEssai, ChampDeposeDepuisLaPalette)
     FReponses.clear();
 }
 
+// A template changed outside the program: the designer says it, in red,
+// offers Accepter le fichier, and once accepted (after its question) it
+// prints again; the journal keeps who accepted it.
+TEST_F(ConcepteurEssai, UnFichierChangeHorsDuProgrammeSAccepte)
+{
+    const QString f1 = Ecrire("FACTURE/2 Retouche.modele",
+                              "modele\n  type FACTURE\n  numero 2\n  libelle \"Retouche\"\nfin\n"
+                              "bloc Entete\n  hauteur 10\nfin\n");
+    {
+        QFile f(f1);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("; retouché avec un éditeur\n");
+    }
+    ASSERT_FALSE(EmpreinteModele(f1).Utilisable());
+    Session().DefinirDroits({{U("ADMIN.EDITIONS"), TxDroits{dVoir, dModifier}}});
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        EXPECT_TRUE(f->MessageVisible());
+        EXPECT_TRUE(f->MessageErreur());
+        EXPECT_TRUE(f->TexteMessage().startsWith(U("Le paramétrage « Retouche » (FACTURE/2 Retouche.modele) a été changé hors "
+                                                   "du programme")))
+            << f->TexteMessage().toStdString();
+        EXPECT_TRUE(f->TexteMessage().endsWith(U("Paramétrage ▸ Accepter le fichier le reprend tel qu'il est ; l'enregistrer "
+                                                 "le reprend tel que le concepteur le montre.")));
+        QAction* accepter = f->Action(U("mniAccepter"));
+        ASSERT_TRUE(accepter);
+        EXPECT_TRUE(accepter->isEnabled());
+        // Said no: nothing changes.
+        FReponses = {mrNo};
+        accepter->trigger();
+        EXPECT_FALSE(EmpreinteModele(f1).Utilisable());
+        FReponses = {mrYes};
+        accepter->trigger();
+        EXPECT_TRUE(EmpreinteModele(f1).Utilisable());
+        EXPECT_FALSE(f->MessageErreur());
+        EXPECT_EQ(f->TexteMessage(), U("Fichier accepté : %1 s'imprime de nouveau.").arg(f1));
+        EXPECT_FALSE(accepter->isEnabled());
+        f->close();
+    });
+    FReponses.clear();
+    EXPECT_EQ(Connexion().ScalaireChaine(U("SELECT NATURE FROM EDITIONS_EMPREINTES WHERE CHEMIN = 'FACTURE/2 Retouche.modele'"),
+                                         {}, {}),
+              U("ACCEPTE"));
+}
+
 TEST_F(ConcepteurEssai, ZonesHorsDeLeurBloc)
 {
     const QString f1 = Ecrire("FACTURE/2 Hors.modele",
@@ -1820,6 +1865,40 @@ TEST_F(ConcepteurEssai, LaListeDitLesModelesLivresChanges)
         EXPECT_TRUE(bulleFacture.contains(changements[k].Quoi)) << bulleFacture.toStdString();
     // The shipped list did not change since it was installed.
     EXPECT_EQ(texteClients, U("Liste des clients"));
+}
+
+// The list says, on its line, a parametrage or a factory copy changed
+// outside the program, before any other mark, and why in its tooltip.
+TEST_F(ConcepteurEssai, LaListeDitCeQuiAEteChangeHorsDuProgramme)
+{
+    const QString facture = Copier("FACTURE/1 Facture.modele");
+    const QString clients = Copier("CLIENTS/1 Liste des clients.modele");
+    test::TxReglagesEssai::Copier(facture, D + U("/Origine/FACTURE/1 Facture.modele"));
+    test::TxReglagesEssai::Copier(clients, D + U("/Origine/CLIENTS/1 Liste des clients.modele"));
+    for (const QString& f : {facture, D + U("/Origine/CLIENTS/1 Liste des clients.modele")}) {
+        QFile fichier(f);
+        ASSERT_TRUE(fichier.open(QIODevice::Append));
+        fichier.write("; retouché\n");
+    }
+    QHash<QString, std::pair<QString, QString>> lignes;
+    FListe = [&](TFParametrages* l) {
+        QTreeWidget* a = l->Arbre();
+        a->expandAll();
+        for (QTreeWidgetItemIterator it(a); *it; ++it)
+            lignes.insert((*it)->text(0).section(U("  ·  "), 0, 0), {(*it)->text(0), (*it)->toolTip(0)});
+        l->reject();
+    };
+    TFParametrages::Gerer(Contexte(D));
+    FListe = nullptr;
+    EXPECT_EQ(lignes.value(U("Facture")).first, U("Facture  ·  changé hors du programme"));
+    EXPECT_TRUE(lignes.value(U("Facture")).second.startsWith(U("Le paramétrage « Facture » (FACTURE/1 Facture.modele) a été "
+                                                               "changé hors du programme")))
+        << lignes.value(U("Facture")).second.toStdString();
+    EXPECT_EQ(lignes.value(U("Liste des clients")).first, U("Liste des clients  ·  copie d'usine changée hors du programme"));
+    EXPECT_TRUE(lignes.value(U("Liste des clients"))
+                    .second.startsWith(U("La copie d'usine « Liste des clients » (Origine/CLIENTS/1 Liste des clients.modele) "
+                                         "a été changée hors du programme")))
+        << lignes.value(U("Liste des clients")).second.toStdString();
 }
 
 TEST_F(ConcepteurEssai, RechercheDansLaListe)

@@ -138,7 +138,7 @@ TEST_F(AttenteVisibleServeur, LaFicheDitSonAttenteDansLaSeconde)
     QString erreur;
     ASSERT_TRUE(FServeur.Reprendre(erreur)) << erreur.toStdString();
     ASSERT_TRUE(Attendre([f] { return !f->EnregistrementEnAttente(); }, 60000, 20)) << FMessages.join(u'/').toStdString();
-    EXPECT_TRUE(Bandeau(f).startsWith(QStringLiteral("Connexion rétablie : l'enregistrement ")))
+    EXPECT_TRUE(Bandeau(f).startsWith(QStringLiteral("Connexion rétablie : l'entrée en stock ES-000001 a été enregistrée avant la coupure du serveur")))
         << Bandeau(f).toStdString();
     EXPECT_TRUE(f->BtnFermer()->isEnabled()) << "the commands come back with the answer";
     EXPECT_EQ(FMessages.size(), 1) << FMessages.join(u'/').toStdString();
@@ -175,7 +175,8 @@ TEST_F(AttenteVisibleServeur, LeDialogueResteSousSaBoiteQueLIssueRemplace)
     EXPECT_TRUE(visibleSousLaBoite) << "the dialog stays on screen under its box";
     EXPECT_TRUE(fermeeParLIssue) << "the outcome closes the box that said it may have landed";
     ASSERT_EQ(FMessages.size(), 2) << FMessages.join(u'/').toStdString();
-    EXPECT_EQ(FMessages[1], QStringLiteral("Connexion rétablie : l'enregistrement a abouti, le règlement RC-000001."));
+    EXPECT_TRUE(FMessages[1].startsWith(QStringLiteral("Connexion rétablie : le règlement RC-000001 ("))) << FMessages[1].toStdString();
+    EXPECT_TRUE(FMessages[1].endsWith(QStringLiteral(") a été enregistré avant la coupure du serveur."))) << FMessages[1].toStdString();
     EXPECT_EQ(boitesAuDessus, 1) << "one box at a time";
     EXPECT_EQ(appels, 1) << "landed: the loop ends on it";
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS"), {}, -1), 1);

@@ -111,16 +111,19 @@ protected:
         ASSERT_TRUE(Attendre([f] { return !f->EnregistrementEnAttente(); }, 60000, 20)) << Messages().toStdString();
         fait = Factures() == 1;
         if (fait) {
-            EXPECT_TRUE(Bandeau(f).startsWith(QStringLiteral("Connexion rétablie : l'enregistrement a abouti, la facture ")))
-                << Bandeau(f).toStdString();
             EXPECT_FALSE(f->Piece().Numero.isEmpty());
-            EXPECT_TRUE(Bandeau(f).endsWith(f->Piece().NumeroAffiche())) << Bandeau(f).toStdString();
+            EXPECT_TRUE(Bandeau(f).startsWith(QStringLiteral("Connexion rétablie : la facture ") + f->Piece().NumeroAffiche()))
+                << Bandeau(f).toStdString();
+            EXPECT_TRUE(Bandeau(f).endsWith(QStringLiteral(" a été enregistrée avant la coupure du serveur"))) << Bandeau(f).toStdString();
             EXPECT_FALSE(f->Modifiee());
             EXPECT_EQ(TxPiecesVente::Charger(f->Piece().Id).Lignes.value(0).Reference, QStringLiteral("ART1"));
         } else {
             EXPECT_EQ(Factures(), 0);
-            EXPECT_EQ(Bandeau(f), QStringLiteral("Connexion rétablie : l'enregistrement n'avait pas abouti ; ce qui est "
-                                                 "tapé est gardé, enregistrez de nouveau"));
+            EXPECT_TRUE(Bandeau(f).startsWith(QStringLiteral("Connexion rétablie : la facture (")))
+                << Bandeau(f).toStdString();
+            EXPECT_TRUE(Bandeau(f).endsWith(QStringLiteral(") n'avait pas été enregistrée avant la coupure du serveur ; ce qui est "
+                                                           "tapé est gardé, enregistrez de nouveau")))
+                << Bandeau(f).toStdString();
             EXPECT_TRUE(f->Modifiee());
             EXPECT_TRUE(f->Piece().Numero.isEmpty());
             EXPECT_EQ(f->FeLignes->Cellule(0, 0), QStringLiteral("ART1"));

@@ -19,7 +19,11 @@
 #include "data/payments/Financier.h"
 #include "data/payments/Remises.h"
 #include "data/reference/Comptabilite.h"
+#include "data/reference/FormatMonnaie.h"
+#include "data/reference/ListesChoix.h"
+#include "data/payments/Reglements.h"
 #include "data/vehicles/VO.h"
+#include "screens/18-third-parties/Installation.h"
 #include "screens/19-vehicles/FicheVO.h"
 #include "screens/19-vehicles/Installation.h"
 #include "screens/19-vehicles/ParcVO.h"
@@ -46,6 +50,7 @@
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/AttenteEnregistrement.h"
 #include "ui/forms/BandeauConnexion.h"
+#include "ui/forms/FicheTiers.h"
 #include "ui/forms/Tableau.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/PetitsControles.h"
@@ -95,7 +100,13 @@ struct TxGenreSortie {
     std::function<void(SortiesEnAttente&)> Presser;
     std::function<int()> Compter;
     std::function<QString()> Ligne;
+    // The rows it adds (a deletion takes one).
+    int Ecart = 1;
 };
+
+// The line a kind is said by, when it is known before its save (what a
+// deletion takes away): set by its Ouvrir.
+QString LigneConnue;
 
 class SortiesEnAttente : public DossierEditeur {
 public:
@@ -259,6 +270,19 @@ public:
         p.Lignes = {Ligne("A", 1, "100")};
         return TxPiecesVente::EnregistrerValide(p);
     }
+    // A stored document of the kind, in its editor, for an act on it.
+    void DocumentEnregistre(const char* type, const char* vue, const char* etat = nullptr)
+    {
+        TxPieceVente p = TxPiecesVente::NouvellePourClient(FClient, QLatin1String(type));
+        p.Facturation.Nom = QStringLiteral("Garage Lenoir");
+        p.Lignes = {Ligne("A", 1, "100")};
+        const qint64 id = TxPiecesVente::EnregistrerValide(p);
+        if (etat)
+            Ecrire(QStringLiteral("UPDATE PIECES_VENTE SET ETAT = ? WHERE ID_PIECE = ?"), {QLatin1String(etat), id});
+        OuvrirFiche(QLatin1String(vue), QString::number(id), TxPiecesVente::CleDroits(QLatin1String(type)));
+        ASSERT_TRUE(qobject_cast<TxVueFicheDevis*>(Fiche()));
+    }
+    TxVueFicheDevis* Editeur() const { return qobject_cast<TxVueFicheDevis*>(Fiche()); }
     static int32_t ClientSepa()
     {
         Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('DURAND', 'CLIENT')"));
@@ -285,6 +309,21 @@ public:
     static QString Numero(const char* sql)
     {
         return Connexion().ScalaireChaine(QString::fromLatin1(sql), {}, QString()).trimmed();
+    }
+    // « FA-000001 (DUPONT, 36,00 €) »: a document named by its number, whom
+    // it is for and how much, read from its row.
+    static QString DocumentNomme(const char* table, const char* type)
+    {
+        auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 NUMERO, FACT_NOM, TOTAL_TTC FROM %1 WHERE TYPE_PIECE = ?")
+                                         .arg(QLatin1String(table)));
+        q->Lier(0, QLatin1String(type));
+        if (!q->Ouvrir())
+            return {};
+        QStringList qui;
+        if (const QString nom = q->Champ(1).Texte().trimmed(); !nom.isEmpty())
+            qui << nom;
+        qui << FormaterMontantSymbole(q->Champ(2).Devise());
+        return q->Champ(0).Texte().trimmed() + QStringLiteral(" (") + qui.join(QStringLiteral(", ")) + u')';
     }
     QString Bandeau() const
     {
@@ -370,18 +409,15 @@ const TxGenreSortie GenresSortie[] = {
      [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' AND NUMERO IS NOT NULL")); },
      [] {
-         return LigneAboutie(QStringLiteral("La facture ")
-                           + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'"),
-                       true);
+         return LigneAboutie(QStringLiteral("La facture ") + SortiesEnAttente::DocumentNomme("PIECES_VENTE", "FACCLI"), true);
      }},
     {"facture fournisseur", TxFormeSortie::fFiche,
      [](SortiesEnAttente& t) { t.Document("FACFOU", "ACHATS.FACTURES.FICHE", t.FFournisseur); },
      [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU' AND NUMERO IS NOT NULL")); },
      [] {
-         return LigneAboutie(QStringLiteral("La facture fournisseur ")
-                           + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM PIECES_ACHAT WHERE TYPE_PIECE = 'FACFOU'"),
-                       true);
+         return LigneAboutie(QStringLiteral("La facture fournisseur ") + SortiesEnAttente::DocumentNomme("PIECES_ACHAT", "FACFOU"),
+                             true);
      }},
     {"transfert comptable", TxFormeSortie::fVue,
      [](SortiesEnAttente& t) {
@@ -510,8 +546,78 @@ const TxGenreSortie GenresSortie[] = {
      },
      [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")); },
      [] {
-         return LigneAboutie(QStringLiteral("Le règlement ") + SortiesEnAttente::Numero("SELECT FIRST 1 NUMERO FROM REGLEMENTS_CLIENTS"), false);
+         const qint64 id = Compte(QStringLiteral("SELECT FIRST 1 ID_REGLEMENT FROM REGLEMENTS_CLIENTS"));
+         const TxReglement r = TxReglements::Lire(id);
+         return LigneAboutie(QStringLiteral("Le règlement %1 (%2, %3)")
+                                 .arg(r.Numero.trimmed(), TxReferences::LibelleTiers(r.IdTiers), FormaterMontantSymbole(r.Montant)),
+                             false);
      }},
+    {"client", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) {
+         // The real form, in place of the main window's test one.
+         InstallerEcransTiers();
+         t.OuvrirFiche(QStringLiteral("TIERS.CLIENTS.FICHE"), QString());
+         auto* f = dynamic_cast<TxVueFicheTiers*>(t.Fiche());
+         ASSERT_TRUE(f);
+         f->ChNom()->SetTexte(QStringLiteral("DUPONT Jean"));
+     },
+     [](SortiesEnAttente& t) { t.Fiche()->Enregistrer(); },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE TYPE_TIERS = 'CLIENT'")); },
+     [] {
+         // Its name and the code its save gave it, never the next free one.
+         return LigneAboutie(QStringLiteral("Le client DUPONT Jean (")
+                                 + SortiesEnAttente::Numero("SELECT FIRST 1 TRIM(T.CODE) FROM TIERS T JOIN TIERS_ADRESSES A ON "
+                                                            "A.ID_TIERS = T.ID_TIERS WHERE A.NOM = 'DUPONT Jean'")
+                                 + u')',
+                             false);
+     }},
+    {"validation de facture", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) { t.DocumentEnregistre("FACCLI", "VENTES.FACTURES.FICHE"); },
+     [](SortiesEnAttente& t) {
+         t.FReponses = {QStringLiteral("Oui")};
+         t.Editeur()->ValiderDocument();
+     },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI' AND VALIDEE_LE IS NOT NULL")); },
+     [] {
+         return QStringLiteral("La facture ") + SortiesEnAttente::DocumentNomme("PIECES_VENTE", "FACCLI")
+             + QStringLiteral(" a été validée avant la coupure du serveur");
+     }},
+    {"suppression de facture", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) {
+         t.DocumentEnregistre("FACCLI", "VENTES.FACTURES.FICHE");
+         LigneConnue = QStringLiteral("La facture ") + SortiesEnAttente::DocumentNomme("PIECES_VENTE", "FACCLI")
+             + QStringLiteral(" a été supprimée avant la coupure du serveur");
+     },
+     [](SortiesEnAttente& t) {
+         t.FReponses = {QStringLiteral("Supprimer")};
+         t.Fiche()->Supprimer();
+     },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'FACCLI'")); },
+     [] { return LigneConnue; }, -1},
+    {"devis rendu modifiable", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) { t.DocumentEnregistre("DEVCLI", "VENTES.DEVIS.FICHE", "TRANSFORME"); },
+     [](SortiesEnAttente& t) {
+         t.FReponses = {QStringLiteral("Oui")};
+         t.Editeur()->RendreModifiable();
+     },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'DEVCLI' AND ETAT <> 'TRANSFORME'")); },
+     [] {
+         return QStringLiteral("Le devis ") + SortiesEnAttente::DocumentNomme("PIECES_VENTE", "DEVCLI")
+             + QStringLiteral(" a été rendu modifiable avant la coupure du serveur");
+     }},
+    {"nouvelle version de devis", TxFormeSortie::fFiche,
+     [](SortiesEnAttente& t) {
+         t.DocumentEnregistre("DEVCLI", "VENTES.DEVIS.FICHE");
+         LigneConnue = QStringLiteral("La version %1 du devis %2 a été créée avant la coupure du serveur")
+                           .arg(t.Editeur()->Piece().Indice + 1)
+                           .arg(t.Editeur()->Piece().Numero);
+     },
+     [](SortiesEnAttente& t) {
+         t.FReponses = {QStringLiteral("Oui")};
+         t.Editeur()->CreerNouvelleVersion();
+     },
+     [] { return Compte(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE TYPE_PIECE = 'DEVCLI'")); },
+     [] { return LigneConnue; }},
 };
 
 // The ways out each kind of window has: a dialog is modal, the main window
@@ -696,13 +802,113 @@ TEST_P(SortiesEnAttenteServeur, UneQuestionPuisDitAuRetour)
         << Bandeau().toStdString() << " / " << ligne.toStdString();
     ASSERT_TRUE(TxSuiviEnregistrements::Journal().value(0).endsWith(ligne));
     TZov_Lien* ouvrir = FShell->bandeauConnexion->LienAction();
-    ASSERT_TRUE(ouvrir && ouvrir->isVisibleTo(FShell->bandeauConnexion)) << "a way to open it";
-    EXPECT_EQ(ouvrir->Texte(), Traduire("Ouvrir"));
-    EXPECT_EQ(g.Compter(), avant + 1);
+    const bool lien = ouvrir && ouvrir->isVisibleTo(FShell->bandeauConnexion);
+    if (g.Ecart < 0) {
+        EXPECT_FALSE(lien) << "nothing left to open";
+    } else {
+        ASSERT_TRUE(lien) << "a way to open it";
+        EXPECT_EQ(ouvrir->Texte(), Traduire("Ouvrir"));
+    }
+    EXPECT_EQ(g.Compter(), avant + g.Ecart);
     // Said once.
     TxSuiviEnregistrements::Verifier();
     EXPECT_EQ(TxSuiviEnregistrements::Journal().size(), 1);
 }
+
+// What became of the commit: its answer lost once the server did it, the
+// commit dropped before it left, or the server silent past the window's
+// bound (its process taking the bytes, answering none).
+enum class TxFinValidation { fvApresValidation, fvAvantEnvoi, fvServeurMuet };
+const char* const NomsFinsValidation[] = {"ApresValidation", "AvantEnvoi", "ServeurMuet"};
+
+class IssuesSortieServeur : public ::testing::TestWithParam<std::tuple<int, int>>, public SortiesEnAttente {
+protected:
+    void SetUp() override
+    {
+        if (!ServeurDisponible())
+            GTEST_SKIP() << "aucun serveur Firebird de test (ZOV_FB_SERVEUR)";
+        Demarrer(TxSortie::sFermer);
+    }
+    void TearDown() override
+    {
+        TxConnexion::DefinirBorneReponse(0);
+        Arreter();
+    }
+};
+
+// Each act of a form by what became of its commit, the form closed anyway:
+// the session says what became of it, and the rows counted say the same.
+TEST_P(IssuesSortieServeur, LaSessionDitCeQueDisentLesLignes)
+{
+    const TxGenreSortie& g = GenresSortie[std::get<0>(GetParam())];
+    const auto coupure = TxFinValidation(std::get<1>(GetParam()));
+    SCOPED_TRACE(std::string(g.Nom) + " / " + NomsFinsValidation[std::get<1>(GetParam())]);
+    g.Ouvrir(*this);
+    if (HasFatalFailure())
+        return;
+    const int avant = g.Compter();
+    FMessages.clear();
+    (*FRelais)->Refuser(true);
+    switch (coupure) {
+    case TxFinValidation::fvApresValidation: CouperALaValidation(*FRelais, true, 100); break;
+    case TxFinValidation::fvAvantEnvoi: CouperALaValidation(*FRelais, false); break;
+    case TxFinValidation::fvServeurMuet:
+        // Its answers dropped, its links kept: the window's bound ends it.
+        TxConnexion::DefinirBorneReponse(3000);
+        SurAvantValidation = [this](TxConnexion& c) {
+            if (&c != &TxConnexion::Instance())
+                return;
+            SurAvantValidation = nullptr;
+            (*FRelais)->CouperApresReponse(120000, 120000);
+        };
+        break;
+    }
+    g.Presser(*this);
+    ASSERT_TRUE(Fiche() && Fiche()->EnregistrementEnAttente()) << FMessages.join(u'/').toStdString();
+    EXPECT_TRUE(FMessages.contains(TexteValidationIncertaine(true))) << FMessages.join(u'/').toStdString();
+    FChoixSortie = Traduire("Fermer quand même");
+    Fiche()->Fermer();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(FQuestions.size(), 1) << FMessages.join(u'/').toStdString();
+    EXPECT_FALSE(FVue) << "the form closed";
+    TxConnexion::DefinirBorneReponse(0);
+    // The silent server heard again, for whoever attaches.
+    (*FRelais)->Couper();
+    (*FRelais)->Refuser(false);
+    TxReconnexion::Relancer();
+    ASSERT_TRUE(Attendre([] { return !TxReconnexion::Perdue(Connexion()); }, 30000, 20));
+    ASSERT_TRUE(Attendre([&] { return !Bandeau().isEmpty() && TxSuiviEnregistrements::EnAttente().isEmpty(); }, 30000, 20))
+        << Bandeau().toStdString();
+    const bool aboutie = coupure != TxFinValidation::fvAvantEnvoi;
+    EXPECT_EQ(g.Compter(), aboutie ? avant + g.Ecart : avant) << Bandeau().toStdString();
+    if (aboutie)
+        EXPECT_EQ(Bandeau(), g.Ligne());
+    else
+        EXPECT_TRUE(Bandeau().contains(QStringLiteral("n'avait pas été"))) << Bandeau().toStdString();
+}
+
+// Every kind a form saves, by each end of its commit.
+std::vector<std::tuple<int, int>> CasFinsValidation()
+{
+    std::vector<std::tuple<int, int>> r;
+    for (int g = 0; g < int(std::size(GenresSortie)); ++g) {
+        if (GenresSortie[g].Forme != TxFormeSortie::fFiche)
+            continue;
+        for (int c = 0; c < int(std::size(NomsFinsValidation)); ++c)
+            r.emplace_back(g, c);
+    }
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Coupures, IssuesSortieServeur, ::testing::ValuesIn(CasFinsValidation()),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
+                             QString r;
+                             for (const QChar c : QString::fromUtf8(GenresSortie[std::get<0>(i.param)].Nom))
+                                 if (c.isLetterOrNumber() && c.unicode() < 128)
+                                     r += c;
+                             return r.toStdString() + "_" + NomsFinsValidation[std::get<1>(i.param)];
+                         });
 
 // Every kind by every way out its window has.
 std::vector<std::tuple<int, int>> CasSorties()

@@ -141,7 +141,7 @@ TEST_F(AttenteEnregistrementFiche, AboutiIllisibleGardeSaCle)
     EXPECT_EQ(FFiche->AttenteEnregistrement()->Cle().toStdString(), cle.toStdString()) << "a new key would make it twice";
     EXPECT_TRUE(FFiche->FNote->LectureSeule());
     ASSERT_FALSE(FBoites.isEmpty());
-    EXPECT_TRUE(FBoites.back().startsWith(QStringLiteral("Connexion rétablie : l'enregistrement a abouti"))) << FBoites.back().toStdString();
+    EXPECT_TRUE(FBoites.back().startsWith(QStringLiteral("Connexion rétablie : l'entrée en stock ES-000001 a été enregistrée avant la coupure du serveur."))) << FBoites.back().toStdString();
 
     FFiche->LectureEchoue = false;
     FBoites.clear();

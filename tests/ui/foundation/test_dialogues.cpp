@@ -111,6 +111,28 @@ TEST_F(Dialogues, UnLongMessageAgranditLaFenetre)
     EXPECT_GT(HauteurTexte(huit, 340), 100);
 }
 
+// A box opens on its default button; the keyboard moved to another, Enter
+// answers that one, as Space would (a way-out question: « Attendre » by
+// Enter, « Fermer quand même » once the person went to it).
+TEST_F(Dialogues, EntreeRepondAuBoutonQuiALeClavier)
+{
+    for (const bool tabulee : {false, true}) {
+        QString focus;
+        FMain = [&](TxFenetreDialogue* d) {
+            if (tabulee)
+                QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+            auto* b = qobject_cast<TZov_Bouton*>(d->focusWidget());
+            focus = b ? b->Libelle() : QString();
+            Touche(d, Qt::Key_Return);
+        };
+        const int r = ChoisirParmi(TxPhrase::DuProgramme(QStringLiteral("L'enregistrement a peut-être abouti. Attendre sa réponse ?")),
+                                   {QStringLiteral("Attendre"), QStringLiteral("Fermer quand même")}, TxGenreDialogue::gdQuestion,
+                                   {}, 0);
+        EXPECT_EQ(focus, tabulee ? QStringLiteral("Fermer quand même") : QStringLiteral("Attendre"));
+        EXPECT_EQ(r, tabulee ? 1 : 0);
+    }
+}
+
 // A « Oui » that deletes is never the default: the question opens with
 // « Non » focused, Enter and Space answer it; only a click says « Oui ».
 TEST_F(Dialogues, ConfirmerDangerEntreeNonEchapNon)

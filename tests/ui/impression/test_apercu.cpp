@@ -8,6 +8,7 @@
 #include "report/templates/Destinations.h"
 #include "report/templates/EditionGroupee.h"
 #include "tests/report/output/OutilsPdf.h"
+#include "report/templates/Catalogue.h"
 #include "tests/report/preview/ReglagesEssai.h"
 #include "tests/support/Attente.h"
 #include "tests/report/templates/EssaiImpression.h"
@@ -100,9 +101,8 @@ protected:
     {
         const QString f = D + U("/FACTURE/") + U(nom);
         QDir().mkpath(QFileInfo(f).path());
-        QFile fichier(f);
-        EXPECT_TRUE(fichier.open(QIODevice::WriteOnly));
-        fichier.write(U(EnTete).arg(numero).arg(U(libelle), script).toUtf8());
+        // Written as the designer writes it: the dossier takes it.
+        report::RemplacerOctets(f, U(EnTete).arg(numero).arg(U(libelle), script).toUtf8());
         return f;
     }
     TxDemandeImpression Demande() const
@@ -319,10 +319,7 @@ TEST_F(ApercuEssai, ErreurDuScriptLigne12)
 TEST_F(ApercuEssai, ModeleIllisible)
 {
     Poser("1 Facture.modele", 1, "Facture", U("Imprimer Entete"));
-    QFile fichier(D + U("/FACTURE/1 Facture.modele"));
-    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    fichier.write("modele\n  type FACTURE\n  numero 1\nfin\nbloc\n");
-    fichier.close();
+    report::RemplacerOctets(D + U("/FACTURE/1 Facture.modele"), "modele\n  type FACTURE\n  numero 1\nfin\nbloc\n");
     TFApercu* f = Ouvrir();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Vue()->NbPages(), 0);
@@ -334,6 +331,27 @@ TEST_F(ApercuEssai, ModeleIllisible)
     EXPECT_EQ(f->TextePage(), U("Page 0 / 0"));
     EXPECT_FALSE(f->Bouton(U("pdf"))->isEnabled());
     EXPECT_TRUE(f->Bouton(U("variantes"))->isEnabled());
+}
+
+// A template edited outside the program: the preview says it in the
+// program's own words, what to do included, and shows nothing of it.
+TEST_F(ApercuEssai, UnModeleChangeHorsDuProgrammeNeSApercoitPas)
+{
+    {
+        QFile fichier(D + U("/FACTURE/1 Facture.modele"));
+        ASSERT_TRUE(fichier.open(QIODevice::Append));
+        fichier.write("; retouché\n");
+    }
+    TFApercu* f = Ouvrir();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Vue()->NbPages(), 0);
+    EXPECT_TRUE(f->TexteBandeau().startsWith(U("L'aperçu du paramétrage « 1 Facture » n'a pas abouti : le paramétrage « "
+                                               "Facture » (FACTURE/1 Facture.modele) a été changé hors du programme")))
+        << f->TexteBandeau().toStdString();
+    EXPECT_TRUE(f->TexteBandeau().endsWith(U("il ne s'imprime plus tant qu'un administrateur ne l'a pas accepté dans le "
+                                             "concepteur.")))
+        << f->TexteBandeau().toStdString();
+    EXPECT_FALSE(f->Bouton(U("pdf"))->isEnabled());
 }
 
 TEST_F(ApercuEssai, VariantesDuType)

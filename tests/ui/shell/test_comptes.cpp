@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 using namespace zov;
@@ -302,6 +304,28 @@ TEST_F(Comptes, ListeDesUtilisateurs)
                                     "connexion. Remettre le compteur à zéro ?")))
         << qPrintable(r.Vus.join(u'\n'));
     EXPECT_EQ(TxUtilisateurs::Lire(dan).EchecsConnexion, 0);
+}
+
+// Where the rights given here stop is said above the list, whole, under the
+// buttons, at the width of a laptop as at a wider one.
+TEST_F(Comptes, LEcranDitOuSArretentLesDroits)
+{
+    TxVueUtilisateurs* v = OuvrirEcran();
+    TZov_Etiquette* e = v->EtiquetteDroits();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Texte(), QStringLiteral("Ces droits valent dans le programme : un compte de ce poste qui peut ouvrir le fichier du "
+                                         "dossier ou lire la configuration commune passe outre. Le groupe zovrivura du poste ne "
+                                         "réunit donc que les personnes qui peuvent tout voir du dossier."));
+    for (const int largeur : {1300, 700}) {
+        FFenetre->resize(largeur, 600);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(e->isVisible());
+        const QRect voulu = QFontMetrics(e->PoliceRole()).boundingRect(QRect(0, 0, e->width(), 100000), Qt::TextWordWrap,
+                                                                      e->Texte());
+        EXPECT_GE(e->height(), voulu.height()) << largeur;
+        EXPECT_LE(e->geometry().bottom(), v->Grille()->geometry().top()) << largeur;
+        EXPECT_GE(e->geometry().top(), v->BoutonDroits()->geometry().bottom()) << largeur;
+    }
 }
 
 // The list says « Mot de passe à changer » only where the login asks for it:

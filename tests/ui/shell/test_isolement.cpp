@@ -2,6 +2,7 @@
 // user: every path the program derives from its environment lies under the
 // runner's own temporary root.
 #include "core/Connexion.h"
+#include "core/Chiffrement.h"
 #include "core/Protection.h"
 #include "core/Reglages.h"
 #include "core/ReglagesSysteme.h"
@@ -31,6 +32,7 @@ TEST(Isolement, CheminsDuProgrammeSousLaRacineDuLanceur)
         {"dossier commun", TxConnexion::DossierConfigCommune()},
         {"dossier commun des réglages", reglages::DossierCommun()},
         {"clé de la machine", CheminCleMachine()},
+        {"clé des secrets du site", CheminCleSite()},
         {"réglages de root", TxReglagesSysteme::FichierAdministrateur()},
         {"mots du dictionnaire", FichierMotsPerso()},
         {"incidents", DossierIncidents()},

@@ -1,16 +1,19 @@
 // The README's « Travailler à plusieurs postes », followed against the test
 // server: a dossier of one workstation saved by the program, restored
-// through the server under a Firebird account of its own (not SYSDBA) into
-// a data root laid out as the README lays it (the group of the server and
-// the workstations' users), its marker, logo and templates put beside it,
+// through the server under the dossiers' owner account (not SYSDBA) into a
+// data root laid out as the README lays it (the group of the server and the
+// workstations' users), the workstations' account given what the program
+// needs and nothing more, its marker, logo and templates put beside it,
 // each workstation's settings written as the README says, the password
 // protected, the connection checked by the program, two workstations on the
-// dossier, and a workstation user who is neither root nor the server's
-// account reading what the dossier keeps beside its base and upgrading it
-// through the server; the base itself given to the server's group alone, out
-// of that user's reach, and nothing of the root in reach of an account
-// outside the group (when the test server runs with the shared group in
-// addition to its own).
+// dossier; what that account may not do (a database, a structure, a backup,
+// a journal line changed) refused, and done under the owner's account; a
+// workstation user who is neither root nor the server's account reading
+// what the dossier keeps beside its base and upgrading it through the
+// server under the owner's account; the base itself given to the server's
+// group alone, out of that user's reach, and nothing of the root in reach of
+// an account outside the group (when the test server runs with the shared
+// group in addition to its own).
 #include "core/Connexion.h"
 #include "core/Verrous.h"
 #include "core/Zones.h"
@@ -128,16 +131,17 @@ struct TxMembre {
         (void)::chown(QFile::encodeName(Maison.path()).constData(), Uid, Groupe);
     }
     // A program run under that account, the common configuration folder
-    // given, nothing of root's environment kept.
-    TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& commun) const
+    // given, nothing of root's environment kept but what `env` adds.
+    TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& commun,
+                         const QStringList& env = {}) const
     {
         return Executer(QProcessEnvironment(), QStringLiteral("setpriv"),
                         QStringList{QStringLiteral("--reuid=%1").arg(Uid), QStringLiteral("--regid=%1").arg(Groupe),
                                     QStringLiteral("--groups=%1").arg(Groupe), QStringLiteral("--"),
                                     QStringLiteral("env"), QStringLiteral("PATH=/usr/bin:/bin"),
                                     QStringLiteral("HOME=") + Maison.path(), QStringLiteral("PUBLIC=") + commun,
-                                    QStringLiteral("LANG=C.UTF-8"), QStringLiteral("QT_QPA_PLATFORM=offscreen"), programme}
-                            + arguments);
+                                    QStringLiteral("LANG=C.UTF-8"), QStringLiteral("QT_QPA_PLATFORM=offscreen")}
+                            + env + QStringList{programme} + arguments);
     }
 };
 
@@ -199,30 +203,41 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
         PartagerAvecLeServeur(racineServeur + QLatin1String(dossier));
     const QString compte = QStringLiteral("ZOVESSAI%1").arg(::getpid());
     const QString motCompte = QString::number(QRandomGenerator::system()->generate64(), 36);
+    const QString proprio = QStringLiteral("ZOVPROPRIO%1").arg(::getpid());
+    const QString motProprio = QString::number(QRandomGenerator::system()->generate64(), 36);
     const QString creation = QStringLiteral("CREATE DATABASE '%1%2comptes.fdb';\n"
                                             "CREATE USER %3 PASSWORD '%4';\n"
+                                            "CREATE USER %5 PASSWORD '%6';\n"
                                             "GRANT CREATE DATABASE TO USER %3;\n"
                                             "DROP DATABASE;\n")
-                                 .arg(hote, racineServeur, compte, motCompte);
+                                 .arg(hote, racineServeur, proprio, motProprio, compte, motCompte);
     TxSortieOutil s = Lancer(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")}, sysdba, motSysdba,
                              creation.toUtf8());
     ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
     struct Effacer {
-        QString Hote, Compte, Sysdba, Mot;
+        QString Hote, Sysdba, Mot;
+        QStringList Comptes;
         ~Effacer()
         {
-            Lancer(QStringLiteral("fbsvcmgr"),
-                   {Hote + QStringLiteral("service_mgr"), QStringLiteral("action_delete_user"), QStringLiteral("sec_username"),
-                    Compte},
-                   Sysdba, Mot);
+            for (const QString& c : Comptes)
+                Lancer(QStringLiteral("fbsvcmgr"),
+                       {Hote + QStringLiteral("service_mgr"), QStringLiteral("action_delete_user"),
+                        QStringLiteral("sec_username"), c},
+                       Sysdba, Mot);
         }
-    } effacer{hote, compte, sysdba, motSysdba};
+    } effacer{hote, sysdba, motSysdba, {compte, proprio}};
 
-    // ----- Restored through the server under that account, which owns it;
-    // the marker, the logo and the templates beside it.
+    // ----- Restored through the server under the owner's account, the
+    // workstations' account given what the program needs; the marker, the
+    // logo and the templates beside it.
     const QString dossierServeur = racineServeur + QStringLiteral("GARAGE");
     const QString baseServeur = dossierServeur + QStringLiteral("/GARAGE.FDB");
     s = Lancer(QStringLiteral("gbak"), {QStringLiteral("-c"), sauvegarde, hote + baseServeur}, compte, motCompte);
+    EXPECT_NE(s.Code, 0) << "le compte des postes ne crée aucun dossier";
+    s = Lancer(QStringLiteral("gbak"), {QStringLiteral("-c"), sauvegarde, hote + baseServeur}, proprio, motProprio);
+    ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
+    s = Lancer(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), hote + baseServeur}, proprio, motProprio,
+               QStringLiteral("EXECUTE PROCEDURE SP_DROITS_COMPTE_POSTES('%1'); COMMIT;\n").arg(compte).toUtf8());
     ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
     // The base to the server's group alone (chgrp firebird), when the shared
     // group is another.
@@ -271,9 +286,11 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     poste1.Ouvrir(params);
     poste2.Ouvrir(params);
     for (TxConnexion* c : {&poste1, &poste2}) {
-        EXPECT_EQ(c->ScalaireChaine(QStringLiteral("SELECT TRIM(MON$OWNER) FROM MON$DATABASE"), {}, {}), compte);
+        EXPECT_EQ(c->ScalaireChaine(QStringLiteral("SELECT TRIM(MON$OWNER) FROM MON$DATABASE"), {}, {}), proprio);
         EXPECT_EQ(c->ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE = 'LENOIR'"), {}, 0), 1);
     }
+    // The account served, for the upgrades to come.
+    EXPECT_EQ(poste1.ScalaireChaine(QStringLiteral("SELECT LIST(TRIM(COMPTE)) FROM COMPTES_POSTES"), {}, {}), compte);
     // Each sees the other (the locks and the open-dossier notice need it),
     // and a holder that left is taken over.
     const QString ecran = QStringLiteral("TIERS.CLIENTS.FICHE");
@@ -285,18 +302,67 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     EXPECT_TRUE(TxVerrous::Prendre(ecran, QStringLiteral("1"), info, &poste2));
     poste2.Fermer();
 
-    // What the program does under this account: a supplementary zone (a
-    // column added) and a backup through the server into the data root.
+    // What the program does under this account: its tables written, the
+    // journal completed, the purge's procedure, a work table of the
+    // editions. What it may not: a journal line changed or removed, a
+    // table's structure, a database, a backup (the server keeps them for
+    // the owner), each said for what it is.
     Connexion().Ouvrir(params);
+    EXPECT_NO_THROW(Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('MARTIN', 'CLIENT')"));
+        Connexion().Executer(QStringLiteral("CREATE TABLE X_ESSAI (A INTEGER)"));
+    }));
+    EXPECT_NO_THROW(Connexion().ScalaireEntier(QStringLiteral("EXECUTE PROCEDURE SP_PURGER_JOURNAL(TIMESTAMP '2000-01-01 00:00:00')"),
+                                               {}, -1));
+    const auto refus = [](const QString& sql) {
+        try {
+            Connexion().DansTransaction([&] { Connexion().Executer(sql); });
+        } catch (const std::exception& e) {
+            return TxConnexion::TraduireErreurOuMessage(e).Texte();
+        }
+        return QStringLiteral("(pas de refus)");
+    };
+    const QString pasCeDroit = QStringLiteral("Le compte de la base de ce poste n'a pas ce droit sur ce dossier");
+    for (const char* sql : {"DELETE FROM JOURNAL_AUDIT", "UPDATE JOURNAL_AUDIT SET DETAIL = 'autre'",
+                            "ALTER TABLE TIERS ADD PIRATE INTEGER", "DROP TRIGGER TR_EDITIONS_EMPREINTES_AUTEUR",
+                            "GRANT SELECT ON UTILISATEURS TO PUBLIC", "INSERT INTO COMPTES_POSTES (COMPTE) VALUES ('AUTRE')"})
+        EXPECT_TRUE(refus(QString::fromLatin1(sql)).startsWith(pasCeDroit)) << sql << " : " << refus(QString::fromLatin1(sql)).toStdString();
+    EXPECT_GT(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE TABLE_CIBLE = 'TIERS'"), {}, 0), 0);
     TxZone z = TxZones::Nouvelle(QStringLiteral("CLIENT"));
     z.Nom = QStringLiteral("ESSAI");
     z.Libelle = QStringLiteral("Essai");
     z.TypeZone = QStringLiteral("TEXTE");
     z.Longueur = 20;
+    try {
+        TxZones::Creer(z);
+        ADD_FAILURE() << "zone ajoutée sous le compte des postes";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(TxConnexion::TraduireErreurOuMessage(e).Texte().startsWith(pasCeDroit))
+            << TxConnexion::TraduireErreurOuMessage(e).Texte().toStdString();
+    }
+    Connexion().Fermer();
+    try {
+        TxSauvegardes::Sauvegarder(partage);
+        ADD_FAILURE() << "sauvegarde faite sous le compte des postes";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(TxConnexion::TraduireErreurOuMessage(e).Texte().contains(pasCeDroit.mid(1)))
+            << TxConnexion::TraduireErreurOuMessage(e).Texte().toStdString();
+    }
+    s = Lancer(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")}, compte, motCompte,
+               QStringLiteral("CREATE DATABASE '%1%2autre.fdb';\n").arg(hote, racineServeur).toUtf8());
+    EXPECT_NE(s.Code, 0) << s.Texte.toStdString();
+
+    // The same under the owner's account, taken from ISC_USER and
+    // ISC_PASSWORD as Firebird's own tools do.
+    qputenv("ISC_USER", proprio.toUtf8());
+    qputenv("ISC_PASSWORD", motProprio.toUtf8());
+    Connexion().Ouvrir(TxConnexion::LireParams(TxConnexion::CheminConfig()));
     EXPECT_NO_THROW(TxZones::Creer(z));
     Connexion().Fermer();
     QString copie;
     EXPECT_NO_THROW(copie = TxSauvegardes::Sauvegarder(partage));
+    qunsetenv("ISC_USER");
+    qunsetenv("ISC_PASSWORD");
     EXPECT_TRUE(copie.startsWith(racineServeur + QStringLiteral("_Sauvegardes/GARAGE_"))) << copie.toStdString();
     EXPECT_TRUE(QFileInfo(copie).isFile());
 
@@ -311,7 +377,11 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     s = membre.Lancer(programme, {QStringLiteral("verifier-connexion")}, config.Public());
     EXPECT_EQ(s.Code, 0) << s.Texte.toStdString();
     const QString niveau = QFileInfo(programme).dir().filePath(QStringLiteral("zov-mettre-a-niveau"));
-    s = membre.Lancer(niveau, {QStringLiteral("--maintenant=2026-03-15T14:30:12"), QStringLiteral("GARAGE")}, config.Public());
+    s = membre.Lancer(niveau, {QStringLiteral("--maintenant=2026-03-15T14:30:10"), QStringLiteral("GARAGE")}, config.Public());
+    EXPECT_NE(s.Code, 0) << "mis à niveau sous le compte des postes : " << s.Texte.toStdString();
+    EXPECT_TRUE(s.Texte.contains(QStringLiteral("n'a pas ce droit sur ce dossier"))) << s.Texte.toStdString();
+    s = membre.Lancer(niveau, {QStringLiteral("--maintenant=2026-03-15T14:30:12"), QStringLiteral("GARAGE")}, config.Public(),
+                      {QStringLiteral("ISC_USER=") + proprio, QStringLiteral("ISC_PASSWORD=") + motProprio});
     EXPECT_EQ(s.Code, 0) << s.Texte.toStdString();
     EXPECT_TRUE(s.Texte.contains(QStringLiteral("GARAGE : mis à niveau (0 étape manquante au départ)."))) << s.Texte.toStdString();
     const QString copieMembre = racineServeur + QStringLiteral("_Sauvegardes/GARAGE_20260315_143012.fbk");

@@ -170,7 +170,7 @@ std::function<void()> PlancheDocumentRetrouve(TxVue* vue, bool)
     Remplir(vue, f);
     f->Ouvrir(QString::number(id));
     f->MontrerIssueEnregistrement(
-        TexteIssueEnregistrement(true, TxObjet::Le(QStringLiteral("document de stock")).Suivi(f->Piece().Numero), false), false);
+        TxRechercheEnregistrement::TexteRetour(true, TxObjet::Le(QStringLiteral("document de stock")).Suivi(f->Piece().Numero), false), false);
     return {};
 }
 

@@ -1,12 +1,15 @@
 // Closures and integrity in the gallery: two years of payments closed by
 // the catch-up, their months and years with their archives, under the last
-// head that left with an accounting transfer and the closures still to go.
+// head that left with an accounting transfer and the closures still to go;
+// then the same once a check was stopped, its line under the head.
 #include "core/Connexion.h"
+#include "core/TacheFond.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/TetesClotures.h"
 #include "screens/23-payments/Clotures.h"
 #include "tests/data/payments/PaiementsDeTest.h"
 #include "tests/data/payments/ReglementsDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/foundation/support/PlancheEcran.h"
@@ -16,7 +19,7 @@ namespace zov::test {
 // Named, not anonymous: the sheets are compiled together.
 namespace galerie_planche_clotures {
 
-std::function<void()> PlancheClotures(TxVue* vue, bool)
+TxVueClotures* PoserClotures(TxVue* vue)
 {
     auto* d = new TxDossierPlanche(vue, QStringLiteral("CLOTURES.FDB"), "les clôtures");
     if (!d->Ouvert())
@@ -49,11 +52,35 @@ std::function<void()> PlancheClotures(TxVue* vue, bool)
                               TxTetesClotures::Construire(J(2024, 12, 1), J(2024, 12, 31), 0).toUtf8(),
                               QVariant::fromValue<qlonglong>(decembre)});
     });
-    auto* v = PoserEcran<TxVueClotures>(vue, QStringLiteral("ADMIN.CLOTURES"));
+    return PoserEcran<TxVueClotures>(vue, QStringLiteral("ADMIN.CLOTURES"));
+}
+
+std::function<void()> PlancheClotures(TxVue* vue, bool)
+{
+    TxVueClotures* v = PoserClotures(vue);
+    if (!v)
+        return {};
     return [v] { v->Activer(); };
 }
 
+// « Arrêter » clicked while the check ran: the line says so, no verdict.
+std::function<void()> PlancheVerificationArretee(TxVue* vue, bool)
+{
+    TxVueClotures* v = PoserClotures(vue);
+    if (!v)
+        return {};
+    return [v] {
+        v->Activer();
+        v->ClicVerifier();
+        v->ArreterVerification();
+        // The stopped task's own attachment gone before the sheet's dossier.
+        Attendre([] { return TxTacheFond::EnCours() == 0; }, 60000);
+    };
+}
+
 const bool InscriteClotures = InscrirePlanche(QStringLiteral("clotures"), QSize(1300, 470), PlancheClotures);
+const bool InscriteVerificationArretee =
+    InscrirePlanche(QStringLiteral("clotures-verification-arretee"), QSize(1300, 470), PlancheVerificationArretee);
 
 } // namespace galerie_planche_clotures
 

@@ -74,7 +74,7 @@ std::function<void()> Planche(TxVue* vue, bool largeur)
 } // namespace
 
 std::function<void()> PlancheGeste(TxVue* vue, const std::function<void(TFConcepteur*)>& etape,
-                                   const std::function<void(TFConcepteur*, QPixmap&)>& dessus)
+                                   const std::function<void(TFConcepteur*, QPixmap&)>& dessus, const QString& modeles)
 {
     const int ppp = PixelsParPouce(vue);
     const QSize taille(Echelle(1200, ppp), Echelle(800, ppp));
@@ -102,8 +102,11 @@ std::function<void()> PlancheGeste(TxVue* vue, const std::function<void(TFConcep
     report::TxContexteEdition c;
     c.TypeEdition = QStringLiteral("FACTURE");
     c.LibelleTypeEdition = QStringLiteral("Factures");
+    c.DossierModeles = modeles;
     try {
-        TFConcepteur::Concevoir(c, RacineSourcesGalerie() + QStringLiteral("/editions/FACTURE/1 Facture.modele"),
+        TFConcepteur::Concevoir(c,
+                                (modeles.isEmpty() ? RacineSourcesGalerie() + QStringLiteral("/editions") : modeles)
+                                    + QStringLiteral("/FACTURE/1 Facture.modele"),
                                 QStringLiteral("FACTURE"), QStringLiteral("Factures"));
     } catch (const std::exception&) {
     }

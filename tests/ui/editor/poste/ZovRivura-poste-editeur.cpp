@@ -12,6 +12,7 @@
 //   quitter
 // The password comes from the environment, never from the command line;
 // boxes are answered « Non » / cancelled, their text sent to stderr.
+#include "tests/support/ServeurDeTest.h"
 #include "core/Connexion.h"
 #include "core/Preferences.h"
 #include "core/Session.h"
@@ -40,8 +41,6 @@ using namespace zov;
 
 namespace {
 
-QString Env(const char* nom) { return QString::fromLocal8Bit(qgetenv(nom)); }
-
 void Repondre(const QString& ligne) { std::cout << ligne.toStdString() << std::endl; }
 
 QString SurUneLigne(QString t)
@@ -65,13 +64,7 @@ QString Etat()
 
 void Ouvrir(const QString& chemin)
 {
-    TxParamsConnexion p;
-    p.Chemin = chemin;
-    p.Serveur = Env("ZOV_FB_SERVEUR");
-    p.Port = Env("ZOV_FB_PORT").toInt();
-    p.Utilisateur = Env("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : Env("ZOV_FB_UTILISATEUR");
-    p.MotDePasse = Env("ZOV_FB_MOT_DE_PASSE");
-    Connexion().Ouvrir(p);
+    Connexion().Ouvrir(test::ParamsServeurDeTest(chemin));
     TxUtilisateur u;
     u.Id = 2;
     u.Code = QStringLiteral("ADMIN");

@@ -46,6 +46,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -82,6 +83,8 @@ protected:
         ForcerZonesEcrans({QRect(0, 0, 1920, 1040)});
         ForcerZoneDeTravail(QRect(0, 0, 1920, 1040));
         Preparer(ModeBase::Embarque);
+        // A fresh dossier each case: its templates written by the program for it.
+        QDir(report::DossierModelesCourant()).removeRecursively();
         report::InstallerModelesUsine(report::DossierModelesCourant(), qEnvironmentVariable("ZOV_RACINE") + U("/editions"));
         TxRenseignements s = TxSocieteDal::Lire();
         s.Code = s.Code.isEmpty() ? U("GARAGE") : s.Code;

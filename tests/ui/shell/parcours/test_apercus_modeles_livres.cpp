@@ -318,14 +318,12 @@ TEST_F(ApercusModelesLivres, ChaqueModeleLivreSApercoitDepuisLaListeEtDepuisLeCo
 TEST_F(ApercusModelesLivres, UneSourceCasseeDitCeQuiAEchoueEnFrancais)
 {
     const QString fichier = report::DossierModelesCourant() + QStringLiteral("/CLIENTS/9 Cassé.modele");
-    {
-        QDir().mkpath(QFileInfo(fichier).path());
-        QFile f(fichier);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("modele\n  type CLIENTS\n  numero 9\n  libelle \"Cassé\"\nfin\n"
-                "bloc Corps\n  hauteur 20\n  champ 0 0 50 8 Lignes.NOM\nfin\n"
-                "script\nLignes = Liste \"TABLE_ABSENTE\"\nPour Chaque Lignes\n  Imprimer Corps\nBoucler\nfin\n");
-    }
+    // Written as the designer writes it: the dossier takes it.
+    QDir().mkpath(QFileInfo(fichier).path());
+    report::RemplacerOctets(fichier, QByteArrayLiteral("modele\n  type CLIENTS\n  numero 9\n  libelle \"Cassé\"\nfin\n"
+                                                       "bloc Corps\n  hauteur 20\n  champ 0 0 50 8 Lignes.NOM\nfin\n"
+                                                       "script\nLignes = Liste \"TABLE_ABSENTE\"\nPour Chaque Lignes\n"
+                                                       "  Imprimer Corps\nBoucler\nfin\n"));
     const TxModeleDuCatalogue casse{QStringLiteral("CLIENTS"), QStringLiteral("Cassé"), fichier};
     const QString attendu = QStringLiteral("L'aperçu du paramétrage « Cassé » n'a pas abouti : son script s'est arrêté sur une "
                                            "erreur ; le détail est noté dans le journal des erreurs de ce poste. "
