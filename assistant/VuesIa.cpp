@@ -162,13 +162,13 @@ void ExecuterSousCompte(const QString& sql, int delaiMs, const std::function<voi
                     throw ExAssistantSql(QStringLiteral("Seule une requête SELECT (ou WITH ... SELECT) est permise."));
                 q->ExecuterSansParametres();
             } catch (const fb::EBase& e) {
-                throw ExAssistantSql(e.Message());
+                throw EchecExplique(ExAssistantSql(e.Message()));
             }
             try {
                 lire(*q);
             } catch (const fb::EBase& e) {
                 if (chien.Aboye())
-                    throw ExAssistantSql(e.Message());
+                    throw EchecExplique(ExAssistantSql(e.Message()));
                 throw;
             }
         }

@@ -8,6 +8,7 @@
 #include "einvoice/Lecture.h"
 #include "einvoice/Modele.h"
 #include "einvoice/Xml.h"
+#include "platform/rtl/Texte.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -132,7 +133,7 @@ public:
     }
     void Element(const char* nom, const QString& valeur, const char* attribut = nullptr, const QString& valeurAttribut = {})
     {
-        const QByteArray v = Rogne(valeur).toUtf8();
+        const QByteArray v = zov::Rogner(valeur).toUtf8();
         Element(nom, v.constData(), attribut, attribut ? valeurAttribut.toUtf8().constData() : nullptr);
     }
     void Montant(const char* nom, Monnaie m, const char* attribut = nullptr, const char* valeurAttribut = nullptr)
@@ -175,15 +176,6 @@ public:
     }
 
 private:
-    static QString Rogne(const QString& s)
-    {
-        qsizetype d = 0, f = s.size();
-        while (d < f && s[d].unicode() <= 0x20)
-            ++d;
-        while (f > d && s[f - 1].unicode() <= 0x20)
-            --f;
-        return s.mid(d, f - d);
-    }
     xmlBufferPtr B;
     xmlTextWriterPtr W;
 };

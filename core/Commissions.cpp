@@ -1,4 +1,5 @@
 #include "core/Commissions.h"
+#include "platform/rtl/Texte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,20 +14,10 @@ const char* const KModes[] = {"GLOBALITE", "TRANCHE"};
 const char* const KGrandeurs[] = {"CA", "MARGE", "PCT_MARGE", "REMISE"};
 const char* const KTypes[] = {"GENERAL", "FAMILLE", "ARTICLE"};
 
-QString RognerControle(const QString& s)
-{
-    int d = 0, f = int(s.size());
-    while (d < f && s[d].unicode() <= 0x20)
-        ++d;
-    while (f > d && s[f - 1].unicode() <= 0x20)
-        --f;
-    return s.mid(d, f - d);
-}
-
 template <int N>
 int Indice(const char* const (&codes)[N], const QString& texte)
 {
-    const QString t = RognerControle(texte);
+    const QString t = Rogner(texte);
     for (int i = 0; i < N; ++i)
         if (t.compare(QLatin1String(codes[i]), Qt::CaseInsensitive) == 0)
             return i;

@@ -372,8 +372,7 @@ void InscrireSociete(const QString& chemin, const QString& code, const QString& 
         if (EstServeurPerdu(e))
             throw;
         // A dossier without its company row cannot be used: its maker says why.
-        throw EZov(PhraseAvecCause(Format(Traduire("La société n'a pas pu être inscrite dans la base %s"), {montre}), e),
-                   std::current_exception());
+        throw EZov(PhraseAvecCause(Format(Traduire("La société n'a pas pu être inscrite dans la base %s"), {montre}), e));
     }
 }
 
@@ -605,7 +604,7 @@ TxDossier CreerDossierDans(const QString& code, const QString& nom)
         AbandonnerProvisoire(d);
         if (EstServeurPerdu(e))
             throw;
-        throw EZov(PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {c}), e), std::current_exception());
+        throw EZov(PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {c}), e));
     }
     return d;
 }
@@ -621,8 +620,7 @@ TxDossier TxConnexion::CreerDossier(const QString& code, const QString& nom)
         return MettreEnPlace(provisoire, -1);
     } catch (const std::exception& e) {
         AbandonnerProvisoire(provisoire);
-        throw EZov(PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {provisoire.Code}), e),
-                   std::current_exception());
+        throw EZov(PhraseAvecCause(Format(Traduire("Le dossier %s n'a pas pu être créé"), {provisoire.Code}), e));
     }
 }
 

@@ -315,10 +315,10 @@ void TxDossierAbime::EprouverDansMoteurIsole(const QString& chemin, bool entier)
         const QString brut = QStringLiteral("Ouverture de %1 dans zov-moteur-isole : %2").arg(fichier, ClasserEchec(e).Brut);
         JournaliserErreur(QString(), brut);
         Marquer(fichier, brut);
-        throw EDossierAbime(fichier);
+        throw EchecExplique(EDossierAbime(fichier));
     } catch (const fb::EBase& e) {
         if (Noter(fichier, e))
-            throw EDossierAbime(fichier);
+            throw EchecExplique(EDossierAbime(fichier));
         throw;
     }
 }

@@ -54,12 +54,10 @@ int EtatEnBase(TxConnexion& c, const QString& cle, int droit)
 }
 
 // inactif: the account is switched off (everything refused), not narrowed.
-[[noreturn]] void LeverCompteModifie(const QString& texte, bool inactif, std::exception_ptr cause = nullptr)
+[[noreturn]] void LeverCompteModifie(const QString& texte, bool inactif)
 {
     gInactifNote = inactif;
     Session().NoterCompteModifie(texte);
-    if (cause)
-        throw EZovCompteModifie(texte, cause);
     throw EZovCompteModifie(texte);
 }
 
@@ -144,18 +142,17 @@ void LeverRefusEcriture(const std::exception& e, const QString& ecriture)
     if (nom.isEmpty() || !nom.startsWith(QLatin1String("E_ECRITURE_"), Qt::CaseInsensitive))
         return;
     if (nom.compare(QLatin1String("E_ECRITURE_COMPTE_INACTIF"), Qt::CaseInsensitive) == 0)
-        LeverCompteModifie(TexteCompteInactif(), true, std::current_exception());
+        LeverCompteModifie(TexteCompteInactif(), true);
     if (nom.compare(QLatin1String("E_ECRITURE_DROIT_RETIRE"), Qt::CaseInsensitive) == 0) {
         QString cle;
         const int rang = RangNomme(ecriture, cle);
         LeverCompteModifie(rang == RangAdministrer ? TexteAdministrateurRetire()
                            : rang >= 0             ? TexteDroitRetire(cle, TxDroit(rang))
                                                    : TexteCompteInactif(),
-                           rang < 0, std::current_exception());
+                           rang < 0);
     }
     throw EZov(Traduire(QStringLiteral("Cette écriture ne nomme ni un compte de ce dossier ni un outil du logiciel : elle est "
-                                       "refusée. Reconnectez-vous.")),
-               std::current_exception());
+                                       "refusée. Reconnectez-vous.")));
 }
 
 TxDroitEnVigueur::TxDroitEnVigueur(const QString& cle, TxDroit droit) { Poser(cle, int(droit)); }

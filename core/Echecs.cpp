@@ -30,6 +30,32 @@ TxEchec Echec(TxGenreEchec genre, const QString& phrase, const QString& brut)
     return {genre, TxPhrase::DuProgramme(phrase), brut};
 }
 
+// The sentence as it reads after a colon, its case decided by who wrote its
+// first word (PhraseAvecRaison, the one caller).
+QString SuiteApresDeuxPoints(const TxPhrase& phrase)
+{
+    const QString& t = phrase.Texte();
+    if (phrase.TeteValeur() || t.isEmpty() || !t[0].isUpper())
+        return t;
+    // The first word: a word of ordinary French has only lower-case letters
+    // after its first, and no digit (« A2 », « P1 », « ECROU », « TVA » stay).
+    qsizetype fin = 1;
+    for (; fin < t.size(); ++fin) {
+        const QChar c = t[fin];
+        if (c.isSpace() || (c.isPunct() && c != u'\'' && c != u'\u2019' && c != u'-'))
+            break;
+        if (c.isUpper() || c.isDigit())
+            return t;
+    }
+    static const char* const noms[] = {"Zov ", "Firebird", "Windows", "Linux"};
+    for (const char* n : noms)
+        if (t.startsWith(QLatin1String(n)))
+            return t;
+    QString suite = t;
+    suite[0] = suite[0].toLower();
+    return suite;
+}
+
 } // namespace
 
 QString TexteServeurAbsent()
@@ -100,30 +126,6 @@ TxEchec ClasserEchec(const std::exception& e)
     } catch (...) {
         return Echec(TxGenreEchec::geDefaut, QStringLiteral("Une erreur inattendue a arrêté l'opération."), QString());
     }
-}
-
-QString SuiteApresDeuxPoints(const TxPhrase& phrase)
-{
-    const QString& t = phrase.Texte();
-    if (phrase.TeteValeur() || t.isEmpty() || !t[0].isUpper())
-        return t;
-    // The first word: a word of ordinary French has only lower-case letters
-    // after its first, and no digit (« A2 », « P1 », « ECROU », « TVA » stay).
-    qsizetype fin = 1;
-    for (; fin < t.size(); ++fin) {
-        const QChar c = t[fin];
-        if (c.isSpace() || (c.isPunct() && c != u'\'' && c != u'\u2019' && c != u'-'))
-            break;
-        if (c.isUpper() || c.isDigit())
-            return t;
-    }
-    static const char* const noms[] = {"Zov ", "Firebird", "Windows", "Linux"};
-    for (const char* n : noms)
-        if (t.startsWith(QLatin1String(n)))
-            return t;
-    QString suite = t;
-    suite[0] = suite[0].toLower();
-    return suite;
 }
 
 TxPhrase EchecDe(const QString& operation, const TxObjet& objet)

@@ -48,29 +48,25 @@ QString TexteListeSansServeur();
 
 // A heading and its reason in one sentence, the only place they meet:
 // « tête : raison », then suite, the rest of that sentence (« (l'instruction
-// a été annulée) »). The reason reads after the colon as SuiteApresDeuxPoints
-// says. A heading given as a text is the program's own words; one a value
-// opens is the TxPhrase Format made, and the sentence keeps that fact.
+// a été annulée) »). After the colon, the reason's case is decided by who
+// wrote its first word: a value that opens it (« Dupont », « Garage
+// Martin », « 12 ») stays as written; a word of the program's own text
+// takes a lower-case first letter when it is one of ordinary French (« Le »,
+// « Choisissez »: lower-case letters after the first, no digit), while a
+// code, an acronym or a product's name (« A2 », « ECROU », « TVA », « Zov
+// Rorade ») stays. A text the program did not write (an engine's, a
+// library's, a server's, the system's) is never given as a TxPhrase of the
+// program: it follows the colon as it is. A heading given as a text is the
+// program's own words; one a value opens is the TxPhrase Format made, and
+// the sentence keeps that fact.
 TxPhrase PhraseAvecRaison(const TxPhrase& tete, const TxPhrase& raison, const QString& suite = {});
 TxPhrase PhraseAvecRaison(const QString& tete, const TxPhrase& raison, const QString& suite = {});
-
-// The sentence as it reads after a colon, its case decided by who wrote its
-// first word: a value that opens it (« Dupont », « Garage Martin », « 12 »)
-// stays as written; a word of the program's own text takes a lower-case
-// first letter when it is one of ordinary French (« Le », « Choisissez »:
-// lower-case letters after the first, no digit), while a code, an acronym or
-// a product's name (« A2 », « ECROU », « TVA », « Zov Rorade ») stays. A
-// text the program did not write (an engine's, a library's, a server's, the
-// system's) is never given here: it follows the colon as it is. The program
-// puts a reason after a colon only through PhraseAvecRaison
-// (dossiers.erreurs); the rule's tests read it here.
-QString SuiteApresDeuxPoints(const TxPhrase& phrase);
 
 // The sentence of a failure met while doing something: what did not happen,
 // then, after the colon, what stopped it (PhraseAvecRaison) (« La sauvegarde de RIVURA1 a
 // échoué : le serveur Firebird ne répond pas… »). The exception raised with
-// it keeps its cause (std::current_exception()), whose kind ClasserEchec
-// reads.
+// it in the handler keeps its cause (platform/rtl/Exception.h), whose kind
+// ClasserEchec reads.
 TxPhrase PhraseAvecCause(const TxPhrase& contexte, const std::exception& cause);
 
 // The sentence naming what did not happen: EchecDe("La suppression",

@@ -76,7 +76,7 @@ void TenirSociete(TxConnexion& c)
                 throw;
             const qint64 reste = AttentePlafondMs() - attente.elapsed();
             if (reste <= 0)
-                throw EZov(Traduire(QStringLiteral("Un autre poste enregistre dans ce dossier d'exemple : réessayez.")));
+                throw EchecExplique(EZov(Traduire(QStringLiteral("Un autre poste enregistre dans ce dossier d'exemple : réessayez."))));
             QThread::msleep(ulong(std::min<qint64>(reste, pause + QRandomGenerator::global()->bounded(pause + 1))));
             pause = std::min(pause * 2, 16);
         }

@@ -129,6 +129,8 @@ QString Traduire(const QString& texte)
     return it == d.cend() ? texte : it.value();
 }
 
+TxPhrase TraduirePhrase(const QString& texte) { return TxPhrase::DuProgramme(Traduire(texte)); }
+
 QString TraduireContexte(const QString& contexte, const QString& texte)
 {
     const auto& d = L().Dictionnaire;

@@ -2,6 +2,8 @@
 // Interface language. Every text shown to the user is written in French and
 // goes through Traduire when it is shown; another language is a JSON file of
 // the "lang" folder mapping French texts to their translations.
+#include "platform/rtl/Phrase.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +13,9 @@ namespace zov {
 
 // The translation of a French text, or the text itself (placeholders kept).
 QString Traduire(const QString& texte);
+// The translation of a sentence the program wrote whole: its first word is
+// its own (TxPhrase::DuProgramme), as a box takes it (core/MessageBoite.h).
+TxPhrase TraduirePhrase(const QString& texte);
 // The translation of "contexte|texte" when there is one, else Traduire(texte).
 QString TraduireContexte(const QString& contexte, const QString& texte);
 // Plural when the count is above 1 or below -1; 0, 1 and -1 take the singular.

@@ -15,17 +15,6 @@ QString MajusculesAscii(const QString& s)
     return r;
 }
 
-QString Rogner(const QString& s)
-{
-    qsizetype debut = 0;
-    qsizetype fin = s.size();
-    while (debut < fin && s[debut].unicode() <= 0x20)
-        ++debut;
-    while (fin > debut && s[fin - 1].unicode() <= 0x20)
-        --fin;
-    return s.mid(debut, fin - debut);
-}
-
 namespace {
 
 QChar MajusculeAscii(QChar c)

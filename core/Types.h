@@ -4,6 +4,7 @@
 // user, the user's fine options, the company summary and a code-label pair.
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Texte.h"
 
 #include <QString>
 
@@ -140,8 +141,6 @@ struct TxDossier {
     QString Etiquette() const;
 };
 
-// Trims the characters up to U+0020 at both ends, as every code and label is.
-QString Rogner(const QString& s);
 // a to z as A to Z, every other character as it is: a casing no locale
 // changes (the Turkish dotted I), nor turns a letter into plain capitals (ß).
 QString MajusculesAscii(const QString& s);

@@ -6,6 +6,7 @@
 // TxAttenteAccord; its listener runs on a thread of its own and reports
 // through states, never through exceptions.
 #include "einvoice/Plateforme.h"
+#include "platform/rtl/Phrase.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -78,6 +79,8 @@ public:
     void RouvrirPage();
     TxEtatAccord Etat() const { return TxEtatAccord(FEtat.load(std::memory_order_acquire)); }
     QString Message() const;
+    // The same, as a box says it: the program's words, a peer's reason after their colon.
+    TxPhrase Phrase() const { return TxPhrase::DuProgramme(Message()); }
     void Annuler();
     TxJetonsAccord Conclure();
 

@@ -196,8 +196,7 @@ int32_t DeposerParApi(qint64 idPiece, TxFormatFacture format)
             throw;
         throw EZov(TxPhrase(Traduire(QStringLiteral("%1 est émise, mais pas remise à %2 (%3) : elle repartira au prochain dépôt."))
                                 .arg(l.Numero, reglages.NomPlateforme(), ClasserEchec(e).Phrase.Texte()),
-                            true),
-                   std::current_exception());
+                            true));
     }
     return flux;
 }

@@ -264,7 +264,7 @@ void InstallerPortPlateforme()
         } catch (const EPlateformeFe& e) {
             // The platform's own checks refused it: the receipt goes away.
             if (e.CodeHttp() == 400 || e.CodeHttp() == 409 || e.CodeHttp() == 422)
-                throw ERefusPlateforme(e.Message());
+                throw EchecExplique(ERefusPlateforme(e.Message()));
             throw;
         }
         ReleverSansErreur();

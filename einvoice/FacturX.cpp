@@ -1,4 +1,5 @@
 #include "einvoice/FacturX.h"
+#include "platform/rtl/Texte.h"
 
 #include <QCryptographicHash>
 
@@ -272,12 +273,7 @@ QStringList ControlerFacturX(const QByteArray& pdf, const QByteArray& xml, const
 
 QString ProfilFacturX(const QString& identifiant)
 {
-    qsizetype debut = 0, fin = identifiant.size();
-    while (debut < fin && identifiant[debut].unicode() <= 32)
-        ++debut;
-    while (fin > debut && identifiant[fin - 1].unicode() <= 32)
-        --fin;
-    const QString t = identifiant.mid(debut, fin - debut).toLower();
+    const QString t = Rogner(identifiant).toLower();
     if (t.isEmpty())
         return {};
     if (t.contains(u"extended"))

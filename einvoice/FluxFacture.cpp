@@ -185,7 +185,7 @@ QString TxFluxFactures::Envoyer(int32_t idFlux)
             ExecuterGardee(QStringLiteral("UPDATE FE_FLUX SET ID_PLATEFORME = ID_PLATEFORME WHERE ID_FLUX = ?"), {idFlux});
         } catch (const std::exception& e) {
             if (EstConflitVerrou(e) || EstInterblocage(e))
-                throw EZov(Traduire(QStringLiteral("Cette facture est en cours de remise par un autre poste : réessayez.")));
+                throw EchecExplique(EZov(Traduire(QStringLiteral("Cette facture est en cours de remise par un autre poste : réessayez."))));
             throw;
         }
         const TxFluxFacture f = Lire(idFlux);

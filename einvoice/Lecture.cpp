@@ -794,9 +794,9 @@ uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture)
     try {
         racine = LireXml(xml);
     } catch (const EXmlLecture& e) {
-        throw EFactureIllisible(e.Message(), xml.size() > PlafondLectureXml ? gfTropGros : gfXml, std::current_exception());
+        throw EFactureIllisible(e.Message(), xml.size() > PlafondLectureXml ? gfTropGros : gfXml);
     } catch (const Exception& e) {
-        throw EFactureIllisible(e.Message(), gfEncodage, std::current_exception());
+        throw EFactureIllisible(e.Message(), gfEncodage);
     }
     racine->Lu = true;
     uint8_t syntaxe;
@@ -820,7 +820,7 @@ uint8_t LireFactureElectronique(const QByteArray& octets, TxFacture& facture)
     } catch (const EFactureIllisible&) {
         throw;
     } catch (const EXmlLecture& e) {
-        throw EFactureIllisible(e.Message(), gfIncomplete, std::current_exception());
+        throw EFactureIllisible(e.Message(), gfIncomplete);
     }
     // NoterManque's rule, through a set: a hostile file may leave many
     // thousands of elements unread.

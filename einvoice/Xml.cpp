@@ -1,6 +1,7 @@
 #include "einvoice/Xml.h"
 
 #include "einvoice/Decimales.h"
+#include "platform/rtl/Texte.h"
 
 #include <algorithm>
 
@@ -34,16 +35,6 @@ void AjouterEchappe(QString& sortie, QStringView texte)
                 sortie += QChar(c);
         }
     }
-}
-
-QStringView Rogne(QStringView s)
-{
-    qsizetype debut = 0, fin = s.size();
-    while (debut < fin && s[debut].unicode() <= 0x20)
-        ++debut;
-    while (fin > debut && s[fin - 1].unicode() <= 0x20)
-        --fin;
-    return s.sliced(debut, fin - debut);
 }
 
 } // namespace
@@ -83,7 +74,7 @@ void TxEcrivainXml::Fermer()
 
 void TxEcrivainXml::Element(const QString& balise, const QString& valeur, const QString& attributs)
 {
-    const QStringView v = Rogne(valeur);
+    const QStringView v = Rogner(QStringView(valeur));
     if (v.isEmpty())
         return;
     Indenter();

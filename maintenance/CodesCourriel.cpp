@@ -9,6 +9,7 @@
 #include "maintenance/Incidents.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/FichiersPartages.h"
+#include "platform/rtl/Texte.h"
 
 #include <QDate>
 #include <QFile>
@@ -66,12 +67,7 @@ void EcrirePreuves(const QString& adresse, const QString& preuve, const QString&
 
 bool CourrielValide(const QString& texte)
 {
-    qsizetype a = 0, b = texte.size();
-    while (a < b && texte[a].unicode() <= 32)
-        ++a;
-    while (b > a && texte[b - 1].unicode() <= 32)
-        --b;
-    const QString s = texte.mid(a, b - a);
+    const QString s = Rogner(texte);
     const qsizetype p = s.indexOf(u'@'); // 0-based: at least one character before it
     if (p < 1 || s.size() > 200)
         return false;

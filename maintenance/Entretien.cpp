@@ -130,15 +130,14 @@ void TxEntretien::VerifierAvantChangement(const TxDossier& dossier, const TxPara
         if (e.Interrompu())
             throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La vérification du dossier %s s'est arrêtée avant sa fin")),
                                               {dossier.Code}),
-                                       e),
-                       std::current_exception());
+                                       e));
         const QString brut = QStringLiteral("Validation en ligne de %1 : %2").arg(chemin, e.Message());
         JournaliserErreur(QString(), brut);
         TxDossierAbime::Marquer(chemin, brut);
-        throw EDossierAbime(chemin);
+        throw EchecExplique(EDossierAbime(chemin));
     } catch (const std::exception& e) {
         if (TxDossierAbime::Noter(chemin, e))
-            throw EDossierAbime(chemin);
+            throw EchecExplique(EDossierAbime(chemin));
         throw;
     }
     const fb::BilanValidation bilan = fb::LireBilanValidation(lignes);

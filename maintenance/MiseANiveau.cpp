@@ -143,7 +143,7 @@ void ExecuterEtape(const QString& chemin, TxConnexion& c, TxConnexion& propre, T
         // The engine's own words: a script's fault is the developer's to read.
         const QString message = MessageDe(e);
         TxCacheConnexionBase::OublierConnexion(&propre);
-        throw EZov(Format(Traduire(QStringLiteral("Le script %s a échoué : %s")), {fichier, message}), std::current_exception());
+        throw EZov(Format(Traduire(QStringLiteral("Le script %s a échoué : %s")), {fichier, message}));
     }
     const QVector<TxEcritureTable> ecrites = ecritures.DepuisPrecedente();
     TxCacheConnexionBase::OublierConnexion(&propre);

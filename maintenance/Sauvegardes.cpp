@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 
@@ -213,22 +214,25 @@ mode_t ModeDuDossier(const TxDossier& dossier)
     return 0640;
 }
 
+// Why a file is no backup a restore can take.
+enum class TxDefautSauvegarde { dsIllisible, dsPasUneSauvegarde, dsEmpreinteChangee, dsNonRelue, dsCoupee };
+
 // What an engine's backup begins with: its first record (rec_burp, 0),
 // then the attributes of the program that wrote it, the format first (2).
-// Empty when the file begins so, else why it is not a backup.
-QString RaisonEnteteSauvegarde(const QString& fichier)
+// Nothing when the file begins so, else why it is not a backup.
+std::optional<TxDefautSauvegarde> DefautEnteteSauvegarde(const QString& fichier)
 {
     int fd = -1;
     QString raison;
     if (OuvrirFichierOrdinaire(fichier, std::numeric_limits<qint64>::max(), fd, raison) != ilLu)
-        return Traduire(QStringLiteral("il ne se lit pas."));
+        return TxDefautSauvegarde::dsIllisible;
     unsigned char t[8] = {};
     const ssize_t lu = ::read(fd, t, sizeof t);
     ::close(fd);
     // The format: 4 bytes, a version the engines wrote (FB 2.5: 9, FB 3: 10).
     if (lu < 7 || t[0] != 0 || t[1] != 2 || t[2] != 4 || t[3] == 0 || t[4] != 0 || t[5] != 0 || t[6] != 0)
-        return Traduire(QStringLiteral("ce n'est pas une sauvegarde de dossier."));
-    return {};
+        return TxDefautSauvegarde::dsPasUneSauvegarde;
+    return std::nullopt;
 }
 
 // A gbak code (facility 12): the engine could not read the backup through.
@@ -370,13 +374,38 @@ fb::ParametresService TxSauvegardes::PreparerService(const QString& serveur, int
     return s;
 }
 
-QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauvegarde& progres)
+namespace {
+
+// A backup under way: the dossier's base, the folder and the names its file
+// takes, the service that writes it.
+struct TxSauvegardeEnCours {
+    QString Code;
+    QString Base;
+    QString Repertoire;
+    QString Nom;
+    // Its final name, and the temporary one the engine writes under.
+    QString Fichier;
+    QString Partiel;
+    mode_t Mode = 0640;
+    fb::ParametresService Service;
+};
+
+// Its refusal names the backup that failed, as every other does.
+EDossierAbime SauvegardeAbimee(const QString& base, const QString& code)
+{
+    return EchecExplique(EDossierAbime(base, Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {code})));
+}
+
+// The folder of the backups, named and made; the dossier's pages read.
+TxSauvegardeEnCours PreparerSauvegarde(const TxDossier& dossier)
 {
     if (Rogner(dossier.Chemin).isEmpty())
         throw EZov(Traduire(QStringLiteral("Ce dossier n'a pas de base : rien à sauvegarder.")));
-    const QString repertoire = Repertoire();
+    TxSauvegardeEnCours s;
+    s.Code = dossier.Code;
+    s.Repertoire = TxSauvegardes::Repertoire();
     // No folder to name: the sentence says where it was looked for.
-    if (repertoire.isEmpty()) {
+    if (s.Repertoire.isEmpty()) {
         const QString config = TxConnexion::CheminConfig();
         throw EZov(Format(TxFichierIni::Existe(config)
                               ? Traduire(QStringLiteral("Le répertoire des sauvegardes n'a pas pu être nommé : le fichier de "
@@ -387,49 +416,50 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
                           {config}));
     }
     QString erreur;
-    if (!CreerDossierPartage(repertoire, erreur))
+    if (!CreerDossierPartage(s.Repertoire, erreur))
         throw EZov(Format(Traduire(QStringLiteral("Le répertoire des sauvegardes %s n'a pas pu être créé : %s")),
-                          {repertoire, erreur}));
-    const QString nom = NomFichier(dossier.Code, MaintenantSauvegardes());
-    const fb::ParametresService service = PreparerService(dossier.Serveur, dossier.Port);
+                          {s.Repertoire, erreur}));
+    s.Nom = TxSauvegardes::NomFichier(dossier.Code, MaintenantSauvegardes());
+    s.Service = TxSauvegardes::PreparerService(dossier.Serveur, dossier.Port);
     // A dossier met damaged, or one of whose pages is, is not backed up: its
     // backup would carry the damage, and reading it could make an engine
     // fall or wait forever. Its pages are read first (the backup reads them
     // all anyway).
-    const QString base = Rogner(dossier.Chemin);
-    // Its refusal names the backup that failed, as every other does.
-    const auto abime = [&] {
-        return EDossierAbime(base, Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code}));
-    };
-    if (TxDossierAbime::EstMarque(base))
-        throw abime();
-    if (const fb::BilanPages bilan = fb::InspecterPages(base, fb::PorteePages::Entier); bilan.Lu && bilan.Abimee()) {
-        const QString brut = QStringLiteral("Structure de %1 :\n").arg(base) + bilan.Texte();
+    s.Base = Rogner(dossier.Chemin);
+    if (TxDossierAbime::EstMarque(s.Base))
+        throw SauvegardeAbimee(s.Base, s.Code);
+    if (const fb::BilanPages bilan = fb::InspecterPages(s.Base, fb::PorteePages::Entier); bilan.Lu && bilan.Abimee()) {
+        const QString brut = QStringLiteral("Structure de %1 :\n").arg(s.Base) + bilan.Texte();
         JournaliserErreur(QString(), brut);
-        TxDossierAbime::Marquer(base, brut);
-        throw abime();
+        TxDossierAbime::Marquer(s.Base, brut);
+        throw SauvegardeAbimee(s.Base, s.Code);
     }
-    const TxVerrouSauvegarde verrou(repertoire, dossier.Code);
     // The server writes under a temporary name, renamed once it has
     // finished: a backup cut off (program killed, disk full) is never taken
-    // for one. What an earlier stop left of this dossier goes now.
-    RetirerPartielles(repertoire, dossier.Code);
-    const QString fichier = repertoire + nom;
-    const QString partiel = fichier + ExtensionPartielle;
-    const mode_t mode = ModeDuDossier(dossier);
+    // for one.
+    s.Fichier = s.Repertoire + s.Nom;
+    s.Partiel = s.Fichier + ExtensionPartielle;
+    s.Mode = ModeDuDossier(dossier);
+    return s;
+}
+
+// The backup itself, under its temporary name: by the engine of a child for
+// this machine's, else by the server. A failure leaves no partial file.
+void EcrireSauvegarde(const TxSauvegardeEnCours& s, const TxProgresSauvegarde& progres)
+{
     // The engine of this process writes into the file made here, by its
     // descriptor: whatever another member puts at its name meanwhile (a
     // link among them) is never written through. A server writes under its
     // own account instead.
     int fd = -1;
-    QString cible = RepertoireServeur() + nom + ExtensionPartielle;
-    if (service.Hote.isEmpty()) {
+    QString cible = TxSauvegardes::RepertoireServeur() + s.Nom + ExtensionPartielle;
+    if (s.Service.Hote.isEmpty()) {
         QString raison;
-        fd = CreerFichierExclusif(partiel, raison, mode);
+        fd = CreerFichierExclusif(s.Partiel, raison, s.Mode);
         if (fd < 0)
-            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")), {dossier.Code, raison}));
-        if (!EstDossierPartage(repertoire))
-            (void)::fchmod(fd, mode); // past the umask
+            throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")), {s.Code, raison}));
+        if (!EstDossierPartage(s.Repertoire))
+            (void)::fchmod(fd, s.Mode); // past the umask
         cible = QStringLiteral("/proc/self/fd/%1").arg(fd);
     }
     try {
@@ -437,93 +467,109 @@ QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauv
         fb::LigneService lignes;
         if (progres)
             lignes = [&progres](const QString& l) { progres(TexteProgresSauvegarde(l, false)); };
-        if (!service.Hote.isEmpty()) {
-            fb::SauvegarderBase(service, base, cible, lignes);
+        if (!s.Service.Hote.isEmpty()) {
+            fb::SauvegarderBase(s.Service, s.Base, cible, lignes);
         } else {
             // This machine's engine reads every page of the dossier in a
             // child: a damaged one makes that child fall, not the program.
             try {
-                fb::SauvegarderBaseIsolee(base, partiel, lignes);
+                fb::SauvegarderBaseIsolee(s.Base, s.Partiel, lignes);
             } catch (const fb::EBase& e) {
                 // This process's engine holds the file alone (it could not
                 // join the workstation's): the backup is its own.
                 if (!EstBaseOuverteAilleurs(e) || !fb::VerrousEnService().isEmpty())
                     throw;
-                fb::SauvegarderBase(service, base, cible, lignes);
+                fb::SauvegarderBase(s.Service, s.Base, cible, lignes);
             }
         }
     } catch (const fb::EMoteurArrete& e) {
         if (fd >= 0)
             ::close(fd);
-        QFile::remove(partiel);
+        QFile::remove(s.Partiel);
         if (e.Interrompu())
             throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s s'est arrêtée avant sa fin : le programme qui la faisait "
                                                       "a été arrêté. Relancez-la ; le dossier n'a pas changé.")),
-                              {dossier.Code}),
-                       std::current_exception());
-        const QString brut = QStringLiteral("Sauvegarde de %1 : %2").arg(base, e.Message());
+                              {s.Code}));
+        const QString brut = QStringLiteral("Sauvegarde de %1 : %2").arg(s.Base, e.Message());
         JournaliserErreur(QString(), brut);
-        TxDossierAbime::Marquer(base, brut);
-        throw abime();
+        TxDossierAbime::Marquer(s.Base, brut);
+        throw SauvegardeAbimee(s.Base, s.Code);
     } catch (const std::exception& e) {
         if (fd >= 0)
             ::close(fd);
-        QFile::remove(partiel);
-        if (TxDossierAbime::Noter(base, e))
-            throw abime();
+        QFile::remove(s.Partiel);
+        if (TxDossierAbime::Noter(s.Base, e))
+            throw SauvegardeAbimee(s.Base, s.Code);
         // Said once its partial file is gone: the room left is the real one.
         if (EstDisquePlein(e))
             throw EZov(TxPhrase::DuProgramme(
-                           TexteDisquePlein(repertoire, QFileInfo(Rogner(dossier.Chemin)).size()) + u' '
+                           TexteDisquePlein(s.Repertoire, QFileInfo(s.Base).size()) + u' '
                            + Format(Traduire(QStringLiteral("La sauvegarde de %s n'a pas été faite, et le dossier n'a pas changé : "
                                                             "libérez de la place, puis recommencez.")),
-                                    {dossier.Code})),
-                       std::current_exception());
-        throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {dossier.Code}), e),
-                   std::current_exception());
+                                    {s.Code})));
+        throw EZov(PhraseAvecCause(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué")), {s.Code}), e));
     }
     if (fd >= 0)
         ::close(fd);
-    if (!QFileInfo::exists(partiel))
+}
+
+// The finished backup under its own name, its digest beside it: what
+// restores it checks it before any engine reads it.
+QString RangerSauvegarde(const TxSauvegardeEnCours& s)
+{
+    if (!QFileInfo::exists(s.Partiel))
         throw EZov(Format(Traduire(QStringLiteral("Le serveur a écrit %s, mais ce poste ne le voit pas sous %s : vérifiez les "
                                                   "chemins Local et UNC de la section [Donnees].")),
-                          {nom, repertoire}));
+                          {s.Nom, s.Repertoire}));
     // What the server made under its own account takes the group's, or the dossier's, mode.
-    if (fd < 0)
-        DonnerAuGroupe(partiel, mode);
-    // Every backup made here has its digest: what restores it checks it
-    // before any engine reads it.
-    const QByteArray empreinte = EmpreinteFichier(partiel);
+    if (!s.Service.Hote.isEmpty())
+        DonnerAuGroupe(s.Partiel, s.Mode);
+    const QByteArray empreinte = EmpreinteFichier(s.Partiel);
     if (empreinte.isEmpty()) {
-        QFile::remove(partiel);
+        QFile::remove(s.Partiel);
         throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : son fichier ne se relit pas sur ce poste pour en "
                                                   "écrire l'empreinte.")),
-                          {dossier.Code}));
+                          {s.Code}));
     }
     // Another backup of the same second (an upgrade's, another workstation's)
     // may hold the name: the finished file never replaces it, it takes the
     // next free suffix instead.
-    const QString sansExtension = fichier.left(fichier.size() - 4);
-    QString place = fichier;
+    const QString sansExtension = s.Fichier.left(s.Fichier.size() - 4);
+    QString place = s.Fichier;
     for (int n = 2;; ++n) {
-        if (DeplacerSansRemplacer(partiel, place)) {
+        if (DeplacerSansRemplacer(s.Partiel, place)) {
             QString raison;
             if (!EcrireEmpreinte(place, empreinte, raison)) {
                 QFile::remove(place);
                 throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : son empreinte n'a pas pu être écrite à "
                                                           "côté d'elle : %s")),
-                                  {dossier.Code, raison}));
+                                  {s.Code, raison}));
             }
             return place;
         }
         const int erreurRenommage = errno;
         if (erreurRenommage != EEXIST || n > 999) {
-            QFile::remove(partiel);
+            QFile::remove(s.Partiel);
             throw EZov(Format(Traduire(QStringLiteral("La sauvegarde de %s a échoué : %s")),
-                              {dossier.Code, MessageSysteme(erreurRenommage)}));
+                              {s.Code, MessageSysteme(erreurRenommage)}));
         }
         place = sansExtension + u'-' + QString::number(n) + QStringLiteral(".fbk");
     }
+}
+
+} // namespace
+
+QString TxSauvegardes::Sauvegarder(const TxDossier& dossier, const TxProgresSauvegarde& progres)
+{
+    // Before: a dossier with a base, undamaged, and the folder of its backups.
+    const TxSauvegardeEnCours s = PreparerSauvegarde(dossier);
+    // One backup of the dossier at a time: what an earlier stop left of it goes now.
+    const TxVerrouSauvegarde verrou(s.Repertoire, s.Code);
+    RetirerPartielles(s.Repertoire, s.Code);
+    // The backup, under a temporary name.
+    EcrireSauvegarde(s, progres);
+    // After: under its own name, with its digest.
+    return RangerSauvegarde(s);
 }
 
 TxSauvegardeInfo TxSauvegardes::Info(const QString& chemin)
@@ -602,9 +648,46 @@ struct TxRestauration {
     qint64 Besoin = 0;
 };
 
-EZov Abimee(const TxRestauration& r, const QString& raison)
+// A restore's refusal: whole sentences, then what did not happen.
+EZov Refus(const TxRestauration& r, std::initializer_list<TxPhrase> phrases)
 {
-    return EZov(Format(Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : %s %s")), {r.NomFichier, raison, r.Fin}));
+    QString t;
+    for (const TxPhrase& p : phrases)
+        t += p.Texte() + u' ';
+    return EZov(TxPhrase(t + r.Fin, phrases.size() > 0 && phrases.begin()->TeteValeur()));
+}
+
+EZov Abimee(const TxRestauration& r, TxDefautSauvegarde defaut)
+{
+    QString t;
+    switch (defaut) {
+    case TxDefautSauvegarde::dsIllisible:
+        t = Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : il ne se lit pas."));
+        break;
+    case TxDefautSauvegarde::dsPasUneSauvegarde:
+        t = Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : ce n'est pas une sauvegarde de dossier."));
+        break;
+    case TxDefautSauvegarde::dsEmpreinteChangee:
+        t = Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : il n'est plus tel que la sauvegarde l'a écrit (son "
+                                    "empreinte a changé)."));
+        break;
+    case TxDefautSauvegarde::dsNonRelue:
+        t = Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : ce n'est pas une sauvegarde que le moteur sait relire "
+                                    "entière."));
+        break;
+    case TxDefautSauvegarde::dsCoupee:
+        t = Traduire(QStringLiteral("Le fichier %s est incomplet ou abîmé : la restauration s'est arrêtée avant sa fin : il a été "
+                                    "coupé."));
+        break;
+    }
+    return Refus(r, {Format(t, {r.NomFichier})});
+}
+
+// The disk that takes the restore is full.
+EZov PlaceManquante(const TxRestauration& r)
+{
+    return Refus(r, {TxPhrase::DuProgramme(TexteDisquePlein(TxConnexion::RacineVue(), r.Besoin)),
+                     TxPhrase::DuProgramme(Traduire(QStringLiteral("Libérez de la place, puis relancez la restauration.")))});
 }
 
 TxPhrase Echouee(const TxRestauration& r, const std::exception& e)
@@ -622,13 +705,13 @@ TxRestauration Preparer(const QString& fichier, const QString& code, const QStri
     r.Code = code;
     r.Fin = fin;
     // Refused before anything is made: another file, or one cut inside a block.
-    if (const QString raison = RaisonEnteteSauvegarde(fichier); !raison.isEmpty())
-        throw Abimee(r, raison);
+    if (const std::optional<TxDefautSauvegarde> defaut = DefautEnteteSauvegarde(fichier))
+        throw Abimee(r, *defaut);
     r.SansEmpreinte = !EmpreintePresente(fichier);
     if (!r.SansEmpreinte) {
         const TxEtatEmpreinte etat = EtatEmpreinte(fichier);
         if (etat == TxEtatEmpreinte::Changee)
-            throw Abimee(r, Traduire(QStringLiteral("il n'est plus tel que la sauvegarde l'a écrit (son empreinte a changé).")));
+            throw Abimee(r, TxDefautSauvegarde::dsEmpreinteChangee);
         r.EmpreinteJuste = etat == TxEtatEmpreinte::Juste;
     }
     r.Params = TxConnexion::LireParams(TxConnexion::CheminConfig());
@@ -636,14 +719,13 @@ TxRestauration Preparer(const QString& fichier, const QString& code, const QStri
     try {
         r.Service = TxSauvegardes::PreparerService(r.Params.Serveur, r.Params.Port);
     } catch (const std::exception& e) {
-        throw EZov(Echouee(r, e), std::current_exception());
+        throw EZov(Echouee(r, e));
     }
     // Room for it where it is made, before it starts.
     r.Besoin = PlaceRestauration(std::max<qint64>(QFileInfo(fichier).size(), 0));
     const QString vue = TxConnexion::RacineVue();
     if (const qint64 libre = PlaceLibre(vue); libre >= 0 && libre < r.Besoin)
-        throw EZov(TexteDisquePlein(vue, r.Besoin) + u' ' + Traduire(QStringLiteral("Libérez de la place, puis relancez la "
-                                                                                     "restauration.")) + u' ' + r.Fin);
+        throw PlaceManquante(r);
     return r;
 }
 
@@ -653,18 +735,25 @@ EZov MoteurArrete(const TxRestauration& r, const fb::EMoteurArrete& e)
 {
     JournaliserErreur(QStringLiteral("Restauration"), e.Message());
     if (!e.Interrompu() && !r.EmpreinteJuste)
-        return EZov(Format(Traduire(QStringLiteral("La sauvegarde %s est abîmée : le moteur de la base s'est arrêté en la lisant. %s")),
-                           {r.NomFichier, r.Fin}));
-    const QString comment = e.Signal() > 0 ? Format(Traduire(QStringLiteral(" (signal %d)")), {e.Signal()}) : QString();
-    QString t = e.Muet() ? Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la "
+        return EchecExplique(Refus(r, {Format(Traduire(QStringLiteral("La sauvegarde %s est abîmée : le moteur de la base s'est "
+                                                                      "arrêté en la lisant.")),
+                                              {r.NomFichier})}));
+    const TxPhrase arret =
+        e.Muet()         ? Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la "
                                                           "faisait ne répondait plus.")),
                                   {r.Code})
+        : e.Signal() > 0 ? Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la "
+                                                          "faisait a été arrêté (signal %d).")),
+                                  {r.Code, e.Signal()})
                          : Format(Traduire(QStringLiteral("La restauration dans %s s'est arrêtée avant sa fin : le programme qui la "
-                                                          "faisait a été arrêté%s.")),
-                                  {r.Code, comment});
-    if (r.EmpreinteJuste)
-        t += u' ' + Format(Traduire(QStringLiteral("La sauvegarde %s n'est pas en cause : son empreinte est juste.")), {r.NomFichier});
-    return EZov(t + u' ' + Traduire(QStringLiteral("Relancez la restauration.")) + u' ' + r.Fin);
+                                                          "faisait a été arrêté.")),
+                                  {r.Code});
+    const TxPhrase relancer = TxPhrase::DuProgramme(Traduire(QStringLiteral("Relancez la restauration.")));
+    if (!r.EmpreinteJuste)
+        return EchecExplique(Refus(r, {arret, relancer}));
+    return EchecExplique(
+        Refus(r, {arret, Format(Traduire(QStringLiteral("La sauvegarde %s n'est pas en cause : son empreinte est juste.")), {r.NomFichier}),
+                  relancer}));
 }
 
 // A backup without its digest goes to a server only once read whole here,
@@ -691,15 +780,14 @@ void RelireAvantLeServeur(const TxRestauration& r, const TxProgresSauvegarde& pr
         throw MoteurArrete(r, e);
     } catch (const fb::EBase& e) {
         if (EchecDeLecture(e))
-            throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière."))).Message(),
-                       std::current_exception());
+            throw Abimee(r, TxDefautSauvegarde::dsNonRelue);
         // Not the backup's fault (this machine's engine could not work, its
         // temporary folder full): the server reads it as before.
         JournaliserErreur(QStringLiteral("Restauration"), e.Message());
         lue = true;
     }
     if (!lue)
-        throw Abimee(r, Traduire(QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé.")));
+        throw Abimee(r, TxDefautSauvegarde::dsCoupee);
 }
 
 // The restore itself, into the provisional folder: by the child for this
@@ -725,18 +813,14 @@ void RestaurerDans(const TxRestauration& r, const TxDossier& provisoire, const T
         if (EstDisquePlein(e)) {
             // Said once what it had begun is gone: the room left is the real one.
             AbandonnerProvisoire(provisoire);
-            throw EZov(TxPhrase::DuProgramme(TexteDisquePlein(TxConnexion::RacineVue(), r.Besoin) + u' '
-                                             + Traduire(QStringLiteral("Libérez de la place, puis relancez la restauration."))
-                                             + u' ' + r.Fin),
-                       std::current_exception());
+            throw PlaceManquante(r);
         }
         if (EchecDeLecture(e))
-            throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde que le moteur sait relire entière."))).Message(),
-                       std::current_exception());
-        throw EZov(Echouee(r, e), std::current_exception());
+            throw Abimee(r, TxDefautSauvegarde::dsNonRelue);
+        throw EZov(Echouee(r, e));
     }
     if (!fini)
-        throw Abimee(r, Traduire(QStringLiteral("la restauration s'est arrêtée avant sa fin : il a été coupé.")));
+        throw Abimee(r, TxDefautSauvegarde::dsCoupee);
 }
 
 // Whole only once it opens as a dossier and its level reads. Then its
@@ -755,7 +839,7 @@ void Achever(const TxRestauration& r, const TxDossier& provisoire)
     try {
         nouvelle.Ouvrir(q);
     } catch (const std::exception& e) {
-        throw EZov(Echouee(r, e), std::current_exception());
+        throw EZov(Echouee(r, e));
     }
     try {
         (void)LireNiveauDossier(nouvelle);
@@ -763,8 +847,8 @@ void Achever(const TxRestauration& r, const TxDossier& provisoire)
         // A lost server, a lock, a full disk or a failure that is not the
         // engine's says nothing of the backup.
         if (!EstErreurBase(e) || EstServeurPerdu(e) || EstConflitVerrou(e) || EstDisquePlein(e) || EstBaseOuverteAilleurs(e))
-            throw EZov(Echouee(r, e), std::current_exception());
-        throw EZov(Abimee(r, Traduire(QStringLiteral("ce n'est pas une sauvegarde de dossier."))).Message(), std::current_exception());
+            throw EZov(Echouee(r, e));
+        throw Abimee(r, TxDefautSauvegarde::dsPasUneSauvegarde);
     }
     try {
         nouvelle.DansTransaction([&] {

@@ -218,7 +218,7 @@ bool TxLecteur::Avancer()
     try {
         return FCurseur->Suivant();
     } catch (const EAccessAbime& e) {
-        throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(FBase), std::current_exception());
+        throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(FBase));
     }
 }
 
@@ -568,9 +568,9 @@ void TxSource::ListerBase(const QString& fichier, const QString& nomBase)
         throw;
     } catch (const EAccess& e) {
         // Refused as it opens: the file is not what the old product wrote.
-        throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(nomBase), std::current_exception());
+        throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(nomBase));
     } catch (const Exception& e) {
-        throw EMigration(QStringLiteral("La base %1 ne se lit pas : %2").arg(nomBase, e.Message()), std::current_exception());
+        throw EMigration(QStringLiteral("La base %1 ne se lit pas : %2").arg(nomBase, e.Message()));
     }
     IxBaseAccess& base = *ouverte;
     for (const QString& t : tables) {
@@ -582,10 +582,9 @@ void TxSource::ListerBase(const QString& fichier, const QString& nomBase)
         try {
             ts.Lignes = base.Lignes(t);
         } catch (const EAccessAbime& e) {
-            throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(nomBase), std::current_exception());
+            throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(nomBase));
         } catch (const Exception& e) {
-            throw EMigration(xFormat(QStringLiteral("La table %s de %s ne se lit pas : %s"), {t, nomBase, e.Message()}),
-                             std::current_exception());
+            throw EMigration(xFormat(QStringLiteral("La table %s de %s ne se lit pas : %s"), {t, nomBase, e.Message()}));
         }
         FTables << ts;
     }
@@ -657,7 +656,7 @@ std::unique_ptr<TxLecteur> TxSource::Lire(const QString& base, const TxRequeteAc
     try {
         curseur = requete.Executer(Connexion(base));
     } catch (const EAccessAbime& e) {
-        throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(base), std::current_exception());
+        throw EMigration(e.Message() + u' ' + xRemedeBaseAbimee(base));
     }
     return std::make_unique<TxLecteur>(*this, base, tableControlee, std::move(curseur));
 }

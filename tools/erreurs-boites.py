@@ -25,22 +25,7 @@ and a box only through MontrerException:
   exception's raw message, a library's, the system's), and the sentence of
   a classified failure (TexteException, TraduireErreurOuMessage,
   TraduireErreurRequete) never follows a colon written out: a heading and
-  its reason meet only in PhraseAvecRaison (core/Echecs.h), and no source
-  calls SuiteApresDeuxPoints itself (« " : " + SuiteApresDeuxPoints(r) »,
-  « Format("… : %s", {SuiteApresDeuxPoints(r)}) »);
-- a handler of any failure (std::exception, Exception, …) never raises a
-  new exception made of the caught one's sentence without its cause
-  (std::current_exception()): a lost server would become a plain refusal;
-  nor raises one without its cause whatever it caught, when nothing in it
-  lets a failure through first (« throw; », a return): a lost server, a lock
-  or a full disk would become that refusal;
-- an irreversible question, whose « Oui » deletes, sends, numbers, freezes
-  or transfers (its text, read in the call, in what the function gave the
-  variable it passes, or in a function of the file it calls, begins with
-  such a verb or says that what follows does not come back), defaults to
-  the safe answer: Confirmer and Dialogue pass gbDanger, so that Enter
-  answers « Non »; ChoisirParmi names a default (its last argument) when
-  its first button would do it; with --questions, the list of them;
+  its reason meet only in PhraseAvecRaison (core/Echecs.h);
 - no sentence of the program (a Traduire literal) speaks of Windows: on
   this system the system asks for an administrator's authorization;
 - a sentence names a record as the garage knows it (a number, a code), never
@@ -54,7 +39,11 @@ sentence from the raw text, are exempt, and so is each place of EXCEPTIONS
 with its reason. Comments and the insides of literals are ignored; a call
 may span several lines.
 
-    erreurs-boites.py <racine des sources> [--questions]
+What the compiler holds is not checked here: an exception made in a handler
+keeps its cause (Exception's constructor), SuiteApresDeuxPoints is internal
+to core/Echecs.cpp, and Confirmer answers « Non » to Enter unless told.
+
+    erreurs-boites.py <racine des sources>
 
 Before the tree, the check runs on a planted copy of bad and good lines and
 fails if it misses one bad line or flags one good line.
@@ -118,19 +107,12 @@ PHRASES_DE_BIBLIOTHEQUE = {
     # Qt's platform plugins say a lost display only in a warning's words.
     ("ui/shell/FinDuProgramme.cpp", "PerteDeLEcran"),
 }
-# An irreversible question: a literal of its text starts with one of these
-# verbs, or says that what is done stays done.
-VERBES_IRREVERSIBLES = ["Supprimer", "Retirer", "Effacer", "Vider", "Purger", "Annuler", "Abandonner", "Envoyer",
-                        "Renvoyer", "Transférer", "Retransférer", "Déposer", "Valider", "Numéroter", "Figer",
-                        "Clôturer", "Solder", "Déclarer", "Marquer"]
-DESTRUCTRICE = re.compile(r'"(?:' + "|".join(VERBES_IRREVERSIBLES) + r')\b')
-DEFINITIF = re.compile(r"ne s'annule(?:ra)? pas|ne bouge(?:ra)? plus|ne change(?:ra)? plus|ne se modifi(?:e|era|eront) plus|"
-                       r"ne se transférer(?:a|ont) plus|ne repart pas|définitivement|irréversible|"
-                       r"Oui : (?:supprimer|retirer|effacer|envoyer|transférer|numéroter|valider)|"
-                       r"Annuler : ne pas (?:supprimer|retirer|envoyer|transférer|numéroter|valider)")
-QUESTIONS = re.compile(r"(?<![\w:])(?:\w+::)*(Confirmer|ChoisirParmi|Dialogue)\s*\(")
 # A sentence of the program that names Windows (the literal's text is read raw).
 WINDOWS = re.compile(r'\bTraduire(?:Pluriel)?\s*\(\s*(?:QStringLiteral\s*\(\s*)?"(?:[^"\\]|\\.)*\bWindows\b')
+
+
+PAS_FIN_DE_LIGNE = re.compile(r"[^\n]")
+OUVRANT = re.compile(r"[/\"'R]")
 
 
 def code_seul(texte):
@@ -140,7 +122,7 @@ def code_seul(texte):
     i, n = 0, len(texte)
 
     def blanc(s):
-        return "".join(c if c == "\n" else " " for c in s)
+        return PAS_FIN_DE_LIGNE.sub(" ", s)
 
     while i < n:
         c = texte[i]
@@ -179,8 +161,11 @@ def code_seul(texte):
             sortie.append(c + blanc(texte[i + 1:j - 1]) + (texte[j - 1] if j - 1 > i else ""))
             i = j
         else:
-            sortie.append(c)
-            i += 1
+            # Up to the next character that may open a comment or a literal.
+            m = OUVRANT.search(texte, i + 1)
+            j = m.start() if m else n
+            sortie.append(texte[i:j])
+            i = j
     return "".join(sortie)
 
 
@@ -304,80 +289,6 @@ def arguments(code, ouvrante, fin):
     return spans
 
 
-def corps_fonction(code, nom):
-    """The body of the function of that name defined in the file, if any."""
-    for m in re.finditer(r"\b" + re.escape(nom) + r"\s*\(", code):
-        fin_entete = fin_appel(code, m.end() - 1)
-        suite = re.match(r"\s*(?:const\s*)?\{", code[fin_entete:])
-        if suite:
-            ouvre = fin_entete + suite.end() - 1
-            return ouvre, fermeture(code, ouvre + 1, "{", "}")
-    return None
-
-
-def texte_question(texte, code, debut, fin, appel):
-    """The literals of a question's text: those of its argument, those the
-    enclosing function gave a variable it passes before the call, and those
-    of a function of the file it calls."""
-    morceaux = [texte[debut:fin]]
-    corps = accolade_de_fonction(code, appel)[0]
-    for ident in set(re.findall(r"\b([A-Za-z_]\w*)\b(?!\s*\()", code[debut:fin])):
-        for a in re.finditer(r"\b" + re.escape(ident) + r"\s*(?:\+?=(?!=)|\()", code[corps:appel]):
-            i = corps + a.start()
-            morceaux.append(texte[i:code.find(";", i) if code.find(";", i) > 0 else appel])
-    for nom in set(re.findall(r"\b([A-Za-z_]\w*)\s*\(", code[debut:fin])):
-        if nom in ("Traduire", "TraduirePluriel", "QStringLiteral", "Format", "Denombrer", "arg"):
-            continue
-        c = corps_fonction(code, nom)
-        if c:
-            morceaux.append(texte[c[0]:c[1]])
-    return "".join(morceaux)
-
-
-def irreversible(morceau):
-    return DESTRUCTRICE.search(morceau) is not None or DEFINITIF.search(morceau) is not None
-
-
-def questions_irreversibles(chemin_relatif, texte, code):
-    """Each irreversible question of a file: where it is, and its fault when
-    its default is the irreversible answer."""
-    trouvees = []
-    for m in QUESTIONS.finditer(code):
-        nom = m.group(1)
-        ouvrante = m.end() - 1
-        # A declaration or a definition, not a call.
-        if re.match(r"\s*(?:const\s*)?\{", code[fin_appel(code, ouvrante):]) or \
-                re.search(r"\b(?:bool|int|void)\s*$", code[max(0, m.start() - 20):m.start()]):
-            continue
-        fin = fin_appel(code, ouvrante)
-        args = arguments(code, ouvrante, fin)
-        if not args or not code[args[0][0]:args[0][1]].strip():
-            continue
-        if nom == "Dialogue" and not re.search(r"\bbdOuiNon\b", code[ouvrante:fin]):
-            continue
-        question = texte_question(texte, code, args[0][0], args[0][1], ouvrante)
-        boutons = texte[args[1][0]:args[1][1]] if nom == "ChoisirParmi" and len(args) > 1 else ""
-        premier = re.search(r'"((?:[^"\\]|\\.)*)"', boutons)
-        premier = premier.group(1) if premier else ""
-        if not irreversible(question) and not DESTRUCTRICE.search('"' + premier):
-            continue
-        ligne = ligne_de(code, ouvrante)
-        faute = None
-        if nom in ("Confirmer", "Dialogue"):
-            if not re.search(r"\bgbDanger\b", code[ouvrante:fin]):
-                faute = "%s:%d: %s( d'une question irréversible sans gbDanger : Entrée y répondrait « Oui »" % (
-                    chemin_relatif, ligne, nom)
-        else:
-            defaut = code[args[4][0]:args[4][1]].strip() if len(args) > 4 else "0"
-            sur = premier not in ("Oui",) and not DESTRUCTRICE.search('"' + premier)
-            if defaut in ("0", "") and not sur:
-                faute = "%s:%d: ChoisirParmi( d'une question irréversible dont « %s » est le défaut : nommez le bouton " \
-                        "sûr" % (chemin_relatif, ligne, premier)
-        trouvees.append({"ligne": ligne, "appel": nom, "faute": faute,
-                         "texte": re.sub(r"\s+", " ", texte[args[0][0]:args[0][1]]).strip()[:120]})
-    return trouvees
-
-
 def sources(racine):
     """Each source file of the checked folders: its path from the root, its text."""
     for dossier in DOSSIERS:
@@ -391,14 +302,6 @@ def sources(racine):
                     yield os.path.relpath(chemin, racine).replace(os.sep, "/"), f.read()
 
 
-def lister_questions(racine):
-    liste = []
-    for relatif, texte in sources(racine):
-        for q in questions_irreversibles(relatif, texte, code_seul(texte)):
-            liste.append("%s:%d: %s%s %s" % (relatif, q["ligne"], q["appel"], " FAUTE" if q["faute"] else "", q["texte"]))
-    return liste
-
-
 # --- Who wrote a sentence decides its case; a failure keeps its cause.
 # A sentence re-cased: its first letter lowered after a colon, or raised.
 RECASSE = re.compile(r"(?<![\w:])(?:\w+::)*(SuiteApresDeuxPoints|DuProgramme|PremiereMajuscule)\s*\(")
@@ -406,17 +309,10 @@ RECASSE = re.compile(r"(?<![\w:])(?:\w+::)*(SuiteApresDeuxPoints|DuProgramme|Pre
 # exception's message read raw, a library's, the system's, a peer's.
 ETRANGER = re.compile(r"(?:\.|->)\s*(?:what|Message|errorString|readAll\w*)\s*\(\s*\)"
                       r"|\b(?:MessageDe|MessageSysteme|strerror|qt_error_string)\s*\(|(?:\.|->)\s*Brut\b(?!\s*\()")
-# The case rule called by hand, outside the one function that composes
-# (core/Echecs.cpp) and the header that declares it for the rule's tests.
-A_LA_MAIN = re.compile(r"(?<![\w:])(?:\w+::)*SuiteApresDeuxPoints\s*\(")
-COMPOSE = {"core/Echecs.h", "core/Echecs.cpp"}
 # A classified failure's sentence: it knows who wrote it.
 CLASSEE = re.compile(r"(?<![\w:])(?:\w+::)*(TexteException|TraduireErreurOuMessage|TraduireErreurRequete)\s*\(")
 DEUX_POINTS_VALEUR = re.compile(r":\s*%(?:\d+:)?s|:\s*%\d")
 DEUX_POINTS_AVANT = re.compile(r'"[^"\n]*:\s*"\s*\)?\s*\+\s*$')
-# A handler of any failure, and a new exception raised in it.
-ATTRAPE_TOUT = re.compile(r"\bcatch\s*\(\s*(?:const\s+)?(?:std::exception|(?:zov::)?Exception|\.\.\.)\s*(?:&\s*(\w+))?\s*\)\s*\{")
-LEVE = re.compile(r"\bthrow\s+((?:\w+::)*\w+)\s*([({])")
 
 
 def appel_de_l_argument(code, pos):
@@ -489,11 +385,6 @@ def casse_etrangere(chemin_relatif, texte, code):
             fautes.append("%s:%d: %s( change la casse de %s, une phrase que ce code n'a pas écrite : elle suit les "
                           "deux-points telle quelle, ou son échec passe par ClasserEchec" %
                           (chemin_relatif, ligne_de(code, m.start()), m.group(1), nom_court(e.group(0))))
-    # The rule written out: only PhraseAvecRaison puts a reason after a colon.
-    for m in A_LA_MAIN.finditer(code if chemin_relatif not in COMPOSE else ""):
-        fautes.append("%s:%d: SuiteApresDeuxPoints( écrit à la main : « tête : raison » se compose par "
-                      "PhraseAvecRaison(tête, raison) (core/Echecs.h), seule à poser une raison après deux-points" %
-                      (chemin_relatif, ligne_de(code, m.start())))
     for m in CLASSEE.finditer(code):
         if "SuiteApresDeuxPoints" not in appels_englobants(code, m.start()) and apres_deux_points(texte, code, m.start()):
             fautes.append("%s:%d: %s( suit des deux-points écrits à la main : composez la phrase par "
@@ -512,88 +403,6 @@ def casse_etrangere(chemin_relatif, texte, code):
     return fautes
 
 
-def reemballages(chemin_relatif, code):
-    """A handler of any failure that raises a new exception of the caught
-    one's sentence without its cause: a lost server, a memory fault would
-    become a plain refusal."""
-    fautes = []
-    for m in ATTRAPE_TOUT.finditer(code):
-        nom = m.group(1)
-        if not nom:
-            continue
-        ouvre = m.end() - 1
-        ferme = fermeture(code, ouvre + 1, "{", "}")
-        n = re.escape(nom)
-        traduit = re.compile(r"\b(?:TraduireErreurOuMessage|TexteException|TraduireErreurRequete|TraduireErreur|"
-                             r"ClasserEchec|MessageDe|PhraseAvecCause)\s*\(\s*(?:\*\s*)?" + n + r"\b|\b" + n +
-                             r"\s*(?:\.|->)\s*(?:what|Message|Phrase)\s*\(")
-        for t in LEVE.finditer(code, ouvre, ferme):
-            ouvrante = t.end() - 1
-            fin = fermeture(code, ouvrante + 1, t.group(2), ")" if t.group(2) == "(" else "}")
-            args = code[ouvrante:fin + 1]
-            if re.search(r"\bcurrent_exception\s*\(|(?:\.|->)\s*Cause\s*\(", args):
-                continue
-            vu = traduit.search(args) is not None
-            if not vu:
-                # a variable given the translation earlier in the handler
-                for a in re.finditer(r"\b(\w+)\s*(?:\+?=(?!=)|\()", code[ouvre:t.start()]):
-                    i = ouvre + a.start()
-                    fin_instr = code.find(";", i, t.start())
-                    if fin_instr > 0 and traduit.search(code, i, fin_instr) and \
-                            re.search(r"\b" + re.escape(a.group(1)) + r"\b", args):
-                        vu = True
-                        break
-            if vu:
-                fautes.append("%s:%d: throw %s( reprend dans sa phrase l'échec attrapé et le perd : levez-la avec son "
-                              "contexte et la cause (std::current_exception()), pour que son genre reste le sien" %
-                              (chemin_relatif, ligne_de(code, t.start()), t.group(1)))
-    return fautes
-
-
-def attrapes_sans_cause(chemin_relatif, code):
-    """A handler of any failure that raises a new exception whatever it
-    caught: nothing lets a failure through before (no « throw; », return or
-    rethrow in it) and the new one does not carry its cause. A lost server,
-    a lock or a full disk would become that refusal."""
-    fautes = []
-    for m in ATTRAPE_TOUT.finditer(code):
-        ouvre = m.end() - 1
-        ferme = fermeture(code, ouvre + 1, "{", "}")
-        corps = code[ouvre + 1:ferme]
-        if re.search(r"\bthrow\s*;|\breturn\b|\brethrow_exception\s*\(|\bcurrent_exception\s*\(|(?:\.|->)\s*Cause\s*\(",
-                     corps):
-            continue
-        profondeur = 0
-        borne = 0  # where the current top-level statement begins
-        for i, c in enumerate(corps):
-            if c in "{(":
-                profondeur += 1
-            elif c in "})":
-                profondeur -= 1
-                if profondeur == 0 and c == "}":
-                    borne = i + 1
-            elif c == ";" and profondeur == 0:
-                borne = i + 1
-            elif profondeur == 0 and corps.startswith("throw", i) and (i == 0 or not (corps[i - 1].isalnum() or corps[i - 1] == "_")):
-                # Under an if, an else or a loop without braces: not whatever it caught.
-                if re.search(r"\b(?:if|else|for|while|case|default)\b", corps[borne:i]):
-                    continue
-                t = LEVE.match(corps, i)
-                # A helper of the file that makes it with its cause.
-                aide = t and re.search(r"(?<![\w:.>])" + re.escape(t.group(1).split("::")[-1]) +
-                                       r"\s*\([^;{}]*\)\s*(?:const\s*)?\{", code)
-                if aide:
-                    debut_aide = aide.end()
-                    if re.search(r"\bcurrent_exception\s*\(", code[debut_aide:fermeture(code, debut_aide, "{", "}")]):
-                        continue
-                if t:
-                    fautes.append("%s:%d: throw %s( lève, quoi qu'ait attrapé ce catch, une exception neuve sans sa cause : "
-                                  "laissez passer d'abord ce qui n'est pas à lui (serveur perdu, verrou, échec qui n'est "
-                                  "pas du moteur), ou levez avec std::current_exception()" %
-                                  (chemin_relatif, ligne_de(code, ouvre + 1 + i), t.group(1)))
-    return fautes
-
-
 def verifier_texte(chemin_relatif, texte):
     """The faults of one file, as "chemin:ligne: message"."""
     if chemin_relatif in EXEMPTES:
@@ -609,9 +418,6 @@ def verifier_texte(chemin_relatif, texte):
         if interdit:
             fautes.append("%s:%d: %s( reçoit %s : passez par MontrerException" %
                           (chemin_relatif, ligne_de(code, interdit.start()), m.group(1), nom_court(interdit.group(0))))
-    for q in questions_irreversibles(chemin_relatif, texte, code):
-        if q["faute"]:
-            fautes.append(q["faute"])
     for m in WINDOWS.finditer(texte):
         if code[m.start():m.start() + 8] == "Traduire":
             fautes.append("%s:%d: une phrase du programme parle de Windows" % (chemin_relatif, ligne_de(code, m.start())))
@@ -674,8 +480,6 @@ def verifier_texte(chemin_relatif, texte):
             fautes.append("%s:%d: %s devient un texte : passez par %s" %
                           (chemin_relatif, ligne_de(code, m.start()), nom_court(m.group(0)), conseil))
     fautes.extend(casse_etrangere(chemin_relatif, texte, code))
-    fautes.extend(reemballages(chemin_relatif, code))
-    fautes.extend(attrapes_sans_cause(chemin_relatif, code))
     fautes.extend(ids_dans_les_phrases(chemin_relatif, code, texte))
     return fautes
 
@@ -774,23 +578,6 @@ MAUVAIS = {
                           '    const QString message = TexteException(e);\n    Journal(message);\n'
                           '    Alerter(EchecDe(Traduire("L\'envoi"), QString()) + " : " + message); // FAUTE\n  }\n}\n',
     "ui/shell/T.cpp": 'QString f() {\n  return Traduire("Zov Rorade se ferme, puis Windows demande l\'autorisation."); // FAUTE\n}\n',
-    "ui/editor/R.cpp": 'void f(const QString& nom) {\n  if (!Confirmer(Format(Traduire("Supprimer la disposition « %s » ?"), // FAUTE\n'
-                       '                 {nom})))\n    return;\n}\n',
-    "screens/24-x/V.cpp": 'void f(const QString& j, bool deja) {\n  QString question;\n  TxGenreBouton genre = TxGenreBouton::gbPrimaire;\n'
-                          '  if (deja)\n    genre = TxGenreBouton::gbDanger;\n'
-                          '  question = Format(Traduire("%s part chez le comptable. Un transfert ne s\'annule pas."), {j});\n'
-                          '  if (!Confirmer(question, {}, genre)) // FAUTE\n    return;\n}\n',
-    "ui/editor/W.cpp": 'QString TexteSuppression(int n) { return Format(Traduire("Supprimer %d lignes ?"), {n}); }\n'
-                       'void f(int n) {\n  if (ChoisirParmi(TexteSuppression(n), {Traduire("Supprimer"), Traduire("Annuler")}, // FAUTE\n'
-                       '                   TxGenreDialogue::gdQuestion) != 0)\n    return;\n}\n',
-    "screens/23-y/X.cpp": 'void f(int n) {\n  const int r = ChoisirParmi(Traduire("Oui : envoyer. Non : garder."), // FAUTE\n'
-                          '                             {Traduire("Envoyer"), Traduire("Non")},\n'
-                          '                             TxGenreDialogue::gdQuestion, QString(), 0);\n}\n',
-    "ui/editor/AB.cpp": 'void f() {\n  const int r = ChoisirParmi(Traduire("Oui : supprimer le brouillon. Non : l\'ouvrir."), // FAUTE\n'
-                        '      {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);\n}\n',
-    "ui/editor/Y.cpp": 'void f(const QString& n) {\n  if (!Dialogue(Format(Traduire("Valider l\'inventaire %s ?"), {n}), QString(), // FAUTE\n'
-                       '              TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon, TxGenreBouton::gbPrimaire))\n'
-                       '    return;\n}\n',
     "ui/shell/V.cpp": 'void f(const std::exception& e) {\n  const TxEchec x = ClasserEchec(e);\n  Alerter(x.Brut); // FAUTE\n}\n',
     "screens/04-w/W.cpp": 'void f(const std::exception& e) {\n  const QString t = ClasserEchec(e).Brut;\n  JournaliserErreur({}, t);\n'
                           '  Informer(Traduire("Échec : ") + t); // FAUTE\n}\n',
@@ -823,30 +610,6 @@ MAUVAIS = {
                        '                {c, TxConnexion::TraduireErreurOuMessage(e)}); // FAUTE\n}\n',
     "ui/shell/AM.cpp": 'QString f(const std::exception& e) {\n  QString m = TexteException(e);\n  m = Rogner(m);\n'
                        '  return Format(Traduire("Ce dossier ne s\'ouvre pas : %s"), {m}); // FAUTE\n}\n',
-    # The case rule written out beside its colon, instead of PhraseAvecRaison.
-    "screens/31-x/AS.cpp": 'void V::f(const std::exception& e) {\n'
-                           '  Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e))); // FAUTE\n}\n',
-    "ui/shell/AT.cpp": 'QString f(const TxPhrase& p) {\n'
-                       '  return Format(Traduire("Ce dossier ne s\'ouvre pas : %s"), {SuiteApresDeuxPoints(p)}); // FAUTE\n}\n',
-    "ui/lists/AU.cpp": 'void f(const QString& echec, const QString& refus) {\n'
-                       '  Alerter(echec + QStringLiteral(" : ")\n'
-                       '          + zov::SuiteApresDeuxPoints(TxPhrase::DuProgramme(refus))); // FAUTE\n}\n',
-    # A failure caught whole, translated and raised anew without its cause.
-    "report/sources/AN.cpp": 'void f() {\n  try {\n    g();\n  } catch (const ExReport&) {\n    throw;\n'
-                             '  } catch (const std::exception& e) {\n'
-                             '    throw ExReport(TxConnexion::TraduireErreurOuMessage(e)); // FAUTE\n  }\n}\n',
-    "data/reference/AO.cpp": 'void f(const QString& c) {\n  try {\n    g();\n  } catch (const std::exception& x) {\n'
-                             '    const QString raison = TexteException(x);\n'
-                             '    throw EZov(Format(Traduire("La restauration dans %s a échoué : %s"), // FAUTE\n'
-                             '                      {c, raison}));\n  }\n}\n',
-    "migration/AP.cpp": 'void f() {\n  try {\n    g();\n  } catch (const Exception& e) {\n'
-                        '    throw EMigration(QStringLiteral("La base ne se lit pas : %1").arg(e.Message())); // FAUTE\n  }\n}\n',
-    # A handler of any failure that raises whatever it caught, without its cause.
-    "maintenance/BE.cpp": 'void f() {\n  const auto abime = [](const QString& r) { return EZov(r); };\n  try {\n    g();\n'
-                          '  } catch (const std::exception& e) {\n    Journal(e);\n'
-                          '    throw abime(Traduire("ce n\'est pas une sauvegarde de dossier.")); // FAUTE\n  }\n}\n',
-    "report/sources/BF.cpp": 'void f() {\n  try {\n    g();\n  } catch (...) {\n'
-                             '    throw ExReport(Traduire("La source ne se lit pas")); // FAUTE\n  }\n}\n',
     "data/payments/BA.cpp": 'QString Refus(qint64 id) {\n  return Format(Traduire(QStringLiteral("Le règlement %d n\'est pas '
                             'un chèque à remettre.")),\n                {Id64(id)}); // FAUTE\n}\n',
     "data/catalogue/BB.cpp": 'void f(const TxLigne& d) {\n  throw EZov(Format(Traduire("Article %d introuvable."), {d.IdArticle})); // FAUTE\n}\n',
@@ -879,18 +642,7 @@ BONS = {
     "core/Echecs.cpp": 'QString f(const std::exception& e) { return QStringLiteral("X : ") + MessageDe(e); }\n',
     "ui/shell/U.cpp": 'QString f() {\n  // Traduire("Windows demande") was the old text\n'
                       '  return Traduire("Le système demande l\'autorisation.") + QStringLiteral("Windows");\n}\n',
-    "ui/lists/S.cpp": 'void f(const QString& nom) {\n  if (!Confirmer(Format(Traduire("Supprimer la règle « %s » ?"), {nom}), {},\n'
-                      '                 TxGenreBouton::gbDanger))\n    return;\n  Confirmer(Traduire("Enregistrer ? Supprimer viendra après."));\n}\n',
-    "screens/24-z/Z.cpp": 'void f(const QString& j) {\n  const QString question = Format(Traduire("Transférer %s ? Il ne bouge plus."), {j});\n'
-                          '  if (!Confirmer(question, {}, TxGenreBouton::gbDanger))\n    return;\n'
-                          '  Confirmer(Traduire("Ouvrir le dossier ?"));\n}\n',
     # Who wrote it known; the cause kept; a code or a library's known text tested.
-    "report/sources/AQ.cpp": 'void f(const QString& chemin) {\n  try {\n    g();\n  } catch (const std::exception& e) {\n'
-                             '    if (EstConflitVerrou(e))\n      throw ExReport(Traduire("Un autre poste tient la ligne"));\n'
-                             '    throw ExReport(PhraseAvecCause(Format(Traduire("Base %s"), {chemin}), e), 0, std::current_exception());\n'
-                             '  }\n  try {\n    g();\n  } catch (const ExReport& e) {\n'
-                             '    throw ExReport(TxPhrase::DuProgramme(QStringLiteral("Liste : ") + e.Phrase()), 3, e.Cause());\n'
-                             '  }\n}\n',
     "screens/31-y/AR.cpp": 'void V::f(const std::exception& e, const QString& v) {\n'
                            '  // Noter(Traduire("Échec : ") + SuiteApresDeuxPoints(TexteException(e))); was the old way\n'
                            '  Noter(PhraseAvecRaison(Traduire("Échec"), TexteException(e)));\n'
@@ -903,18 +655,6 @@ BONS = {
                            '  if (t.startsWith(QLatin1String("E_")) || v.contains(QStringLiteral("SELECT")))\n    g();\n}\n',
     "ui/shell/FinDuProgramme.cpp": 'bool PerteDeLEcran(const QString& message) {\n'
                                    '  return message.startsWith(QLatin1String("The X11 connection broke"));\n}\n',
-    "ui/editor/AA.cpp": 'QString TexteSuppression(int n) { return Format(Traduire("Supprimer %d lignes ?"), {n}); }\n'
-                        'void f(int n) {\n  if (ChoisirParmi(TexteSuppression(n), {Traduire("Supprimer"), Traduire("Annuler")},\n'
-                        '                   TxGenreDialogue::gdQuestion, QString(), 1) != 0)\n    return;\n'
-                        '  ChoisirParmi(Traduire("Garder la date ?"), {Traduire("Oui"), Traduire("Non")}, TxGenreDialogue::gdQuestion);\n'
-                        '  ChoisirParmi(Traduire("Envoyer maintenant ?"), {Traduire("Plus tard"), Traduire("Envoyer")},\n'
-                        '               TxGenreDialogue::gdQuestion);\n}\n',
-    # What is not its own passes first, or the cause goes with it.
-    "maintenance/BG.cpp": 'EZov Avec(const QString& r) { return EZov(r, std::current_exception()); }\n'
-                          'void f() {\n  try {\n    g();\n  } catch (const std::exception& e) {\n'
-                          '    if (EstServeurPerdu(e) || !EstErreurBase(e))\n      throw;\n    throw EZov(Traduire("Abîmé"));\n  }\n'
-                          '  try {\n    g();\n  } catch (const std::exception& e) {\n    throw Avec(Traduire("Abîmé"));\n  }\n'
-                          '  try {\n    g();\n  } catch (...) {\n    if (x)\n      throw EZov(Traduire("Refus"));\n  }\n}\n',
     "data/payments/AJ.cpp": 'QString f(const TxCheque& c, const QVector<qint64>& ids, const QString& identifiant) {\n'
                             '  JournaliserErreur(QString(), Format(QStringLiteral("règlement %d"), {Id64(c.Id)}));\n'
                             '  Format(Traduire("Mot de passe de %s"), {Rogner(identifiant)});\n'
@@ -945,14 +685,12 @@ def essayer_sur_copie():
 
 
 def main():
-    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--questions"):
+    if len(sys.argv) != 2:
         raise SystemExit(__doc__)
     erreurs = essayer_sur_copie()
     if erreurs:
         print("La vérification elle-même est fausse :\n" + "\n".join(erreurs))
         return 2
-    if len(sys.argv) == 3:
-        print("\n".join(lister_questions(sys.argv[1])))
     fautes = verifier_arbre(sys.argv[1])
     for x in fautes:
         print(x)

@@ -120,7 +120,7 @@ TxPrixArticle RecalculerPrixArticle(const TxPrixArticle& prix, uint8_t mode)
         throw;
     } catch (const Exception&) {
         // a sum of amounts beyond capacity
-        throw EZov(Traduire(QStringLiteral("Prix trop grand pour être calculé.")));
+        throw EchecExplique(EZov(Traduire(QStringLiteral("Prix trop grand pour être calculé."))));
     }
 }
 

@@ -385,7 +385,7 @@ int32_t TxTarifs::Enregistrer(TxLigneTarif& ligne)
         } catch (const std::exception& e) {
             // Another workstation stored the same line since the test above.
             if (EstCleUnique(e))
-                throw EZov(doublon);
+                throw EchecExplique(EZov(doublon));
             throw;
         }
         nouveau = n > 0 && !q->Eof() ? q->Champ(0).Entier() : 0;

@@ -361,19 +361,19 @@ void MouvementerLigne(const TxAppelMouvement& appel, const QString& libelle)
             if (d.IdDepot != appel.IdDepot && d.Physique > 0)
                 ailleurs << Format(Traduire(QStringLiteral("%s en a %s")), {d.CodeDepot, Quantite4(d.Physique, true)});
         if (!ailleurs.isEmpty())
-            throw EZov(Format(Traduire(QStringLiteral(
+            throw EchecExplique(EZov(Format(Traduire(QStringLiteral(
                                   "%s : %s à sortir du dépôt %s, qui n'en a que %s ; ailleurs, %s. Pour les prendre là, "
                                   "choisissez ce dépôt dans « Dépôt » du document, ou transférez-les au dépôt %s (Stocks "
                                   "▸ Mouvements, « Transfert entre dépôts »). Sinon, le dossier n'autorise pas le stock "
                                   "négatif (Administration ▸ Préférences, stock) : entrez la marchandise d'abord, ou "
                                   "livrez ce qu'il y a.")),
                               {libelle, Quantite4(appel.Quantite, true), depot, Quantite4(physique, true),
-                               ailleurs.join(QStringLiteral(", ")), depot}));
-        throw EZov(Format(Traduire(QStringLiteral(
+                               ailleurs.join(QStringLiteral(", ")), depot})));
+        throw EchecExplique(EZov(Format(Traduire(QStringLiteral(
                               "%s : %s à sortir du dépôt %s, qui n'en a que %s. Le dossier n'autorise pas le stock "
                               "négatif (Administration ▸ Préférences, stock) : entrez la marchandise d'abord, ou livrez ce "
                               "qu'il y a.")),
-                          {libelle, Quantite4(appel.Quantite, true), depot, Quantite4(physique, true)}));
+                          {libelle, Quantite4(appel.Quantite, true), depot, Quantite4(physique, true)})));
     }
 }
 

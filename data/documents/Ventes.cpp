@@ -710,8 +710,8 @@ void TxPieceVente::CalculerTotaux()
                 l.MontantHt = l.MontantTva = l.MontantTtc = Monnaie();
             }
         } catch (const Exception&) {
-            throw EZov(Format(Traduire(QStringLiteral("%s : montant incalculable, quantité ou prix hors limites.")),
-                              {TxPiecesVente::LibelleLigne(l)}));
+            throw EchecExplique(EZov(Format(Traduire(QStringLiteral("%s : montant incalculable, quantité ou prix hors limites.")),
+                              {TxPiecesVente::LibelleLigne(l)})));
         }
     }
 

@@ -182,8 +182,6 @@ const std::array<Mot, 8> Mots = {{{u"aujourd'hui", u"today"},
                                   {u"cette année", u"this year"},
                                   {u"année dernière", u"last year"}}};
 
-const std::array<const char16_t*, 12> MoisFrancais = {u"janvier", u"fevrier", u"mars",      u"avril",   u"mai",      u"juin",
-                                                      u"juillet", u"aout",    u"septembre", u"octobre", u"novembre", u"decembre"};
 const std::array<const char16_t*, 12> MoisAnglais = {u"january", u"february", u"march",     u"april",   u"may",      u"june",
                                                      u"july",    u"august",   u"september", u"october", u"november", u"december"};
 
@@ -219,7 +217,7 @@ Tables& TablesCourantes()
             t.Mots[i] = formes;
         }
         for (int m = 0; m < 12; ++m) {
-            t.Mois[size_t(m)] = {QString::fromUtf16(MoisFrancais[size_t(m)]), QString::fromUtf16(MoisAnglais[size_t(m)]),
+            t.Mois[size_t(m)] = {NormaliserMot(MoisEnFrancais(m + 1)), QString::fromUtf16(MoisAnglais[size_t(m)]),
                                  NormaliserMot(l.monthName(m + 1, QLocale::LongFormat)),
                                  NormaliserMot(l.monthName(m + 1, QLocale::ShortFormat))};
         }

@@ -171,7 +171,7 @@ void TxBanques::Supprimer(int32_t id)
     } catch (const std::exception& e) {
         // A cheque deposit, or a payment written meanwhile, still holds it.
         if (EstCleEtrangere(e))
-            throw EZov(TxConnexion::TraduireErreur(e), std::current_exception());
+            throw EZov(TxConnexion::TraduireErreur(e));
         throw;
     }
 }

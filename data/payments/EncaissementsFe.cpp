@@ -617,9 +617,9 @@ bool TxEncaissementsFe::Declarer(const TxDeclarationEncaissement& declaration, Q
         throw;
     } catch (const std::exception& e) {
         if (EstConflitVerrou(e) || EstInterblocage(e))
-            throw EZov(Format(Traduire(QStringLiteral("Un autre poste déclare en ce moment un encaissement sur %s : rien n'a été enregistré. "
+            throw EchecExplique(EZov(Format(Traduire(QStringLiteral("Un autre poste déclare en ce moment un encaissement sur %s : rien n'a été enregistré. "
                                                       "Réessayez dans un instant.")),
-                              {declaration.NumeroPiece}));
+                              {declaration.NumeroPiece})));
         throw;
     }
     if (!d.ParApi)

@@ -249,7 +249,7 @@ void DansGardesReglements(const std::function<void()>& f)
     } catch (const std::exception& e) {
         for (const char* g : gardes)
             if (EstExceptionBase(e, QString::fromLatin1(g)))
-                throw EZov(TxConnexion::TraduireErreur(e), std::current_exception());
+                throw EZov(TxConnexion::TraduireErreur(e));
         throw;
     }
 }

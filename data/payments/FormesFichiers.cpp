@@ -147,14 +147,12 @@ QString LireTexteExactFichier(const QString& champ)
 
 QString PeriodeFichier(bool annee, DateHeure du)
 {
-    static const char* const mois[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
-                                       "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
     if (du.EstVide())
         return {};
     const QDate d = du.VersDate();
     if (annee)
         return QStringLiteral("année %1").arg(d.year());
-    return QStringLiteral("%1 %2").arg(QString::fromUtf8(mois[d.month() - 1])).arg(d.year());
+    return QStringLiteral("%1 %2").arg(MoisEnFrancais(d.month())).arg(d.year());
 }
 
 QString EmpreinteFichier(const QByteArray& octets)

@@ -192,9 +192,9 @@ void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
             } catch (const std::exception& e) {
                 if (!EstConflitVerrou(e))
                     throw;
-                throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est en cours de remise ou de validation sur un autre poste : "
+                throw EchecExplique(EZov(Format(Traduire(QStringLiteral("Le règlement %s est en cours de remise ou de validation sur un autre poste : "
                                                           "il n'a pas été modifié. Réessayez dans un instant.")),
-                                  {stocke.Numero}));
+                                  {stocke.Numero})));
             }
             q.reset();
             if (touches != 1) {

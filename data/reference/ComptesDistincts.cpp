@@ -140,8 +140,8 @@ void TxComptabilite::TenirPropositionsComptes(bool fournisseur, TxConnexion* cx)
                 throw;
             const qint64 reste = AttentePropositionsMs - attente.elapsed();
             if (reste <= 0)
-                throw EZov(fournisseur ? Traduire("Un autre poste enregistre un fournisseur au même instant : réessayez.")
-                                       : Traduire("Un autre poste enregistre un client au même instant : réessayez."));
+                throw EchecExplique(EZov(fournisseur ? Traduire("Un autre poste enregistre un fournisseur au même instant : réessayez.")
+                                       : Traduire("Un autre poste enregistre un client au même instant : réessayez.")));
             QThread::msleep(ulong(std::min<qint64>(reste, pause + QRandomGenerator::global()->bounded(pause + 1))));
             pause = std::min(pause * 2, 16);
         }

@@ -70,7 +70,7 @@ void EnTransactionDeCompteur(const std::function<void()>& travail)
     } catch (const EZov&) {
         throw;
     } catch (const std::exception& e) {
-        throw EZov(TxCompteurs::TraduireErreur(e), std::current_exception());
+        throw EZov(TxCompteurs::TraduireErreur(e));
     }
 }
 
@@ -152,7 +152,7 @@ QString TxCompteurs::NumeroSuivant(const QString& code)
                 throw;
             const qint64 reste = AttenteNumerotationMs - attente.elapsed();
             if (reste <= 0)
-                throw EZov(MessageSerieOccupee());
+                throw EchecExplique(EZov(MessageSerieOccupee()));
             QThread::msleep(ulong(std::min<qint64>(reste, pause + QRandomGenerator::global()->bounded(pause + 1))));
             pause = std::min(pause * 2, 16);
         }

@@ -357,11 +357,9 @@ void TxMessagerie::Transmettre(const TxReglagesMessagerie& reglages, const TxCou
                                QStringLiteral("\r\n") +
                                Traduire(QStringLiteral("Vérifiez le serveur, le port et la sécurité (SSL : 465 ; Aucune : 587 ou "
                                                        "25, en STARTTLS quand le serveur le propose), l'identifiant et le "
-                                                       "mot de passe.")),
-                           std::current_exception());
+                                                       "mot de passe.")));
     } catch (const std::exception& x) {
-        throw ExMessagerie(PhraseAvecCause(TxPhrase::DuProgramme(Traduire(QStringLiteral("L'envoi a échoué"))), x),
-                           std::current_exception());
+        throw ExMessagerie(PhraseAvecCause(TxPhrase::DuProgramme(Traduire(QStringLiteral("L'envoi a échoué"))), x));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "platform/rtl/DateHeure.h"
 
 #include <QDate>
 
@@ -147,11 +148,8 @@ QString NomJour(int32_t jour)
 
 QString NomMois(int32_t mois)
 {
-    static const char* const noms[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
-                                       "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
-    if (mois < 1 || mois > 12)
-        return {};
-    return Traduire(QString::fromUtf8(noms[mois - 1]));
+    const QString nom = MoisEnFrancais(mois);
+    return nom.isEmpty() ? nom : Traduire(nom);
 }
 
 // ---------------------------------------------------------------------------

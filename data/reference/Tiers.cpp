@@ -420,8 +420,8 @@ int32_t TxTiers::Enregistrer(TxFicheTiers& fiche, const QString& typeTiers)
             const bool cleDuCode = EstCleUnique(e, &contrainte)
                                    && contrainte.compare(QLatin1String("UX_TIERS_TYPE_CODE"), Qt::CaseInsensitive) == 0;
             if (cleDuCode || EstConflitVerrou(e))
-                throw EZov(Format(Traduire("Le code %s est déjà attribué à une autre fiche : saisissez un autre code."),
-                                  {Rogner(fiche.Code)}));
+                throw EchecExplique(EZov(Format(Traduire("Le code %s est déjà attribué à une autre fiche : saisissez un autre code."),
+                                  {Rogner(fiche.Code)})));
             throw;
         }
         id = q->Eof() ? 0 : q->Champ(0).Entier();

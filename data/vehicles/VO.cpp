@@ -590,7 +590,7 @@ int32_t TxParcVO::Enregistrer(TxVehicule& vehicule, TxVehiculeParc& parc)
             } catch (const std::exception&) {
                 detenteur.clear();
             }
-            throw EZov(MessageDoublonPolice(r.NumeroPolice, detenteur.isEmpty() ? QStringLiteral("?") : detenteur));
+            throw EchecExplique(EZov(MessageDoublonPolice(r.NumeroPolice, detenteur.isEmpty() ? QStringLiteral("?") : detenteur)));
         }
         throw;
     }
@@ -708,8 +708,8 @@ void TxParcVO::Ecrire(TxVehiculeParc& r, Monnaie cessions)
     for (const auto& [nom, valeur] : colonnes)
         q->Lier(nom, valeur);
     const auto conflit = [] {
-        return EZov(Traduire("Ce véhicule du parc a été modifié par un autre poste depuis son ouverture. "
-                             "Rechargez-le avant d'enregistrer."));
+        return EchecExplique(EZov(Traduire("Ce véhicule du parc a été modifié par un autre poste depuis son ouverture. "
+                                           "Rechargez-le avant d'enregistrer.")));
     };
     int n = 0;
     try {

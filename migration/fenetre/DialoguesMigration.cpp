@@ -7,6 +7,20 @@
 
 namespace zov {
 
+namespace {
+
+int Boite(QWidget* parent, QMessageBox::Icon genre, const QString& titre, const TxMessageBoite& message,
+          QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut)
+{
+    QMessageBox b(genre, titre, message.Tete().Texte(), boutons, parent);
+    b.setInformativeText(message.Explication().Texte());
+    b.setDetailedText(message.Detail());
+    b.setDefaultButton(defaut);
+    return b.exec();
+}
+
+} // namespace
+
 TxDialoguesMigration DialoguesSysteme()
 {
     TxDialoguesMigration d;
@@ -20,11 +34,16 @@ TxDialoguesMigration DialoguesSysteme()
             reponse = texte;
         return ok;
     };
-    d.Demander = [](QWidget* parent, const QString& titre, const QString& question) {
-        return QMessageBox::question(parent, titre, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    d.Demander = [](QWidget* parent, const QString& titre, const TxMessageBoite& question) {
+        return Boite(parent, QMessageBox::Question, titre, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
     };
-    d.Informer = [](QWidget* parent, const QString& titre, const QString& texte) { QMessageBox::information(parent, titre, texte); };
-    d.Erreur = [](QWidget* parent, const QString& titre, const QString& texte) { QMessageBox::critical(parent, titre, texte); };
+    d.Informer = [](QWidget* parent, const QString& titre, const TxMessageBoite& texte) {
+        Boite(parent, QMessageBox::Information, titre, texte, QMessageBox::Ok, QMessageBox::Ok);
+    };
+    d.Erreur = [](QWidget* parent, const QString& titre, const TxMessageBoite& texte) {
+        Boite(parent, QMessageBox::Critical, titre, texte, QMessageBox::Ok, QMessageBox::Ok);
+    };
     d.OuvrirUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return d;
 }

@@ -2,6 +2,8 @@
 // The system dialogs of the migration window and the opening of a file with
 // its associated program, in one table of functions: the window calls them
 // through it, and tests put their own answers in its place.
+#include "core/MessageBoite.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -16,10 +18,11 @@ struct TxDialoguesMigration {
     std::function<QString(QWidget* parent, const QString& titre, const QString& depart)> ChoisirDossier;
     // One line of text; false when cancelled.
     std::function<bool(QWidget* parent, const QString& titre, const QString& question, QString& reponse)> Saisir;
-    // Yes or No, No being the default; true for Yes.
-    std::function<bool(QWidget* parent, const QString& titre, const QString& question)> Demander;
-    std::function<void(QWidget* parent, const QString& titre, const QString& texte)> Informer;
-    std::function<void(QWidget* parent, const QString& titre, const QString& texte)> Erreur;
+    // Yes or No, No being the default; true for Yes. A box's heading, its
+    // explanation and its detail go to Qt's three places for them.
+    std::function<bool(QWidget* parent, const QString& titre, const TxMessageBoite& question)> Demander;
+    std::function<void(QWidget* parent, const QString& titre, const TxMessageBoite& texte)> Informer;
+    std::function<void(QWidget* parent, const QString& titre, const TxMessageBoite& texte)> Erreur;
     std::function<bool(const QUrl& url)> OuvrirUrl;
 };
 

@@ -394,8 +394,9 @@ void TxFenetreMigration::Suivant()
     } else if (FPage == 2) {
         if (!DossierChoisi()) {
             if (DialoguesMigration().Informer)
-                DialoguesMigration().Informer(this, TitreFenetre,
-                                              QStringLiteral("Choisissez le dossier Zov Rorade qui reçoit la reprise, ou créez-en un."));
+                DialoguesMigration().Informer(
+                    this, TitreFenetre,
+                    TxPhrase::DuProgramme(QStringLiteral("Choisissez le dossier Zov Rorade qui reçoit la reprise, ou créez-en un.")));
             return;
         }
     } else if (FPage == 3 && !FEssaiReussi) {
@@ -425,10 +426,10 @@ void TxFenetreMigration::Appliquer()
 {
     if (FEnCours || !FEssaiReussi)
         return;
-    const QString question = QStringLiteral("La reprise va écrire dans le dossier ") + ListeDossiers->currentText() + QStringLiteral(".") +
-                             QStringLiteral("\n\n") +
-                             QStringLiteral("L'ancien logiciel est-il fermé sur tous les postes, et personne n'a-t-il saisi dans l'ancien "
-                                            "logiciel depuis l'essai ?");
+    const TxMessageBoite question(
+        TxPhrase::DuProgramme(QStringLiteral("La reprise va écrire dans le dossier ") + ListeDossiers->currentText() + u'.'),
+        TxPhrase::DuProgramme(QStringLiteral("L'ancien logiciel est-il fermé sur tous les postes, et personne n'a-t-il saisi dans "
+                                             "l'ancien logiciel depuis l'essai ?")));
     if (DialoguesMigration().Demander && DialoguesMigration().Demander(this, TitreFenetre, question))
         Lancer(4);
 }

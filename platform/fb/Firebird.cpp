@@ -190,7 +190,8 @@ GenreErreur GenreDesCodes(const QVector<qint64>& codes)
 }
 
 EBase::EBase(QString message, QVector<ArgumentStatut> statut, QString sqlState)
-    : Exception(std::move(message)), FStatut(std::move(statut)), FSqlState(std::move(sqlState))
+    : Exception(TxPhrase::DuProgramme(std::move(message)), TxSansCause{}), FStatut(std::move(statut)),
+      FSqlState(std::move(sqlState))
 {
     FGenre = GenreDesCodes(Codes());
 }

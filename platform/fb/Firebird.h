@@ -43,7 +43,8 @@ struct ArgumentStatut {
     QString Texte;
 };
 
-// Error raised by the database engine.
+// Error raised by the database engine: what the engine said, raised over
+// nothing, even when a handler makes it.
 class EBase : public Exception {
 public:
     EBase(QString message, QVector<ArgumentStatut> statut, QString sqlState);
@@ -61,10 +62,12 @@ private:
     GenreErreur FGenre;
 };
 
-// Any other failure of the layer: client library, misuse, conversions.
+// Any other failure of the layer: client library, misuse, conversions. The
+// layer's own report, raised over nothing unless its cause is given.
 class EPilote : public Exception {
 public:
-    using Exception::Exception;
+    explicit EPilote(QString message) : Exception(TxPhrase::DuProgramme(std::move(message)), TxSansCause{}) {}
+    EPilote(QString message, std::exception_ptr cause) : Exception(std::move(message), std::move(cause)) {}
 };
 
 class Attachement;

@@ -76,4 +76,13 @@ bool DateHeure::AUneHeure() const
 
 int DateHeure::Annee() const { return VersDate().year(); }
 
+QString MoisEnFrancais(int mois)
+{
+    static const char16_t* const noms[] = {u"janvier", u"février", u"mars",      u"avril",   u"mai",      u"juin",
+                                           u"juillet", u"août",    u"septembre", u"octobre", u"novembre", u"décembre"};
+    if (mois < 1 || mois > 12)
+        return {};
+    return QString::fromUtf16(noms[mois - 1]);
+}
+
 } // namespace zov

@@ -38,6 +38,11 @@ private:
     double FJours = 0;
 };
 
+// The French name of a month, 1 to 12 (« janvier » … « décembre »), the one
+// table of them: files and the report language write it as it is, a screen
+// through Traduire (NomMois). Empty for any other number.
+QString MoisEnFrancais(int mois);
+
 } // namespace zov
 
 Q_DECLARE_METATYPE(zov::DateHeure)

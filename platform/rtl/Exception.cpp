@@ -4,7 +4,9 @@
 
 namespace {
 std::atomic<zov::TxCapturePile> GCapture{nullptr};
-}
+// The failure being handled when the innermost event under way began.
+thread_local std::exception_ptr GFrontiere;
+} // namespace
 
 namespace zov {
 
@@ -12,27 +14,37 @@ void PoserCapturePile(TxCapturePile capture) { GCapture.store(capture); }
 
 TxCapturePile CapturePile() { return GCapture.load(); }
 
-Exception::Exception(QString message) : Exception(TxPhrase::DuProgramme(std::move(message))) {}
-
-Exception::Exception(const TxPhrase& message) : FPhrase(message), FUtf8(FPhrase.Texte().toUtf8())
+Exception::Exception(const TxPhrase& message, TxSansCause) : FPhrase(message), FUtf8(FPhrase.Texte().toUtf8())
 {
     if (const TxCapturePile c = GCapture.load())
         FPile = c();
 }
 
-Exception::Exception(QString message, std::exception_ptr cause) : Exception(std::move(message))
+Exception::Exception(QString message) : Exception(TxPhrase::DuProgramme(std::move(message))) {}
+
+Exception::Exception(const TxPhrase& message) : Exception(message, TxSansCause{})
 {
-    FCause = std::move(cause);
+    if (std::exception_ptr c = std::current_exception(); c != GFrontiere)
+        FCause = std::move(c);
+}
+
+Exception::Exception(QString message, std::exception_ptr cause) : Exception(TxPhrase::DuProgramme(std::move(message)), std::move(cause))
+{
 }
 
 Exception::Exception(const TxPhrase& message, std::exception_ptr cause) : Exception(message)
 {
-    FCause = std::move(cause);
+    if (cause)
+        FCause = std::move(cause);
 }
 
 Exception::~Exception() = default;
 
 const char* Exception::what() const noexcept { return FUtf8.constData(); }
+
+TxFrontiereCauses::TxFrontiereCauses() : FAvant(std::move(GFrontiere)) { GFrontiere = std::current_exception(); }
+
+TxFrontiereCauses::~TxFrontiereCauses() { GFrontiere = std::move(FAvant); }
 
 QString MessageDe(const std::exception& e)
 {

@@ -304,12 +304,12 @@ void TxConcepteur::Enregistrer()
 QString TxConcepteur::EnregistrerSous(const QString& dossier, const QString& libelle)
 {
     ExigerModele();
-    QString d = RognerTexte(dossier).isEmpty() ? FDossierModeles : dossier;
-    if (RognerTexte(d).isEmpty())
+    QString d = Rogner(dossier).isEmpty() ? FDossierModeles : dossier;
+    if (Rogner(d).isEmpty())
         throw ExReport(QStringLiteral("Enregistrer sous : le dossier des modèles manque"));
-    if (RognerTexte(FModele->TypeEdition).isEmpty())
+    if (Rogner(FModele->TypeEdition).isEmpty())
         throw ExReport(QStringLiteral("Enregistrer sous : le modèle n'a pas de type d'édition"));
-    const QString l = RognerTexte(libelle);
+    const QString l = Rogner(libelle);
     if (l.isEmpty())
         throw ExReport(QStringLiteral("Enregistrer sous : le libellé manque"));
     const int32_t numero = NumeroLibre(d, FModele->TypeEdition);
@@ -382,8 +382,8 @@ QString TxConcepteur::FichierAbandon(const QString& dossierModeles) const
         return {};
     if (!FFichier.isEmpty() && !EstDansOrigine(FFichier, FDossierModeles))
         return FFichier;
-    const QString d = RognerTexte(dossierModeles).isEmpty() ? FDossierModeles : dossierModeles;
-    if (RognerTexte(d).isEmpty() || RognerTexte(FModele->TypeEdition).isEmpty())
+    const QString d = Rogner(dossierModeles).isEmpty() ? FDossierModeles : dossierModeles;
+    if (Rogner(d).isEmpty() || Rogner(FModele->TypeEdition).isEmpty())
         return {};
     return FichierSansNom(d, FModele->TypeEdition);
 }

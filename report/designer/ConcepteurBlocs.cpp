@@ -62,13 +62,13 @@ void TxConcepteur::DefinirEntete(const TxEnteteModele& e)
         throw ExReport(QStringLiteral("Le format de la page doit avoir une largeur et une hauteur"));
     if (e.MargeHaut < 0 || e.MargeDroite < 0 || e.MargeBas < 0 || e.MargeGauche < 0)
         throw ExReport(QStringLiteral("Une marge ne peut pas être négative"));
-    if (RognerTexte(e.Police).isEmpty() || e.Taille <= 0)
+    if (Rogner(e.Police).isEmpty() || e.Taille <= 0)
         throw ExReport(QStringLiteral("La police par défaut doit avoir un nom et une taille"));
     if (e.Numero < 0)
         throw ExReport(QStringLiteral("Le numéro du paramétrage ne peut pas être négatif"));
     Memoriser();
     TxModele& m = *FModele;
-    m.TypeEdition = RognerTexte(e.TypeEdition);
+    m.TypeEdition = Rogner(e.TypeEdition);
     m.Numero = e.Numero;
     m.Libelle = e.Libelle;
     m.LargeurPage = e.LargeurPage;
@@ -77,7 +77,7 @@ void TxConcepteur::DefinirEntete(const TxEnteteModele& e)
     m.MargeDroite = e.MargeDroite;
     m.MargeBas = e.MargeBas;
     m.MargeGauche = e.MargeGauche;
-    m.PoliceParDefaut = RognerTexte(e.Police);
+    m.PoliceParDefaut = Rogner(e.Police);
     m.TailleParDefaut = e.Taille;
     Modifier();
 }

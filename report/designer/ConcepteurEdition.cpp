@@ -157,14 +157,14 @@ TxRefZone TxConcepteur::AjouterRubrique(int32_t bloc, double x, double y, double
 {
     ExigerModifiable();
     ExigerBloc(bloc);
-    if (RognerTexte(champ).isEmpty())
+    if (Rogner(champ).isEmpty())
         throw ExReport(QStringLiteral("La rubrique n'a pas de nom de champ"));
     ExigerFinies(QStringLiteral("Ajouter une rubrique"), {x, y, l, h});
     Memoriser();
     const TxRefZone ref = PoserZone(bloc, szChamp, x, y, l, h);
     TxZone* z = Zone(ref);
-    z->Prefixe = RognerTexte(prefixe);
-    z->Champ = RognerTexte(champ);
+    z->Prefixe = Rogner(prefixe);
+    z->Champ = Rogner(champ);
     z->Crochets = crochets;
     PoserSelection({ref});
     Modifier();
@@ -260,11 +260,11 @@ void TxConcepteur::DefinirChamp(TxRefZone ref, const QString& prefixe, const QSt
     TxZone* z = ExigerZone(ref);
     if (z->Sorte != szChamp && z->Sorte != szCodeBarre)
         throw ExReport(QStringLiteral("Seule une zone de données ou un code-barres reçoit une rubrique"));
-    if (RognerTexte(champ).isEmpty())
+    if (Rogner(champ).isEmpty())
         throw ExReport(QStringLiteral("La rubrique n'a pas de nom de champ"));
     Memoriser();
-    z->Prefixe = RognerTexte(prefixe);
-    z->Champ = RognerTexte(champ);
+    z->Prefixe = Rogner(prefixe);
+    z->Champ = Rogner(champ);
     z->Crochets = crochets;
     Modifier();
 }

@@ -85,7 +85,7 @@ QString NombreDeZones(size_t n)
 
 QString Court(const QString& t)
 {
-    const QString r = RognerTexte(t);
+    const QString r = Rogner(t);
     return r.size() > 60 ? r.left(59) + QStringLiteral("…") : r;
 }
 
@@ -103,7 +103,7 @@ QString Contenu(const TxZone& z)
     }
     case szFormule:
         for (const QString& l : LignesDe(z.Formule))
-            if (!RognerTexte(l).isEmpty())
+            if (!Rogner(l).isEmpty())
                 return Cite(l);
         return Cite(QString());
     case szImage:
@@ -180,7 +180,7 @@ QString ApresContenu(QStringView queue)
                 break;
         }
     }
-    return RognerVue(queue.mid(i)).toString();
+    return Rogner(queue.mid(i)).toString();
 }
 
 TxZoneComparee ZoneComparee(const TxZone& z)
@@ -215,7 +215,7 @@ TxZoneComparee& Detailler(TxZoneComparee& r)
         while (i < premiere.size() && !Blanc(premiere[i]))
             ++i;
     }
-    const QStringView queue = RognerVue(premiere.mid(i));
+    const QStringView queue = Rogner(premiere.mid(i));
     r.Contenu = QString::number(int(r.Sorte));
     r.Contenu.reserve(r.Contenu.size() + queue.size() + reste.size() + 2);
     r.Contenu.append(u'|').append(queue).append(u'|').append(reste);

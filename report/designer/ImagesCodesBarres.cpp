@@ -26,7 +26,7 @@ const QStringList& LibellesOrientations()
 bool TypeCodeBarreDeLibelle(const QString& libelle, QString& type)
 {
     type = LibellesCodesBarres().first();
-    const QString nom = RognerTexte(libelle);
+    const QString nom = Rogner(libelle);
     if (nom.isEmpty())
         return true;
     for (const QString& l : LibellesCodesBarres())
@@ -40,7 +40,7 @@ bool TypeCodeBarreDeLibelle(const QString& libelle, QString& type)
 bool OrientationDeLibelle(const QString& libelle, QString& orientation)
 {
     orientation.clear();
-    const QString nom = RognerTexte(libelle);
+    const QString nom = Rogner(libelle);
     if (nom.isEmpty() || MemeTexteSansAccents(nom, u"Normal"))
         return true;
     if (MemeTexteSansAccents(nom, QStringLiteral("Inversé"))) {
@@ -107,10 +107,10 @@ TxRefZone TxConcepteur::AjouterImageFichier(int32_t bloc, double x, double y, do
     ExigerModifiable();
     ExigerBloc(bloc);
     ExigerFinies(QStringLiteral("Ajouter une image"), {x, y, l, h});
-    if (RognerTexte(fichier).isEmpty())
+    if (Rogner(fichier).isEmpty())
         throw ExReport(QStringLiteral("L'image n'a pas de fichier"));
     const TxRefZone ref = PoserImage(bloc, x, y, l, h);
-    Zone(ref)->Fichier = RognerTexte(fichier);
+    Zone(ref)->Fichier = Rogner(fichier);
     PoserSelection({ref});
     Modifier();
     return ref;
@@ -122,12 +122,12 @@ TxRefZone TxConcepteur::AjouterImageChamp(int32_t bloc, double x, double y, doub
     ExigerModifiable();
     ExigerBloc(bloc);
     ExigerFinies(QStringLiteral("Ajouter une image"), {x, y, l, h});
-    if (RognerTexte(champ).isEmpty())
+    if (Rogner(champ).isEmpty())
         throw ExReport(QStringLiteral("L'image n'a pas de nom de champ"));
     const TxRefZone ref = PoserImage(bloc, x, y, l, h);
     TxZone* z = Zone(ref);
-    z->Prefixe = RognerTexte(prefixe);
-    z->Champ = RognerTexte(champ);
+    z->Prefixe = Rogner(prefixe);
+    z->Champ = Rogner(champ);
     z->Crochets = crochets;
     PoserSelection({ref});
     Modifier();
@@ -146,10 +146,10 @@ void TxConcepteur::DefinirImage(TxRefZone ref, const QString& fichier)
 {
     ExigerModifiable();
     TxZone* z = ZoneImage(ref);
-    if (RognerTexte(fichier).isEmpty())
+    if (Rogner(fichier).isEmpty())
         throw ExReport(QStringLiteral("L'image n'a pas de fichier"));
     Memoriser();
-    z->Fichier = RognerTexte(fichier);
+    z->Fichier = Rogner(fichier);
     z->Prefixe.clear();
     z->Champ.clear();
     z->Crochets = false;
@@ -160,12 +160,12 @@ void TxConcepteur::DefinirImageChamp(TxRefZone ref, const QString& prefixe, cons
 {
     ExigerModifiable();
     TxZone* z = ZoneImage(ref);
-    if (RognerTexte(champ).isEmpty())
+    if (Rogner(champ).isEmpty())
         throw ExReport(QStringLiteral("L'image n'a pas de nom de champ"));
     Memoriser();
     z->Fichier.clear();
-    z->Prefixe = RognerTexte(prefixe);
-    z->Champ = RognerTexte(champ);
+    z->Prefixe = Rogner(prefixe);
+    z->Champ = Rogner(champ);
     z->Crochets = crochets;
     Modifier();
 }

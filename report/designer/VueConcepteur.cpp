@@ -63,7 +63,7 @@ QString AjusterTexte(const QString& texte, double largeur, const TxStyle& style,
             parLaFin = !parLaFin;
             const QString milieu = texte.mid(debut, fin - debut);
             if (TientDans(milieu, largeur, style, *mesure))
-                return RognerTexte(milieu);
+                return Rogner(milieu);
         }
         return {};
     }
@@ -88,7 +88,7 @@ QString AjusterTexte(const QString& texte, double largeur, const TxStyle& style,
 QString PremiereLigne(const QString& texte)
 {
     for (const QString& l : LignesTexte(texte)) {
-        const QString t = RognerTexte(l);
+        const QString t = Rogner(l);
         if (!t.isEmpty())
             return t;
     }
@@ -163,7 +163,7 @@ QString LibelleImageZone(const TxZone* zone)
         return rien;
     if (zone->Fichier.isEmpty() && !zone->Champ.isEmpty())
         return zone->Prefixe.isEmpty() ? LibelleChamp(*zone) : zone->Prefixe + u'.' + LibelleChamp(*zone);
-    const QString f = RognerTexte(zone->Fichier);
+    const QString f = Rogner(zone->Fichier);
     const qsizetype i = std::max({f.lastIndexOf(u'\\'), f.lastIndexOf(u'/'), f.lastIndexOf(u':')});
     const QString nom = f.mid(i + 1);
     return nom.isEmpty() ? rien : nom;

@@ -148,14 +148,14 @@ TxZonesCopiees LireZonesCopiees(const QString& texte)
         const QString t = texte.startsWith(QChar(0xFEFF)) ? texte.mid(1) : texte;
         const QVector<TxLigneCopiee> lignes = DecouperLignes(t);
         qsizetype i = 0;
-        while (i < lignes.size() && RognerTexte(lignes[i].Texte).isEmpty())
+        while (i < lignes.size() && Rogner(lignes[i].Texte).isEmpty())
             ++i;
-        if (i == lignes.size() || !MemeEntete(RognerTexte(lignes[i].Texte)))
+        if (i == lignes.size() || !MemeEntete(Rogner(lignes[i].Texte)))
             return r;
         QString modele = QStringLiteral("modele\nfin\n");
         QVector<int32_t> rangs;
         for (++i; i < lignes.size(); ++i) {
-            if (RognerTexte(lignes[i].Texte).isEmpty())
+            if (Rogner(lignes[i].Texte).isEmpty())
                 continue;
             TxDebutLigne d;
             if (!LireDebutLigne(lignes[i].Texte, d))
@@ -165,7 +165,7 @@ TxZonesCopiees LireZonesCopiees(const QString& texte)
             if (d.Formule) {
                 bool fermee = false;
                 for (++i; i < lignes.size(); ++i) {
-                    if (MemeTexteSansAccents(RognerTexte(lignes[i].Texte), u"fin")) {
+                    if (MemeTexteSansAccents(Rogner(lignes[i].Texte), u"fin")) {
                         fermee = true;
                         break;
                     }

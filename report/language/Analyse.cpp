@@ -633,20 +633,20 @@ void TxAnalyseur::AnalyserModifBloc(TxListeInstr& liste)
 QVector<TxBlocDemande> TxAnalyseur::BlocsDemandes(QStringView texte, int32_t ligne, bool parentheses)
 {
     QVector<TxBlocDemande> blocs;
-    const QStringView t = RognerControles(texte);
+    const QStringView t = Rogner(texte);
     if (t.isEmpty())
         return blocs;
     blocs.reserve(t.count(u',') + 1);
     for (qsizetype debut = 0;;) {
         const qsizetype virgule = t.indexOf(u',', debut);
         const qsizetype fin = virgule < 0 ? t.size() : virgule;
-        QStringView morceau = RognerControles(t.mid(debut, fin - debut));
+        QStringView morceau = Rogner(t.mid(debut, fin - debut));
         TxBlocDemande b;
         if (morceau.size() >= 2 && morceau.startsWith(u'(') && morceau.endsWith(u')')) {
             if (!parentheses)
                 Erreur(QStringLiteral("bloc entre parenthèses inattendu : ") + morceau.toString(), ligne);
             b.Reserve = true;
-            morceau = RognerControles(morceau.mid(1, morceau.size() - 2));
+            morceau = Rogner(morceau.mid(1, morceau.size() - 2));
         }
         if (morceau.isEmpty())
             Erreur(QStringLiteral("nom de bloc vide dans \"") + texte.toString() + u'"', ligne);
@@ -883,7 +883,7 @@ void TxAnalyseur::AnalyserListe(TxListeInstr& liste, const QString& nom, int32_t
         const QString texte = TexteCourant();
         l->Source = Constante(TxValeur::DeTexte(texte), Courant().Ligne);
         Avancer();
-        l->Sorte = RognerControles(texte).startsWith(QStringLiteral("select"), Qt::CaseInsensitive) ? slRequete : slTable;
+        l->Sorte = Rogner(texte).startsWith(QStringLiteral("select"), Qt::CaseInsensitive) ? slRequete : slTable;
         if (EstMotA(QStringLiteral("de"))) {
             Avancer();
             l->Sorte = slLiee;

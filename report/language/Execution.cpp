@@ -132,7 +132,7 @@ bool NombreDeValeur(const TxValeur& v, double& nombre)
     }
     if (v.Sorte != svTexte)
         return false;
-    QString t = RognerTexte(v.Texte);
+    QString t = Rogner(v.Texte);
     t.remove(u' ');
     t.replace(u',', u'.');
     bool ok = false;
@@ -201,7 +201,7 @@ TxValeur TxExecution::ValeurNom(const QString& nom, const TxCle& k)
     const QString& t = k.Texte();
     if (t == QLatin1String("aujourdhui") || t == QLatin1String("maintenant") || t == QLatin1String("heure"))
         return AppelerFonctionIntegree(t, TxValeurs(), 0);
-    if (ChampDeRacine(RognerTexte(nom), r))
+    if (ChampDeRacine(Rogner(nom), r))
         return r;
     AvertirNomJamaisAffecte(nom, k);
     NoterJamaisAffecte(nom, false);
@@ -233,7 +233,7 @@ bool TxExecution::ChampDuDossier(const QString& nom, const TxCle& k, TxValeur& v
     if (!FSource || !ChampsDuDossier().contains(k.Texte()))
         return false;
     const PxListe societe = FSource->Racine(QStringLiteral("DefSte"));
-    const QString champ = RognerTexte(nom);
+    const QString champ = Rogner(nom);
     if (!societe || !societe->ChampExiste(champ))
         return false;
     valeur = societe->Valeur(champ);
@@ -250,8 +250,8 @@ TxValeur TxExecution::ValeurNomCrochets(const QString& nom, const TxCle& k, bool
     }
     const qsizetype point = nom.indexOf(u'.', 1);
     if (point > 0 && point < nom.size() - 1) {
-        const QString liste = RognerTexte(nom.left(nom.indexOf(u'.')));
-        const QString champ = RognerTexte(nom.mid(nom.indexOf(u'.') + 1));
+        const QString liste = Rogner(nom.left(nom.indexOf(u'.')));
+        const QString champ = Rogner(nom.mid(nom.indexOf(u'.') + 1));
         const TxCle cleListe = CleDeNom(liste);
         if (ListeNommee(liste, cleListe))
             return ValeurChamp(liste, cleListe, champ, 0);
@@ -276,7 +276,7 @@ TxValeur TxExecution::ValeurNomCrochets(const QString& nom, const TxCle& k, bool
         VerifierVideLu(nom, k, r, false, true);
         return r;
     }
-    if (ChampDeRacine(RognerTexte(nom), r))
+    if (ChampDeRacine(Rogner(nom), r))
         return r;
     AvertirNomJamaisAffecte(nom, k);
     NoterJamaisAffecte(nom, true);
@@ -350,7 +350,7 @@ PxListe TxExecution::ListeOuverte(const QString& nom, const TxCle& cle, int32_t 
 {
     PxListe l = FListes.value(cle);
     if (!l)
-        throw ExReport(QStringLiteral("%1 n'est pas une liste ouverte").arg(RognerTexte(nom)), ligne);
+        throw ExReport(QStringLiteral("%1 n'est pas une liste ouverte").arg(Rogner(nom)), ligne);
     return l;
 }
 
@@ -370,7 +370,7 @@ TxValeur TxExecution::ValeurChamp(const QString& liste, const TxCle& cleListe, c
     if (ChampExiste(*p, champ)) {
         TxValeur v = l->Valeur(champ);
         if (l->Fin()) {
-            NoterVideParErreur(QStringLiteral("la liste %1 n'a pas d'enregistrement").arg(RognerTexte(liste)));
+            NoterVideParErreur(QStringLiteral("la liste %1 n'a pas d'enregistrement").arg(Rogner(liste)));
             if (v.EstVide() && !v.EstAbsente()) {
                 switch (SorteDuChamp(l, champ)) {
                 case scNombre:
@@ -395,7 +395,7 @@ TxValeur TxExecution::ValeurChamp(const QString& liste, const TxCle& cleListe, c
         if (o != FOrigines.cend())
             return TxValeur::DeTexte(o->Filtre);
     }
-    NoterVideParErreur(QStringLiteral("champ inconnu : %1.%2").arg(RognerTexte(liste), RognerTexte(champ)));
+    NoterVideParErreur(QStringLiteral("champ inconnu : %1.%2").arg(Rogner(liste), Rogner(champ)));
     return TxValeur::Vide();
 }
 
@@ -425,7 +425,7 @@ TxSorteChamp TxExecution::SorteDuChamp(IxListe* liste, const QString& champ)
     TxOrigineListe o;
     if (OrigineDeListe(liste, o) && o.Source) {
         source = o.Source;
-        base = RognerTexte(o.Base);
+        base = Rogner(o.Base);
     }
     IxSourceDictionnaire* dictionnaire = source ? source->EnDictionnaire() : nullptr;
     if (!dictionnaire)
@@ -492,7 +492,7 @@ void TxExecution::NoterJamaisAffecte(const QString& nom, bool crochets)
     ++FVidesParErreur;
     if (!FCauseVide.isEmpty())
         return;
-    const QString n = RognerTexte(nom);
+    const QString n = Rogner(nom);
     FCauseVide = crochets ? u'[' + n + QStringLiteral("] n'a jamais reçu de valeur")
                           : n + QStringLiteral(" n'a jamais reçu de valeur");
 }
@@ -531,7 +531,7 @@ void TxExecution::MarquerVideParErreur(const QString& nom, const TxCle& cle, int
         return;
     // A cause that holds this very mark already is cut there: names that
     // feed each other in a loop never make the text grow.
-    const QString marque = QStringLiteral("%1 (ligne %2) vient d'un vide par erreur, ").arg(RognerTexte(nom)).arg(ligne);
+    const QString marque = QStringLiteral("%1 (ligne %2) vient d'un vide par erreur, ").arg(Rogner(nom)).arg(ligne);
     const qsizetype deja = cause.indexOf(marque);
     marques->insert(cle, deja >= 0 ? cause.mid(deja) : marque + cause);
 }
@@ -541,7 +541,7 @@ void TxExecution::AvertirNomJamaisAffecte(const QString& nom, const TxCle& cle)
     if (FDansCondition <= 0 || FNomsAvertis.contains(cle))
         return;
     FNomsAvertis.insert(cle);
-    const QString n = RognerTexte(nom);
+    const QString n = Rogner(nom);
     if (FLigneCourante <= 0)
         Avertir(QStringLiteral("nom jamais affecté lu dans une condition : ") + n);
     else
@@ -608,7 +608,7 @@ TxValeur TxExecution::Evaluer(const TxExpr* e)
         TxCle tampon;
         const TxCle& k = CleDe(c->ClePrefixe, c->Prefixe, tampon);
         if (c->ChampCalcule)
-            return ValeurChamp(c->Prefixe, k, RognerTexte(Evaluer(c->ChampCalcule.get()).EnTexte()), e->Ligne());
+            return ValeurChamp(c->Prefixe, k, Rogner(Evaluer(c->ChampCalcule.get()).EnTexte()), e->Ligne());
         return ValeurChamp(c->Prefixe, k, c->Champ, e->Ligne());
     }
     case snUnaire: {

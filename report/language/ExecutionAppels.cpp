@@ -44,7 +44,7 @@ PxTableau TxExecution::NouveauTableau(int32_t basse, int32_t haute, const QStrin
     const qint64 n = qint64(haute) - basse + 1;
     if (n > ElementsMaximum)
         throw ExReport(QStringLiteral("le tableau %1 (%2..%3) aurait %4 éléments : %5 au plus")
-                           .arg(RognerTexte(nom))
+                           .arg(Rogner(nom))
                            .arg(basse)
                            .arg(haute)
                            .arg(n)
@@ -237,7 +237,7 @@ bool TxExecution::EspaceSuffisantPour(const QString& blocs)
         return true;
     QStringList noms;
     for (const QString& b : blocs.split(u',', Qt::SkipEmptyParts)) {
-        const QString n = RognerTexte(b);
+        const QString n = Rogner(b);
         if (!n.isEmpty())
             noms << n;
     }
@@ -262,7 +262,7 @@ void TxReleveAppels::Noter(const QString& nom)
     if (FExclus.contains(k) || FVus.contains(k))
         return;
     FVus.insert(k);
-    FNoms << RognerTexte(nom);
+    FNoms << Rogner(nom);
 }
 
 void TxReleveAppels::Expression(const TxExpr* e)

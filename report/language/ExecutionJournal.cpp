@@ -13,7 +13,7 @@ QString PremiereLigne(const QString& texte)
         while (fin < texte.size() && texte[fin] != u'\r' && texte[fin] != u'\n')
             ++fin;
         if (fin > debut)
-            return RognerTexte(texte.mid(debut, fin - debut));
+            return Rogner(texte.mid(debut, fin - debut));
         debut = fin + 1;
     }
     return {};
@@ -74,7 +74,7 @@ void TxExecution::JournaliserRequete(const QString& prefixe, const PxListe& list
     IxListeRequete* r = liste ? liste->EnListeRequete() : nullptr;
     if (!r)
         return;
-    const QString sql = RognerTexte(r->Requete());
+    const QString sql = Rogner(r->Requete());
     if (!sql.isEmpty())
         Journaliser(prefixe + QStringLiteral(" : ") + sql, ceJournal);
 }
@@ -125,7 +125,7 @@ void TxExecution::PreparerJournal()
             if (k.Texte().isEmpty() || pris.contains(k) || FTableauxGlobaux.contains(k))
                 continue;
             pris.insert(k);
-            FNomsGlobales << RognerTexte(nom);
+            FNomsGlobales << Rogner(nom);
             FClesGlobales << k;
         }
     }

@@ -18,7 +18,7 @@ QString DescriptionChemin(const TxExpr* e)
     switch (e->Sorte()) {
     case snNom: {
         const auto* n = static_cast<const TxExprNom*>(e);
-        const QString nom = RognerTexte(n->Nom);
+        const QString nom = Rogner(n->Nom);
         return n->Crochets ? u'[' + nom + u']' : nom;
     }
     case snChamp: {
@@ -80,7 +80,7 @@ PxSource TxExecution::SourceDansBase(const TxExpr* chemin, const QString& prefix
         throw ExReport(QStringLiteral("%1 dans %2 : le chemin est vide, %2 n'a pas de valeur").arg(prefixe, description),
                        ligne);
     }
-    const QString texte = RognerTexte(v.EnTexte());
+    const QString texte = Rogner(v.EnTexte());
     if (!cause.isEmpty()) {
         if (!texte.isEmpty())
             throw ExReport(QStringLiteral("%1 dans %2 : le chemin « %3 » vient d'un vide par erreur, %4")
@@ -196,7 +196,7 @@ void TxExecution::ExecuterListe(const TxInstrListe* instruction)
             o.Texte = texte;
             break;
         case slRequete: {
-            const QString sql = RognerTexte(texte);
+            const QString sql = Rogner(texte);
             if (sql.isEmpty())
                 throw ExReport(QStringLiteral("Liste %1 : la requête est vide").arg(variable), ligne);
             if (sql.left(6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0) {
@@ -299,7 +299,7 @@ void TxExecution::ExecuterFiltre(const TxInstrFiltre* instruction)
                                       "chaîne vide \"\" retire le filtre")
                            .arg(nom),
                        ligne);
-    const QString condition = RognerTexte(c.EnTexte());
+    const QString condition = Rogner(c.EnTexte());
     const TxValeurs valeurs = EvaluerArguments(instruction->Valeurs);
     const int32_t n = NombreParametres(condition);
     if (n != valeurs.size())
@@ -408,7 +408,7 @@ void TxExecution::ExecuterExecute(const TxInstrExecute* instruction)
     try {
         source->Executer(sql);
     } catch (const ExExecuteNonExecute&) {
-        Journaliser(QStringLiteral("Execute non exécuté en conception : ") + Abreger(RognerTexte(sql)), ceJournal);
+        Journaliser(QStringLiteral("Execute non exécuté en conception : ") + Abreger(Rogner(sql)), ceJournal);
     } catch (const EArretEdition&) {
         throw;
     } catch (const ExReport& e) {

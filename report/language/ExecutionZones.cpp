@@ -145,7 +145,7 @@ QString TxExecution::RemplacerReferences(const QString& texte)
             r += QStringView(texte).mid(i);
             break;
         }
-        r += TexteDeReference(RognerTexte(texte.mid(i + 1, j - i - 1)));
+        r += TexteDeReference(Rogner(texte.mid(i + 1, j - i - 1)));
         i = j + 1;
     }
     return r;
@@ -156,10 +156,10 @@ QString TxExecution::TexteDeReference(const QString& reference)
     const qsizetype point = reference.indexOf(u'.', 1);
     if (point > 0 && point < reference.size() - 1) {
         const qsizetype premier = reference.indexOf(u'.');
-        const QString a = RognerTexte(reference.left(premier));
-        QString b = RognerTexte(reference.mid(premier + 1));
+        const QString a = Rogner(reference.left(premier));
+        QString b = Rogner(reference.mid(premier + 1));
         if (b.size() > 1 && b.startsWith(u'[') && b.endsWith(u']'))
-            b = RognerTexte(b.mid(1, b.size() - 2));
+            b = Rogner(b.mid(1, b.size() - 2));
         const TxCle cle = CleDeNom(a);
         if (ListeNommee(a, cle))
             return FormaterParDefaut(ValeurChamp(a, cle, b, 0));
@@ -265,8 +265,8 @@ QByteArray TxExecution::OctetsImage(const QString& prefixe, const QString& champ
     const qsizetype point = champ.indexOf(u'.', 1);
     if (point > 0 && point < champ.size() - 1) {
         const qsizetype premier = champ.indexOf(u'.');
-        if (const PxListe l = ListeNommee(RognerTexte(champ.left(premier))))
-            return OctetsDe(l, RognerTexte(champ.mid(premier + 1)));
+        if (const PxListe l = ListeNommee(Rogner(champ.left(premier))))
+            return OctetsDe(l, Rogner(champ.mid(premier + 1)));
     }
     if (!FSource)
         return {};

@@ -1,4 +1,5 @@
 #include "report/language/Fonctions.h"
+#include "platform/rtl/Texte.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "report/language/Lexique.h"
@@ -34,9 +35,6 @@ DateHeure Maintenant()
     const auto& h = Horloge();
     return h ? h() : DateHeure::Maintenant();
 }
-
-// The text without its characters up to U+0020 at both ends.
-QString Rogner(const QString& t) { return RognerControles(t); }
 
 // ---------------------------------------------------------------- dates
 
@@ -113,8 +111,6 @@ bool ValeurEnDate(const TxValeur& v, double& d)
 }
 
 const char16_t* const Jours[] = {u"dimanche", u"lundi", u"mardi", u"mercredi", u"jeudi", u"vendredi", u"samedi"};
-const char16_t* const Mois[] = {u"janvier", u"février", u"mars",      u"avril",   u"mai",      u"juin",
-                                u"juillet", u"août",    u"septembre", u"octobre", u"novembre", u"décembre"};
 
 QString Deux(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -189,9 +185,9 @@ QString FormaterDate(double d, const QString& f)
             else if (k == 2)
                 r += Deux(date.month());
             else if (k == 3)
-                r += QString::fromUtf16(Mois[date.month() - 1]).left(3);
+                r += MoisEnFrancais(date.month()).left(3);
             else
-                r += QString::fromUtf16(Mois[date.month() - 1]);
+                r += MoisEnFrancais(date.month());
             break;
         case u'y':
             if (k <= 2)

@@ -10,12 +10,6 @@
 
 namespace zov::report {
 
-QString RognerControles(const QString& t)
-{
-    const QStringView v = RognerControles(QStringView(t));
-    return v.size() == t.size() ? t : v.toString();
-}
-
 namespace {
 
 bool DebutDeMot(QChar c) { return c.isLetter() || c == u'_'; }

@@ -1,6 +1,7 @@
 #pragma once
 // The report script tokenizer, read by the parser and by the designer's
 // colouring, and the scanner of "?" marks in SQL texts.
+#include "platform/rtl/Texte.h"
 #include "report/language/Valeur.h"
 
 #include <QHash>
@@ -78,18 +79,6 @@ private:
 };
 
 // A word equal to the keyword, case and accents ignored; never a bracketed name.
-// The text without its characters up to U+0020 at both ends; the text
-// itself, shared, when there are none.
-inline QStringView RognerControles(QStringView t)
-{
-    qsizetype debut = 0, fin = t.size();
-    while (debut < fin && t[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= u' ')
-        --fin;
-    return t.mid(debut, fin - debut);
-}
-QString RognerControles(const QString& t);
 
 bool EstMot(const TxJeton& jeton, const QString& mot);
 bool EstMot(const TxJetonVue& jeton, QStringView mot);

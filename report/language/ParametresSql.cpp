@@ -1,4 +1,5 @@
 #include "report/language/ParametresSql.h"
+#include "platform/rtl/Texte.h"
 
 #include "core/Format.h"
 #include "report/language/Lexique.h"
@@ -13,8 +14,6 @@ namespace {
 
 const QDate Origine(1899, 12, 30);
 constexpr qint64 MsParJour = 86400000;
-
-QString Rogner(const QString& t) { return RognerControles(t); }
 
 bool EstDebutMot(QChar c) { return c.isLetter() || c == u'_'; }
 bool EstDansMot(QChar c) { return c.isLetterOrNumber() || c == u'_'; }

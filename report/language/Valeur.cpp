@@ -124,7 +124,7 @@ double TexteEnNombre(const QString& texte)
 {
     // Inner spaces are thousands separators; the comma is the decimal point.
     QString t;
-    for (QChar c : RognerVue(texte)) {
+    for (QChar c : Rogner(QStringView(texte))) {
         if (c != u' ')
             t += c == u',' ? QChar(u'.') : c;
     }
@@ -328,25 +328,9 @@ QString SansAccents(const QString& texte)
     return r.toLower();
 }
 
-QStringView RognerVue(QStringView texte)
-{
-    qsizetype debut = 0, fin = texte.size();
-    while (debut < fin && texte[debut].unicode() <= u' ')
-        ++debut;
-    while (fin > debut && texte[fin - 1].unicode() <= u' ')
-        --fin;
-    return texte.mid(debut, fin - debut);
-}
-
-QString RognerTexte(const QString& texte)
-{
-    const QStringView v = RognerVue(texte);
-    return v.size() == texte.size() ? texte : v.toString();
-}
-
 QString CleNom(const QString& nom)
 {
-    return SansAccents(RognerTexte(nom));
+    return SansAccents(Rogner(nom));
 }
 
 namespace {
@@ -416,7 +400,7 @@ DateHeure Composer(const QDate& d, int heure, int minute, int seconde)
 bool TexteEnDate(const QString& texte, DateHeure& date)
 {
     date = DateHeure();
-    const QStringList pieces = RognerVue(texte).toString().split(u' ', Qt::SkipEmptyParts);
+    const QStringList pieces = Rogner(QStringView(texte)).toString().split(u' ', Qt::SkipEmptyParts);
     if (pieces.isEmpty())
         return false;
     const QString& jour = pieces[0];

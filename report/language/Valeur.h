@@ -7,6 +7,7 @@
 // TxZone and TxAlignement for other things.
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Texte.h"
 
 #include <QByteArray>
 #include <QHashFunctions>
@@ -113,9 +114,6 @@ bool MemeTexteSansAccents(QStringView a, QStringView b);
 // The key a script name is stored and looked up under: the name without its
 // blanks and control characters at both ends, then folded by SansAccents.
 QString CleNom(const QString& nom);
-// The text without its characters up to U+0020 at both ends.
-QString RognerTexte(const QString& texte);
-QStringView RognerVue(QStringView texte);
 
 // A name's key with its hash, made once: the dictionaries of a run look a
 // name up by it without hashing its text again.

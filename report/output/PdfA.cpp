@@ -1,5 +1,6 @@
 #include "report/output/PdfA.h"
 
+#include "platform/rtl/Texte.h"
 #include "report/language/Valeur.h"
 #include "report/output/Pdf.h"
 
@@ -15,16 +16,6 @@ namespace zov::report {
 namespace {
 
 const QString Producteur = QStringLiteral("Zov Report");
-
-QString Rogne(const QString& s)
-{
-    qsizetype debut = 0, fin = s.size();
-    while (debut < fin && s[debut].unicode() <= 0x20)
-        ++debut;
-    while (fin > debut && s[fin - 1].unicode() <= 0x20)
-        --fin;
-    return s.mid(debut, fin - debut);
-}
 
 bool AsciiImprimable(const QString& s)
 {
@@ -115,13 +106,13 @@ QVector<TxFichierJointPdf> JointsPrepares(const QVector<TxFichierJointPdf>& join
                                         QStringLiteral("Unspecified")};
     QVector<TxFichierJointPdf> r;
     for (TxFichierJointPdf j : joints) {
-        j.Nom = Rogne(j.Nom);
+        j.Nom = Rogner(j.Nom);
         if (j.Nom.isEmpty())
             throw ExReport(QStringLiteral("PDF/A : un fichier joint n'a pas de nom"));
         for (const TxFichierJointPdf& avant : std::as_const(r))
             if (avant.Nom.compare(j.Nom, Qt::CaseInsensitive) == 0)
                 throw ExReport(QStringLiteral("PDF/A : le fichier joint « %1 » est donné deux fois").arg(j.Nom));
-        const QString relation = Rogne(j.Relation);
+        const QString relation = Rogner(j.Relation);
         if (relation.isEmpty())
             j.Relation = QStringLiteral("Unspecified");
         else {
@@ -134,7 +125,7 @@ QVector<TxFichierJointPdf> JointsPrepares(const QVector<TxFichierJointPdf>& join
                                    .arg(relation, j.Nom));
             j.Relation = *trouvee;
         }
-        j.TypeMime = Rogne(j.TypeMime);
+        j.TypeMime = Rogner(j.TypeMime);
         if (j.TypeMime.isEmpty())
             j.TypeMime = QStringLiteral("application/octet-stream");
         if (j.Date.EstVide())
@@ -197,7 +188,7 @@ QByteArray PaquetXmp(const TxOptionsPdfA& o)
       << QStringLiteral("</rdf:Description>") << description("pdf", "http://ns.adobe.com/pdf/1.3/")
       << QStringLiteral("<pdf:Producer>") + Producteur + QStringLiteral("</pdf:Producer>")
       << QStringLiteral("</rdf:Description>");
-    const QString supplement = Rogne(o.XmpSupplementaire);
+    const QString supplement = Rogner(o.XmpSupplementaire);
     if (!supplement.isEmpty())
         l << supplement;
     l << QStringLiteral("</rdf:RDF>") << QStringLiteral("</x:xmpmeta>") << QStringLiteral("<?xpacket end=\"w\"?>");

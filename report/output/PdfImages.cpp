@@ -1,5 +1,6 @@
 #include "report/output/PdfImages.h"
 
+#include "platform/rtl/Texte.h"
 #include "report/language/Valeur.h"
 #include "report/output/Pdf.h"
 #include "platform/rtl/Fichiers.h"
@@ -395,13 +396,8 @@ bool LireImageFichier(const QString& fichier, TxImageLue& image)
 
 QString CheminImage(const QString& fichier, const QString& dossier)
 {
-    qsizetype debut = 0, fin = fichier.size();
-    while (debut < fin && fichier[debut].unicode() <= 0x20)
-        ++debut;
-    while (fin > debut && fichier[fin - 1].unicode() <= 0x20)
-        --fin;
     // A template written on another system separates with "\\".
-    const QString f = fichier.mid(debut, fin - debut).replace(u'\\', u'/');
+    const QString f = Rogner(fichier).replace(u'\\', u'/');
     if (f.isEmpty() || dossier.isEmpty() || QDir::isAbsolutePath(f))
         return f;
     return QDir(dossier).filePath(f);

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Polices.h"
+#include "platform/rtl/Texte.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,15 +37,6 @@ TxEtatPolices& Etat()
 {
     static TxEtatPolices e;
     return e;
-}
-
-QStringView Rogne(QStringView s)
-{
-    while (!s.isEmpty() && s.front().unicode() <= 0x20)
-        s = s.mid(1);
-    while (!s.isEmpty() && s.back().unicode() <= 0x20)
-        s.chop(1);
-    return s;
 }
 
 // What the index needs of a font file: its family and style, read from the
@@ -194,7 +186,7 @@ const TxPoliceTrueType* ChargerPoliceFichier(TxEtatPolices& e, const QString& ch
 
 QString ClePolice(const QString& famille, bool gras, bool italique)
 {
-    QString cle = Rogne(famille).toString().toLower();
+    QString cle = Rogner(QStringView(famille)).toString().toLower();
     cle.reserve(cle.size() + 3);
     cle.append(QLatin1Char('|'));
     cle.append(gras ? QLatin1Char('1') : QLatin1Char('0'));
@@ -204,7 +196,7 @@ QString ClePolice(const QString& famille, bool gras, bool italique)
 
 bool EstArialOuHelvetica(const QString& police)
 {
-    const QStringView p = Rogne(police);
+    const QStringView p = Rogner(QStringView(police));
     return p.isEmpty() || p.compare(QLatin1String("arial"), Qt::CaseInsensitive) == 0
         || p.compare(QLatin1String("helvetica"), Qt::CaseInsensitive) == 0;
 }

@@ -1,5 +1,6 @@
 #include "report/output/Svg.h"
 
+#include "platform/rtl/Texte.h"
 #include "report/language/Valeur.h"
 
 #include <QLocale>
@@ -19,17 +20,6 @@ constexpr double Pi = 3.14159265358979323846;
 bool EstBlanc(QChar c)
 {
     return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
-}
-
-// Characters up to U+0020 off both ends.
-QString Rogne(const QString& s)
-{
-    qsizetype debut = 0, fin = s.size();
-    while (debut < fin && s[debut].unicode() <= 0x20)
-        ++debut;
-    while (fin > debut && s[fin - 1].unicode() <= 0x20)
-        --fin;
-    return debut == 0 && fin == s.size() ? s : s.mid(debut, fin - debut);
 }
 
 bool EstLettreAscii(QChar c)
@@ -217,11 +207,11 @@ bool ProprieteStyle(const TxBalise& b, const QString& propriete, QString& valeur
             const qsizetype dp = partie.indexOf(u':');
             if (dp < 0)
                 continue;
-            if (Rogne(partie.left(dp)).compare(propriete, Qt::CaseInsensitive) != 0)
+            if (Rogner(partie.left(dp)).compare(propriete, Qt::CaseInsensitive) != 0)
                 continue;
-            QString v = Rogne(partie.mid(dp + 1));
+            QString v = Rogner(partie.mid(dp + 1));
             if (v.endsWith(QLatin1String("!important"), Qt::CaseInsensitive))
-                v = Rogne(v.chopped(10));
+                v = Rogner(v.chopped(10));
             valeur = v;
             return true;
         }
@@ -229,7 +219,7 @@ bool ProprieteStyle(const TxBalise& b, const QString& propriete, QString& valeur
     const auto a = b.Attributs.constFind(propriete.toLower());
     if (a == b.Attributs.constEnd())
         return false;
-    valeur = Rogne(a.value());
+    valeur = Rogner(a.value());
     return true;
 }
 
@@ -246,7 +236,7 @@ double NombreAttribut(const TxBalise& b, const QString& nom, double defaut)
 int32_t LireCouleur(const QString& valeur, bool& aucune)
 {
     aucune = false;
-    const QString v = Rogne(valeur).toLower();
+    const QString v = Rogner(valeur).toLower();
     if (v == QLatin1String("none") || v == QLatin1String("transparent") || v.startsWith(QLatin1String("url("))) {
         aucune = true;
         return -1;
@@ -332,9 +322,9 @@ void AppliquerPresentation(const TxBalise& b, TxEtatSvg& e)
 
 void LireAlignement(const QString& valeur, TxDessinSvg& d)
 {
-    QString v = Rogne(valeur).toLower();
+    QString v = Rogner(valeur).toLower();
     if (v.startsWith(QLatin1String("defer")))
-        v = Rogne(v.mid(5));
+        v = Rogner(v.mid(5));
     if (v.startsWith(QLatin1String("none"))) {
         d.Etirer = true;
         return;

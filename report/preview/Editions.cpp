@@ -50,7 +50,7 @@ QString CopieUsine(const QString& dossier, const QString& type, const QString& l
         const QString chemin = QDir(origine).filePath(nom);
         try {
             const TxFicheModele copie = FicheModele(chemin);
-            if (MemeTexteSansCasse(RognerTexte(copie.TypeEdition), type) && MemeTexteSansCasse(LibelleFiche(copie), libelle))
+            if (MemeTexteSansCasse(Rogner(copie.TypeEdition), type) && MemeTexteSansCasse(LibelleFiche(copie), libelle))
                 return chemin;
         } catch (const ExReport&) {
             // An unreadable copy counts for nothing.
@@ -68,7 +68,7 @@ void SuivreModeleLivre(const QString& dossier, const QString& type, const QStrin
 {
     const QByteArray ancien = LireOctets(copie);
     const TxFicheModele identite = FicheModele(copie);
-    const QByteArray nouveau = EnteteReecrite(LireOctets(livre), NomFichier(livre), RognerTexte(identite.TypeEdition),
+    const QByteArray nouveau = EnteteReecrite(LireOctets(livre), NomFichier(livre), Rogner(identite.TypeEdition),
                                               identite.Numero, LibelleFiche(identite));
     if (nouveau == ancien)
         return;
@@ -109,7 +109,7 @@ QVector<TxTypeEdition> TypesEdition()
 bool EstTypeListe(const QString& code)
 {
     for (const TxTypeEdition& t : TypesEdition())
-        if (t.Parent == QLatin1String("FICHIERS") && MemeTexteSansCasse(t.Code, RognerTexte(code)))
+        if (t.Parent == QLatin1String("FICHIERS") && MemeTexteSansCasse(t.Code, Rogner(code)))
             return true;
     return false;
 }
@@ -117,7 +117,7 @@ bool EstTypeListe(const QString& code)
 QString LibelleTypeEdition(const QString& code)
 {
     for (const TxTypeEdition& t : TypesEdition())
-        if (MemeTexteSansCasse(t.Code, RognerTexte(code)))
+        if (MemeTexteSansCasse(t.Code, Rogner(code)))
             return t.Libelle;
     return {};
 }
@@ -125,7 +125,7 @@ QString LibelleTypeEdition(const QString& code)
 QStringList InstallerModelesUsine(const QString& dossier, const QString& dossierUsine)
 {
     QStringList avertissements;
-    if (RognerTexte(dossier).isEmpty() || !QFileInfo(dossierUsine).isDir())
+    if (Rogner(dossier).isEmpty() || !QFileInfo(dossierUsine).isDir())
         return avertissements;
     QStringList livres;
     QDirIterator it(dossierUsine, {QStringLiteral("*.modele")}, QDir::Files, QDirIterator::Subdirectories);
@@ -135,7 +135,7 @@ QStringList InstallerModelesUsine(const QString& dossier, const QString& dossier
     for (const QString& livre : livres) {
         try {
             const TxFicheModele fiche = FicheModele(livre);
-            const QString type = RognerTexte(fiche.TypeEdition);
+            const QString type = Rogner(fiche.TypeEdition);
             if (type.isEmpty())
                 throw ExReport(Traduire(QStringLiteral("Importer : le type d'édition manque")));
             // Shipped before: never brought back, only followed.
@@ -169,10 +169,10 @@ QVector<TxChangementModele> ChangementsDuTexte(const QByteArray& texte)
         const qsizetype deux = suite.indexOf(QStringLiteral(" : "));
         if (deux <= 0)
             continue;
-        QString quoi = RognerTexte(suite.mid(deux + 3));
+        QString quoi = Rogner(suite.mid(deux + 3));
         while (quoi.endsWith(u'.'))
             quoi.chop(1);
-        r.push_back({RognerTexte(suite.left(deux)), quoi});
+        r.push_back({Rogner(suite.left(deux)), quoi});
     }
     // Oldest first, whatever the order of the lines: 1.10.0 after 1.9.2.
     const auto parties = [](const QString& v) {
@@ -190,7 +190,7 @@ QVector<TxChangementModele> ChangementsDuTexte(const QByteArray& texte)
 QVector<TxModeleLivreChange> ModelesLivresChanges(const QString& dossier)
 {
     QVector<TxModeleLivreChange> r;
-    if (RognerTexte(dossier).isEmpty())
+    if (Rogner(dossier).isEmpty())
         return r;
     const QDir origine(QDir(CheminSurDisque(dossier)).filePath(QStringLiteral("Origine")));
     const QStringList types = origine.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -266,7 +266,7 @@ QString TexteModeleLivreChange(const TxModeleLivreChange& change)
 void InstallerModelesUsineUneFois(const QString& dossier)
 {
     const QString cle = Cle(dossier);
-    if (RognerTexte(dossier).isEmpty() || Installes().contains(cle))
+    if (Rogner(dossier).isEmpty() || Installes().contains(cle))
         return;
     Installes().insert(cle);
     for (const QString& a : InstallerModelesUsine(dossier, DossierModelesUsine()))
@@ -279,7 +279,7 @@ void OublierInstallations() { Installes().clear(); }
 bool ParametragesDuType(const QString& typeEdition, TxParametrages& parametrages)
 {
     parametrages = {};
-    const QString type = RognerTexte(typeEdition);
+    const QString type = Rogner(typeEdition);
     const QString dossier = DossierModelesCourant();
     InstallerModelesUsineUneFois(dossier);
     for (const TxFicheModele& f : xListerModeles(dossier, type, &parametrages.Illisibles)) {
@@ -287,7 +287,7 @@ bool ParametragesDuType(const QString& typeEdition, TxParametrages& parametrages
         parametrages.Fichiers.append(CheminAbsolu(f.Fichier));
         parametrages.Libelles.append(LibelleFiche(f));
     }
-    parametrages.Imprimante = RognerTexte(
+    parametrages.Imprimante = Rogner(
         TxConnexion::LireReglage(QStringLiteral("Editions"), QStringLiteral("Imprimante.") + type));
     return !parametrages.Numeros.isEmpty();
 }
@@ -303,7 +303,7 @@ QString FichierTraitementLibre(int32_t numero)
 
 QString ChoisirModele(const QString& typeEdition, int32_t numero, const QString& dossier)
 {
-    const QString type = RognerTexte(typeEdition);
+    const QString type = Rogner(typeEdition);
     InstallerModelesUsineUneFois(dossier);
     const QVector<TxFicheModele> fiches = xListerModeles(dossier, type);
     if (fiches.isEmpty())

@@ -30,7 +30,7 @@ QString DossierRessources()
 qint64 IdDocument(const QString& texte)
 {
     bool ok = false;
-    const qint64 id = RognerTexte(texte).toLongLong(&ok);
+    const qint64 id = Rogner(texte).toLongLong(&ok);
     return ok ? id : 0;
 }
 
@@ -57,7 +57,7 @@ void DeclarerNomsEnClair(TxSourceEditions& source, const QString& table, const Q
         const qsizetype egal = ligne.indexOf(u'=');
         if (egal <= 0)
             continue;
-        const QString colonne = RognerTexte(ligne.left(egal)), libelle = RognerTexte(ligne.mid(egal + 1));
+        const QString colonne = Rogner(ligne.left(egal)), libelle = Rogner(ligne.mid(egal + 1));
         if (colonne.isEmpty() || libelle.isEmpty())
             continue;
         source.DeclarerNomEnClair(ListeCourante, colonne, libelle);
@@ -73,23 +73,23 @@ namespace {
 // What a request hands the source: its record under its roots, its list.
 void AlimenterSource(TxSourceEditions& source, const TxDemandeEdition& demande)
 {
-    DeclarerSelonType(source, RognerTexte(demande.TypeEdition), IdDocument(demande.Document));
-    if (!RognerTexte(demande.Sql).isEmpty()) {
+    DeclarerSelonType(source, Rogner(demande.TypeEdition), IdDocument(demande.Document));
+    if (!Rogner(demande.Sql).isEmpty()) {
         source.DefinirListeCourante(
-            {RognerTexte(demande.Table), demande.Sql, demande.Criteres, demande.OrdreSql, demande.Valeurs});
-        DeclarerNomsEnClair(source, RognerTexte(demande.Table), demande.NomsEnClair);
+            {Rogner(demande.Table), demande.Sql, demande.Criteres, demande.OrdreSql, demande.Valeurs});
+        DeclarerNomsEnClair(source, Rogner(demande.Table), demande.NomsEnClair);
     }
 }
 
 TxContexteEdition ContexteAvecModele(const TxDemandeEdition& demande, const QString& fichier, const QString& dossier)
 {
-    const QString type = RognerTexte(demande.TypeEdition);
+    const QString type = Rogner(demande.TypeEdition);
     const PxSourceEditions source = TxSourceEditions::Creer();
     source->DefinirDossierRessources(DossierRessources());
     AlimenterSource(*source, demande);
 
     TxContexteEdition c = ContexteEdition(source, nullptr, fichier, dossier, type);
-    c.LibelleTypeEdition = RognerTexte(demande.LibelleType).isEmpty() ? LibelleTypeEdition(type) : demande.LibelleType;
+    c.LibelleTypeEdition = Rogner(demande.LibelleType).isEmpty() ? LibelleTypeEdition(type) : demande.LibelleType;
     c.TypesEdition = TypesEdition();
     c.Courriel = demande.Courriel;
     if (SurRappelCourriel)
@@ -101,9 +101,9 @@ TxContexteEdition ContexteAvecModele(const TxDemandeEdition& demande, const QStr
 
 TxContexteEdition ContexteDemande(const TxDemandeEdition& demande, int32_t numero)
 {
-    const QString type = RognerTexte(demande.TypeEdition);
+    const QString type = Rogner(demande.TypeEdition);
     const QString dossier = DossierModelesCourant();
-    QString fichier = RognerTexte(demande.Modele);
+    QString fichier = Rogner(demande.Modele);
     if (fichier.isEmpty())
         fichier = ChoisirModele(type, numero, dossier);
     else if (!Existe(fichier))
@@ -119,7 +119,7 @@ TxContexteEdition ContexteSansModele(const TxDemandeEdition& demande)
 TxContexteEdition ContexteDocument(const QString& typeEdition, qint64 id, int32_t numero)
 {
     if (id <= 0)
-        throw ExReport(Format(Traduire(QStringLiteral("Aucun document à imprimer (type %s)")), {RognerTexte(typeEdition)}));
+        throw ExReport(Format(Traduire(QStringLiteral("Aucun document à imprimer (type %s)")), {Rogner(typeEdition)}));
     TxDemandeEdition d;
     d.TypeEdition = typeEdition;
     d.Document = QString::number(id);
@@ -128,7 +128,7 @@ TxContexteEdition ContexteDocument(const QString& typeEdition, qint64 id, int32_
 
 bool DeclarerDernierDocument(TxContexteEdition& contexte, const QString& typeEdition)
 {
-    const QString type = RognerTexte(typeEdition);
+    const QString type = Rogner(typeEdition);
     auto* source = dynamic_cast<TxSourceEditions*>(contexte.Source.get());
     if (!source || !TxPiecesVente::EstTypeEditionPiece(type))
         return false;
@@ -193,7 +193,7 @@ QString PreparerApercuEcran(TxContexteEdition& contexte, const QString& type)
 
 QString PreparerApercuModele(TxContexteEdition& contexte, const QString& typeEdition)
 {
-    const QString type = RognerTexte(typeEdition);
+    const QString type = Rogner(typeEdition);
     if (!TxPiecesVente::EstTypeEditionPiece(type))
         return PreparerApercuEcran(contexte, type);
     if (auto* source = dynamic_cast<TxSourceEditions*>(contexte.Source.get())) {

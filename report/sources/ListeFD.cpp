@@ -288,7 +288,7 @@ TxSorteChamp TxListeFD::SorteChamp(const QString& champ)
 
 QString TxListeFD::Requete()
 {
-    QString t = RognerTexte(FResultat->Sql);
+    QString t = Rogner(FResultat->Sql);
     if (!FResultat->Parametres.isEmpty()) {
         QStringList l;
         for (const QVariant& v : FResultat->Parametres)

@@ -15,7 +15,7 @@ namespace {
 
 // A template's statements are written by a person: said as such, the
 // failure kept as its cause (a lost server stays one). Called in its handler.
-ExReport ErreurBase(const std::exception& e) { return ExReport(TraduireErreurRequete(e), 0, std::current_exception()); }
+ExReport ErreurBase(const std::exception& e) { return ExReport(TraduireErreurRequete(e), 0); }
 
 } // namespace
 

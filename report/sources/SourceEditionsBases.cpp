@@ -33,7 +33,7 @@ PxSourceEditions TxSourceEditions::Creer(const QString& chemin)
     try {
         s->FConnexionPossedee->Ouvrir(p);
     } catch (const std::exception& e) {
-        throw ExReport(PhraseAvecCause(Format(Traduire(QStringLiteral("Base %s")), {chemin}), e), 0, std::current_exception());
+        throw ExReport(PhraseAvecCause(Format(Traduire(QStringLiteral("Base %s")), {chemin}), e), 0);
     }
     s->FConnexion = s->FConnexionPossedee.get();
     s->FChemin = p.Chemin;
@@ -146,10 +146,10 @@ void TxSourceEditions::ExecuterManipulation(const QString& sql)
         if (EstConflitVerrou(e))
             throw ExReport(TxPhrase::DuProgramme(Traduire(
                                QStringLiteral("Execute refusé : un autre poste tient l'enregistrement ; réessayez dans un instant"))),
-                           0, std::current_exception());
+                           0);
         throw ExReport(PhraseAvecRaison(QStringLiteral("Execute"), ClasserEchec(e).Phrase,
                                         Traduire(QStringLiteral(" (l'instruction a été annulée)"))),
-                       0, std::current_exception());
+                       0);
     }
 }
 
@@ -167,10 +167,10 @@ void TxSourceEditions::ExecuterDefinition(const QString& sql, const QString& tab
             throw ExReport(Format(Traduire(QStringLiteral("Execute refusé : un autre poste utilise la table %s (une édition "
                                                           "en cours) ; réessayez dans un instant")),
                                   {table}),
-                           0, std::current_exception());
+                           0);
         throw ExReport(PhraseAvecRaison(QStringLiteral("Execute"), ClasserEchec(e).Phrase,
                                         Traduire(QStringLiteral(" (l'instruction a été annulée)"))),
-                       0, std::current_exception());
+                       0);
     }
 }
 

@@ -52,7 +52,7 @@ TxSelectionListe Selection(const TxListeCouranteSql& l)
 // stays its cause (a lost server is one, never a refusal of the template).
 [[noreturn]] void LeverLecture(const QString& quoi, const std::exception& e)
 {
-    throw ExReport(PhraseAvecCause(TxPhrase::DuProgramme(quoi), e), 0, std::current_exception());
+    throw ExReport(PhraseAvecCause(TxPhrase::DuProgramme(quoi), e), 0);
 }
 
 } // namespace

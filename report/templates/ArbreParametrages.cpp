@@ -53,8 +53,8 @@ private:
 
 QString Libelle(const TxTypeEdition& t)
 {
-    const QString l = RognerTexte(t.Libelle);
-    return l.isEmpty() ? RognerTexte(t.Code) : l;
+    const QString l = Rogner(t.Libelle);
+    return l.isEmpty() ? Rogner(t.Code) : l;
 }
 
 } // namespace
@@ -62,11 +62,11 @@ QString Libelle(const TxTypeEdition& t)
 QVector<TxNoeudParametrage> NoeudsParametrages(const QVector<TxTypeEdition>& types, const QString& dossier,
                                                QStringList* erreurs, bool avecAutres)
 {
-    const bool utilisable = !RognerTexte(dossier).isEmpty() && QFileInfo(CheminSurDisque(dossier)).isDir();
+    const bool utilisable = !Rogner(dossier).isEmpty() && QFileInfo(CheminSurDisque(dossier)).isDir();
     QVector<TxTypeEdition> gardes;
     QStringList codes;
     for (const auto& t : types) {
-        const QString code = RognerTexte(t.Code);
+        const QString code = Rogner(t.Code);
         if (code.isEmpty()
             || std::any_of(codes.begin(), codes.end(), [&](const QString& c) { return MemeTexteSansAccents(c, code); }))
             continue;
@@ -76,7 +76,7 @@ QVector<TxNoeudParametrage> NoeudsParametrages(const QVector<TxTypeEdition>& typ
     const qsizetype n = gardes.size();
     QVector<qsizetype> parent(n, -1);
     for (qsizetype i = 0; i < n; ++i) {
-        const QString p = RognerTexte(gardes[i].Parent);
+        const QString p = Rogner(gardes[i].Parent);
         if (p.isEmpty())
             continue;
         for (qsizetype j = 0; j < n; ++j)
@@ -196,7 +196,7 @@ uint16_t GestesNoeud(const QVector<TxNoeudParametrage>& noeuds, int32_t indice, 
 QVector<bool> FiltrerNoeuds(const QVector<TxNoeudParametrage>& noeuds, const QString& filtre)
 {
     const qsizetype n = noeuds.size();
-    const QString f = SansAccents(RognerTexte(filtre));
+    const QString f = SansAccents(Rogner(filtre));
     if (f.isEmpty())
         return QVector<bool>(n, true);
     QVector<bool> egal(n), descendant(n, false), sous(n, false);

@@ -99,7 +99,7 @@ QString SurUneLigne(const QString& texte)
 
 QString ValeurType(const QString& type)
 {
-    const QString t = SurUneLigne(RognerTexte(type));
+    const QString t = SurUneLigne(Rogner(type));
     bool nu = !t.isEmpty();
     for (QChar c : t)
         if (!c.isLetter() && !c.isDigit() && c != u'_')
@@ -153,7 +153,7 @@ QString MotCleLigne(const QString& ligne)
     const qsizetype pv = l.indexOf(u';');
     if (pv >= 0)
         l.truncate(pv);
-    l = RognerTexte(l);
+    l = Rogner(l);
     qsizetype i = l.indexOf(u' ');
     if (i >= 0)
         l.truncate(i);
@@ -212,7 +212,7 @@ QString CheminSurDisque(const QString& chemin)
 
 bool Existe(const QString& chemin)
 {
-    if (RognerTexte(chemin).isEmpty())
+    if (Rogner(chemin).isEmpty())
         return false;
     return QFileInfo::exists(CheminSurDisque(chemin));
 }
@@ -264,7 +264,7 @@ void CreerDossier(const QString& dossier)
 TxFicheModele FicheModele(const QString& fichier)
 {
     const QString chemin = CheminSurDisque(fichier);
-    if (RognerTexte(fichier).isEmpty() || !QFileInfo(chemin).isFile())
+    if (Rogner(fichier).isEmpty() || !QFileInfo(chemin).isFile())
         throw ExReport(QStringLiteral("Modèle introuvable : %1").arg(fichier));
     LecteurLignes lecteur(chemin);
     if (!lecteur.Ouvrir())
@@ -295,7 +295,7 @@ TxFicheModele FicheModele(const QString& fichier)
 
 QStringList FichiersModele(const QString& dossier)
 {
-    if (RognerTexte(dossier).isEmpty())
+    if (Rogner(dossier).isEmpty())
         return {};
     const QString d = CheminSurDisque(dossier);
     QDir rep(d);
@@ -312,9 +312,9 @@ QStringList FichiersModele(const QString& dossier)
 
 QVector<TxFicheModele> xListerModeles(const QString& dossier, const QString& typeEdition, QStringList* erreurs)
 {
-    if (RognerTexte(dossier).isEmpty())
+    if (Rogner(dossier).isEmpty())
         throw ExReport(QStringLiteral("Catalogue : le dossier des modèles manque"));
-    if (RognerTexte(typeEdition).isEmpty())
+    if (Rogner(typeEdition).isEmpty())
         throw ExReport(QStringLiteral("Catalogue : le type d'édition manque"));
     QVector<TxFicheModele> lues;
     Ajouter(lues, FichiersModele(dossier + u'/' + typeEdition), erreurs);
@@ -335,7 +335,7 @@ QVector<TxFicheModele> xListerModeles(const QString& dossier, const QString& typ
 
 QStringList xTypesEdition(const QString& dossier, QStringList* erreurs)
 {
-    if (RognerTexte(dossier).isEmpty())
+    if (Rogner(dossier).isEmpty())
         throw ExReport(QStringLiteral("Catalogue : le dossier des modèles manque"));
     QVector<TxFicheModele> lues;
     Ajouter(lues, FichiersModele(dossier), erreurs);
@@ -349,7 +349,7 @@ QStringList xTypesEdition(const QString& dossier, QStringList* erreurs)
     }
     QStringList r;
     for (const auto& f : lues) {
-        if (RognerTexte(f.TypeEdition).isEmpty())
+        if (Rogner(f.TypeEdition).isEmpty())
             continue;
         if (std::none_of(r.begin(), r.end(), [&](const QString& t) { return MemeTexteSansAccents(t, f.TypeEdition); }))
             r.append(f.TypeEdition);
@@ -360,10 +360,10 @@ QStringList xTypesEdition(const QString& dossier, QStringList* erreurs)
 
 QString CheminOrigine(const QString& fichier, const QString& dossierModeles)
 {
-    if (RognerTexte(fichier).isEmpty())
+    if (Rogner(fichier).isEmpty())
         throw ExReport(QStringLiteral("Origine : le modèle n'a pas de fichier"));
     const QString f = CheminAbsolu(fichier);
-    if (!RognerTexte(dossierModeles).isEmpty()) {
+    if (!Rogner(dossierModeles).isEmpty()) {
         const QString d = CheminAbsolu(dossierModeles) + u'/';
         if (d != u"//" && CommencePar(f, d))
             return d + QStringLiteral("Origine/") + f.mid(d.size());
@@ -374,10 +374,10 @@ QString CheminOrigine(const QString& fichier, const QString& dossierModeles)
 
 bool EstDansOrigine(const QString& fichier, const QString& dossierModeles)
 {
-    if (RognerTexte(fichier).isEmpty())
+    if (Rogner(fichier).isEmpty())
         return false;
     const QString f = CheminAbsolu(fichier);
-    if (!RognerTexte(dossierModeles).isEmpty()) {
+    if (!Rogner(dossierModeles).isEmpty()) {
         const QString d = CheminAbsolu(dossierModeles) + u'/';
         if (d != u"//" && CommencePar(f, d)) {
             const QString reste = f.mid(d.size());
@@ -392,7 +392,7 @@ bool EstDansOrigine(const QString& fichier, const QString& dossierModeles)
 
 void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t numero, const QString& libelle)
 {
-    if (RognerTexte(fichier).isEmpty() || !QFileInfo(CheminSurDisque(fichier)).isFile())
+    if (Rogner(fichier).isEmpty() || !QFileInfo(CheminSurDisque(fichier)).isFile())
         throw ExReport(QStringLiteral("Modèle introuvable : %1").arg(fichier));
     const QByteArray octets = LireOctets(fichier);
     // The program's rewrite would record a text changed outside it as its own.
@@ -403,7 +403,7 @@ void ReecrireEntete(const QString& fichier, const QString& typeEdition, int32_t 
 QByteArray EnteteReecrite(const QByteArray& octets, const QString& nom, const QString& typeEdition, int32_t numero,
                           const QString& libelle)
 {
-    if (RognerTexte(typeEdition).isEmpty())
+    if (Rogner(typeEdition).isEmpty())
         throw ExReport(QStringLiteral("Le type d'édition manque"));
     const bool bom = octets.size() > 2 && octets.startsWith("\xEF\xBB\xBF");
     const QString texte = QString::fromUtf8(bom ? octets.mid(3) : octets);

@@ -291,8 +291,8 @@ void EncoderEanUpc(TxCodeBarre& r, const QString& v)
             if (v[i] == u' ' || v[i] == u'+' || v[i] == u'-')
                 coupe = i;
         if (coupe >= 0) {
-            principal = RognerTexte(v.left(coupe));
-            complement = RognerTexte(v.mid(coupe + 1));
+            principal = Rogner(v.left(coupe));
+            complement = Rogner(v.mid(coupe + 1));
         } else if (QueDesChiffres(v) && (v.size() == 12 + n || v.size() == 13 + n)) {
             principal = v.left(v.size() - n);
             complement = v.right(n);
@@ -697,7 +697,7 @@ TxCodeBarre CodeBarre(TxTypeCodeBarre type, const QString& valeur)
     r.TypeCode = type;
     if (type == tcAucun)
         return r;
-    const QString rognee = RognerTexte(valeur);
+    const QString rognee = Rogner(valeur);
     if (rognee.isEmpty())
         return r;
     const QString v = type == tcCode39 || type == tcCode128 ? valeur : rognee;
@@ -736,8 +736,8 @@ TxCodeBarre CodeBarreParNom(const QString& typeNom, const QString& valeur)
     if (TypeCodeBarreDeNom(typeNom, type))
         return CodeBarre(type, valeur);
     TxCodeBarre r;
-    if (!RognerTexte(valeur).isEmpty())
-        r.Erreur = QStringLiteral("Code-barres : type inconnu « %1 »").arg(RognerTexte(typeNom));
+    if (!Rogner(valeur).isEmpty())
+        r.Erreur = QStringLiteral("Code-barres : type inconnu « %1 »").arg(Rogner(typeNom));
     return r;
 }
 

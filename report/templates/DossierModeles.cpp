@@ -27,7 +27,7 @@ bool DossierOuvert(TxDossier& dossier)
 
 QString DossierModelesCourant()
 {
-    const QString reglage = RognerTexte(TxConnexion::LireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles")));
+    const QString reglage = Rogner(TxConnexion::LireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles")));
     if (!reglage.isEmpty())
         return reglage;
     TxDossier d;

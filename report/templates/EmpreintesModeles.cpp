@@ -147,13 +147,13 @@ QString ModeleLivre(const QString& type, const QString& libelle)
             const QString chemin = it.next();
             try {
                 const TxFicheModele f = FicheModele(chemin);
-                livres.insert(Cle(RognerTexte(f.TypeEdition) + u'|' + RognerTexte(f.Libelle)), chemin);
+                livres.insert(Cle(Rogner(f.TypeEdition) + u'|' + Rogner(f.Libelle)), chemin);
             } catch (const ExReport&) {
             }
         }
         lus = usine;
     }
-    return livres.value(Cle(RognerTexte(type) + u'|' + RognerTexte(libelle)));
+    return livres.value(Cle(Rogner(type) + u'|' + Rogner(libelle)));
 }
 
 // The bytes are the shipped text of the file's type and label under its own
@@ -164,7 +164,7 @@ bool EstTexteLivre(const QString& fichier, const QByteArray& octets)
         const TxFicheModele f = FicheModele(fichier);
         const QString livre = ModeleLivre(f.TypeEdition, f.Libelle);
         return !livre.isEmpty()
-            && EnteteReecrite(LireOctets(livre), NomFichier(livre), RognerTexte(f.TypeEdition), f.Numero, RognerTexte(f.Libelle))
+            && EnteteReecrite(LireOctets(livre), NomFichier(livre), Rogner(f.TypeEdition), f.Numero, Rogner(f.Libelle))
                    == octets;
     } catch (const ExReport&) {
         return false;
@@ -187,7 +187,7 @@ QString OrigineEmpreinte(const TxEmpreinteModele& e)
 QString Libelle(const QString& fichier)
 {
     try {
-        const QString l = RognerTexte(FicheModele(fichier).Libelle);
+        const QString l = Rogner(FicheModele(fichier).Libelle);
         if (!l.isEmpty())
             return l;
     } catch (const ExReport&) {
@@ -199,8 +199,8 @@ QString Libelle(const QString& fichier)
 
 QString CheminSuivi(const QString& fichier)
 {
-    const QString racine = RognerTexte(DossierModelesCourant());
-    if (racine.isEmpty() || RognerTexte(fichier).isEmpty())
+    const QString racine = Rogner(DossierModelesCourant());
+    if (racine.isEmpty() || Rogner(fichier).isEmpty())
         return {};
     const QString r = CheminSurDisque(CheminAbsolu(racine));
     const QString f = CheminSurDisque(CheminAbsolu(fichier));

@@ -234,7 +234,7 @@ void TxMiseEnPage::PageDefs(const QStringList& hauts, const QStringList& bas)
     auto lire = [this](const QStringList& noms) {
         TxBlocs r;
         for (const QString& nom : noms) {
-            const QString n = RognerTexte(nom);
+            const QString n = Rogner(nom);
             if (!n.isEmpty())
                 r << BlocNomme(n);
         }

@@ -246,7 +246,7 @@ inline TxGenre GenreDe(char16_t c) { return Genres[c]; }
 // characters, case and accents ignored, as MemeTexteSansAccents compares.
 bool EstFin(QStringView ligne)
 {
-    const QStringView v = RognerControles(ligne);
+    const QStringView v = Rogner(ligne);
     // A letter folds to one letter: a word of another length is never it.
     // Most lines of a body are told apart here.
     if (v.size() != 3)

@@ -24,7 +24,7 @@ QString Cible(const QString& chemin)
 
 QString LibelleVide(const QString& libelle)
 {
-    const QString l = RognerTexte(libelle);
+    const QString l = Rogner(libelle);
     if (l.isEmpty())
         throw ExReport(QStringLiteral("Le libellé du paramétrage est vide"));
     return l;
@@ -64,7 +64,7 @@ void CopierSousIdentite(const QString& source, const QString& cible, const QStri
 
 QString LibelleFiche(const TxFicheModele& fiche)
 {
-    const QString l = RognerTexte(fiche.Libelle);
+    const QString l = Rogner(fiche.Libelle);
     return l.isEmpty() ? NomSansExtension(fiche.Fichier) : l;
 }
 
@@ -81,19 +81,19 @@ int32_t NumeroLibre(const QString& dossier, const QString& typeEdition)
 
 QString FichierParametrage(const QString& dossier, const QString& typeEdition, int32_t numero, const QString& libelle)
 {
-    if (RognerTexte(dossier).isEmpty())
+    if (Rogner(dossier).isEmpty())
         throw ExReport(QStringLiteral("Le dossier des modèles manque"));
-    if (RognerTexte(typeEdition).isEmpty())
+    if (Rogner(typeEdition).isEmpty())
         throw ExReport(QStringLiteral("Le type d'édition manque"));
     if (numero < 1 || numero > NumerosParType)
         throw ExReport(QStringLiteral("Numéro de paramétrage %1 hors de 1 à %2").arg(numero).arg(NumerosParType));
-    QString nom = RognerTexte(libelle);
+    QString nom = Rogner(libelle);
     if (nom.isEmpty())
         nom = QStringLiteral("Sans nom");
     for (QChar& c : nom)
         if (c.unicode() < 32 || QStringView(u"\"*/:<>?\\|").contains(c))
             c = u'_';
-    return dossier + u'/' + RognerTexte(typeEdition) + u'/' + QStringLiteral("%1 %2.modele").arg(numero).arg(nom);
+    return dossier + u'/' + Rogner(typeEdition) + u'/' + QStringLiteral("%1 %2.modele").arg(numero).arg(nom);
 }
 
 QString RenommerParametrage(const QString& fichier, const QString& dossier, const QString& libelle)
@@ -233,7 +233,7 @@ QString DeplacerParametrage(const QString& fichier, const QString& dossier, int3
 void SupprimerParametrage(const QString& fichier, const QDateTime& date)
 {
     const QString chemin = CheminSurDisque(fichier);
-    if (RognerTexte(fichier).isEmpty() || !QFileInfo(chemin).isFile())
+    if (Rogner(fichier).isEmpty() || !QFileInfo(chemin).isFile())
         throw ExReport(QStringLiteral("Modèle introuvable : %1").arg(fichier));
     VersionnerFichier(chemin, 20, date);
     QFile f(chemin);
@@ -244,7 +244,7 @@ void SupprimerParametrage(const QString& fichier, const QDateTime& date)
 
 QString ImporterParametrage(const QString& fichierSource, const QString& dossier, const QString& typeEdition)
 {
-    const QString type = RognerTexte(typeEdition);
+    const QString type = Rogner(typeEdition);
     if (type.isEmpty())
         throw ExReport(QStringLiteral("Importer : le type d'édition manque"));
     const TxFicheModele fiche = FicheModele(fichierSource);

@@ -65,7 +65,7 @@ void Scanner(const QString& dossier, const QString& type, bool avecSansNom, bool
 QString LibelleSupprime(const QString& fichier, const QString& derniereVersion)
 {
     try {
-        const QString l = RognerTexte(FicheModele(derniereVersion).Libelle);
+        const QString l = Rogner(FicheModele(derniereVersion).Libelle);
         if (!l.isEmpty())
             return l;
     } catch (const Exception&) {
@@ -76,14 +76,14 @@ QString LibelleSupprime(const QString& fichier, const QString& derniereVersion)
         ++i;
     if (i > 0 && i < base.size() && base[i] == u' ')
         ++i;
-    const QString reste = RognerTexte(base.mid(i));
+    const QString reste = Rogner(base.mid(i));
     return reste.isEmpty() ? base : reste;
 }
 
 QVector<TxParametrageSupprime> xParametragesSupprimes(const QString& dossier, const QString& typeEdition)
 {
-    const QString type = RognerTexte(typeEdition);
-    if (RognerTexte(dossier).isEmpty() || type.isEmpty() || !QFileInfo(CheminSurDisque(dossier)).isDir())
+    const QString type = Rogner(typeEdition);
+    if (Rogner(dossier).isEmpty() || type.isEmpty() || !QFileInfo(CheminSurDisque(dossier)).isDir())
         return {};
     TxScan scan;
     try {
@@ -103,9 +103,9 @@ QVector<TxParametrageSupprime> xParametragesSupprimes(const QString& dossier, co
 
 QString RecreerParametrage(const QString& fichier, const QString& version, const QString& dossier)
 {
-    if (RognerTexte(fichier).isEmpty())
+    if (Rogner(fichier).isEmpty())
         throw ExReport(QStringLiteral("Recréer un paramétrage : aucun fichier"));
-    if (RognerTexte(dossier).isEmpty())
+    if (Rogner(dossier).isEmpty())
         throw ExReport(QStringLiteral("Recréer un paramétrage : le dossier des modèles manque"));
     const QString f = CheminAbsolu(fichier);
     if (EstDansOrigine(f, dossier))
@@ -113,14 +113,14 @@ QString RecreerParametrage(const QString& fichier, const QString& version, const
     const bool sansNom = EstDossierAbandons(f);
     if (!sansNom && Existe(f))
         throw ExReport(QStringLiteral("Le paramétrage %1 existe : Restaurer y revient sans le recréer").arg(NomFichier(f)));
-    if (RognerTexte(version).isEmpty())
+    if (Rogner(version).isEmpty())
         throw ExReport(QStringLiteral("Recréer un paramétrage : aucune version choisie"));
     const QString v = VersionDe(f, version);
     const TxIdentiteVersion lue = LireVersion(v);
-    QString type = RognerTexte(lue.TypeEdition);
+    QString type = Rogner(lue.TypeEdition);
     if (type.isEmpty())
         type = NomFichier(DossierDe(f));
-    QString libelle = RognerTexte(lue.Libelle);
+    QString libelle = Rogner(lue.Libelle);
     if (libelle.isEmpty())
         libelle = QStringLiteral("Sans nom");
 

@@ -119,7 +119,7 @@ public:
                                 : style.Gras                 ? QStringLiteral(" gras")
                                 : style.Italique             ? QStringLiteral(" italique")
                                                              : QString();
-        const QString police = RognerTexte(style.Police);
+        const QString police = Rogner(style.Police);
         FAvertissements.append({QStringLiteral("police#%1#%2").arg(police.toLower(), suffixe),
                                 QStringLiteral("police « %1 »%2 remplacée par Arial : %3").arg(police, suffixe, motif)});
     }
@@ -157,7 +157,7 @@ public:
             {SansAccents(FBloc.Nom) + QLatin1Char('#') + QString::number(indice) + QLatin1Char('#') + code.Erreur
                  + QLatin1Char('#') + valeur,
              QStringLiteral("code-barres %1 du bloc %2 : %3 (valeur « %4 »)")
-                 .arg(reference, FBloc.Nom, code.Erreur, Abreger(RognerTexte(valeur)))});
+                 .arg(reference, FBloc.Nom, code.Erreur, Abreger(Rogner(valeur)))});
     }
 
     void Ligne(const TxZone& z)

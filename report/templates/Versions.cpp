@@ -53,7 +53,7 @@ QVector<TxVersionRangee> Lire(const QString& dossier)
 
 QString Ecrire(const QString& fichier, const QByteArray& octets, int32_t garder, const QDateTime& date, bool abandon)
 {
-    if (RognerTexte(fichier).isEmpty())
+    if (Rogner(fichier).isEmpty())
         throw ExReport(QStringLiteral("Versions : le modèle n'a pas de fichier"));
     if (EstDansOrigine(fichier, QString()))
         return {};
@@ -149,7 +149,7 @@ bool LireNomVersion(const QString& nom, QDateTime* date, int32_t* rang, bool* ab
 
 QString DossierVersions(const QString& fichier)
 {
-    if (RognerTexte(fichier).isEmpty())
+    if (Rogner(fichier).isEmpty())
         throw ExReport(QStringLiteral("Versions : le modèle n'a pas de fichier"));
     return DossierDe(fichier) + QStringLiteral("/Versions/") + NomSansExtension(fichier);
 }
@@ -213,7 +213,7 @@ QString EcrireVersionAbandon(const QString& fichier, const QByteArray& octets, i
 
 QString VersionnerFichier(const QString& fichier, int32_t garder, const QDateTime& date)
 {
-    if (RognerTexte(fichier).isEmpty() || !QFileInfo(CheminSurDisque(fichier)).isFile() || EstDansOrigine(fichier, QString()))
+    if (Rogner(fichier).isEmpty() || !QFileInfo(CheminSurDisque(fichier)).isFile() || EstDansOrigine(fichier, QString()))
         return {};
     return EcrireVersion(fichier, LireOctets(fichier), garder, date);
 }
@@ -248,12 +248,12 @@ TxIdentiteVersion LireVersion(const QString& version)
 QString RevenirAVersion(const QString& fichier, const QString& version, int32_t garder, const QString& texteCourant,
                         const QDateTime& date)
 {
-    if (RognerTexte(fichier).isEmpty())
+    if (Rogner(fichier).isEmpty())
         throw ExReport(QStringLiteral("Revenir à une version : le modèle n'a pas de fichier"));
     const QString f = CheminAbsolu(fichier);
     if (EstDansOrigine(f, QString()))
         throw ExReport(QStringLiteral("Le paramétrage d'origine %1 ne se modifie pas : il n'a pas de versions").arg(NomFichier(f)));
-    if (RognerTexte(version).isEmpty())
+    if (Rogner(version).isEmpty())
         throw ExReport(QStringLiteral("Revenir à une version : aucune version choisie"));
     const QString v = VersionDe(f, version);
     const TxIdentiteVersion lue = LireVersion(v);
@@ -300,7 +300,7 @@ QString RevenirAVersion(const QString& fichier, const QString& version, int32_t 
 
 QString MettreDeCoteVersions(const QString& fichier)
 {
-    if (RognerTexte(fichier).isEmpty())
+    if (Rogner(fichier).isEmpty())
         return {};
     const QString f = CheminAbsolu(fichier);
     if (Existe(f) || EstDossierAbandons(f))
@@ -361,11 +361,11 @@ void DeplacerVersions(const QStringList& sources, const QStringList& cibles)
 
 QString FichierSansNom(const QString& dossier, const QString& typeEdition)
 {
-    if (RognerTexte(dossier).isEmpty())
+    if (Rogner(dossier).isEmpty())
         throw ExReport(QStringLiteral("Sans nom : le dossier des modèles manque"));
-    if (RognerTexte(typeEdition).isEmpty())
+    if (Rogner(typeEdition).isEmpty())
         throw ExReport(QStringLiteral("Sans nom : le type d'édition manque"));
-    return CheminAbsolu(dossier + u'/' + RognerTexte(typeEdition) + u'/' + NomSansNom + QStringLiteral(".modele"));
+    return CheminAbsolu(dossier + u'/' + Rogner(typeEdition) + u'/' + NomSansNom + QStringLiteral(".modele"));
 }
 
 bool EstDossierAbandons(const QString& chemin)

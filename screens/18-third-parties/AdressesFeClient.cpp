@@ -458,7 +458,7 @@ bool TxPageAdressesFe::ClientPret(int32_t& id, QString& siren, bool sirenExige)
     // form opened is saved first.
     const QString saisi = FHote.SirenEnTete ? FHote.SirenEnTete() : siren;
     if (saisi != siren) {
-        Alerter(Traduire("Le SIREN de l'en-tête n'est pas encore enregistré : enregistrez d'abord la fiche."));
+        Alerter(TraduirePhrase("Le SIREN de l'en-tête n'est pas encore enregistré : enregistrez d'abord la fiche."));
         return false;
     }
     if (sirenExige && siren.isEmpty()) {
@@ -582,9 +582,9 @@ void TxPageAdressesFe::LireAnnuaire()
             Relire();
             const QString t = Format(Traduire("L'annuaire ne donne aucune adresse active pour le SIREN %s."), {siren}) + nonReprises;
             if (refusees.isEmpty())
-                Informer(t);
+                Informer(TxPhrase::DuProgramme(t));
             else
-                Alerter(t);
+                Alerter(TxPhrase::DuProgramme(t));
             return;
         }
         QString defaut;
@@ -602,9 +602,9 @@ void TxPageAdressesFe::LireAnnuaire()
                                                   {ajoutees}))
                           + nonReprises;
         if (refusees.isEmpty())
-            Informer(t);
+            Informer(TxPhrase::DuProgramme(t));
         else
-            Alerter(t);
+            Alerter(TxPhrase::DuProgramme(t));
     } catch (const std::exception& e) {
         Relire();
         MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::L(Traduire("annuaire"))));
@@ -625,7 +625,7 @@ void TxPageAdressesFe::Verifier()
         }
         Relire();
         if (inactives == 0)
-            Informer(Traduire("Les adresses du client sont toutes actives dans l'annuaire."));
+            Informer(TraduirePhrase("Les adresses du client sont toutes actives dans l'annuaire."));
         else
             Alerter(Format(TraduirePluriel(QStringLiteral("%d adresse n'est plus active dans l'annuaire (« Non » dans la colonne Active) : "
                                                           "choisissez-en une autre par défaut, ou retirez-la."),
@@ -651,7 +651,7 @@ void TxPageAdressesFe::ProposerAnnuaire()
         if (siren.isEmpty() || !TxPlateformes::Lire().EstApi())
             return;
         if (Confirmer(Format(Traduire("Le client n'a pas encore d'adresse de facturation électronique. Lire l'annuaire pour son SIREN %s ?"),
-                             {siren})))
+                             {siren}), {}, TxGenreBouton::gbPrimaire))
             LireAnnuaire();
     } catch (const std::exception&) {
         // The offer never keeps the user from the form.

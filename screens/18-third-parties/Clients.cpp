@@ -372,7 +372,7 @@ bool TxVueFicheClient::SupprimerFiche()
 {
     const QString motif = TxClients::MotifNonSuppression(FTiers.Id);
     if (!motif.isEmpty()) {
-        Alerter(motif);
+        Alerter(TxPhrase::DuProgramme(motif));
         return false;
     }
     TxClients::Supprimer(FTiers.Id);

@@ -195,7 +195,7 @@ bool TxVueFicheFournisseur::SupprimerFiche()
 {
     const QString motif = MotifNonSuppressionFournisseur(FTiers.Id);
     if (!motif.isEmpty()) {
-        Alerter(motif);
+        Alerter(TxPhrase::DuProgramme(motif));
         return false;
     }
     TxFournisseurs::Supprimer(FTiers.Id);

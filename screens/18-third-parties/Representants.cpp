@@ -122,7 +122,7 @@ bool TxVueFicheRepresentant::SupprimerFiche()
 {
     const QString motif = MotifNonSuppressionRepresentant(FTiers.Id);
     if (!motif.isEmpty()) {
-        Alerter(motif);
+        Alerter(TxPhrase::DuProgramme(motif));
         return false;
     }
     TxRepresentants::Supprimer(FTiers.Id);

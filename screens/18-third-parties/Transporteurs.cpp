@@ -124,7 +124,7 @@ bool TxVueFicheTransporteur::SupprimerFiche()
 {
     const QString motif = MotifNonSuppressionTransporteur(FTiers.Id);
     if (!motif.isEmpty()) {
-        Alerter(motif);
+        Alerter(TxPhrase::DuProgramme(motif));
         return false;
     }
     TxTransporteurs::Supprimer(FTiers.Id);

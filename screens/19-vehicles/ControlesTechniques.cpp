@@ -169,7 +169,7 @@ void TxVueControlesTechniques::EnvoyerRelance()
     if (id <= 0 || !LireLigne(id, l))
         return;
     if (l.Client.isEmpty()) {
-        Informer(Traduire("Ce véhicule n'a pas de client : personne à prévenir."));
+        Informer(TraduirePhrase("Ce véhicule n'a pas de client : personne à prévenir."));
         return;
     }
     if (l.Courriel.isEmpty()) {
@@ -179,7 +179,7 @@ void TxVueControlesTechniques::EnvoyerRelance()
     }
     const TxReglagesMessagerie r = TxMessagerie::Reglages(Session().Utilisateur().Id);
     if (r.Serveur.isEmpty()) {
-        Informer(Traduire("La messagerie n'est pas réglée : Paramètres ▸ Messagerie."));
+        Informer(TraduirePhrase("La messagerie n'est pas réglée : Paramètres ▸ Messagerie."));
         return;
     }
     TxCourriel c;
@@ -215,7 +215,7 @@ void TxVueControlesTechniques::NoterRelances()
     const QString question =
         ids.size() == 1 ? Traduire("Noter que le client de ce véhicule a été prévenu aujourd'hui ?")
                         : Format(Traduire("Noter que les clients de ces %d véhicules ont été prévenus aujourd'hui ?"), {QVariant(int(ids.size()))});
-    if (!Confirmer(question, {}, TxGenreBouton::gbPrimaire))
+    if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbPrimaire))
         return;
     try {
         for (qint64 id : ids)

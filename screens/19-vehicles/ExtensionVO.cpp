@@ -105,10 +105,10 @@ void TxExtensionVO::PasserEnVente()
         return;
     bool garder = true;
     if (PorteDesLignes()) {
-        const int r = ChoisirParmi(Traduire("Ce document porte déjà des lignes. Les garder sur la vente VO/VN ?") + u'\n'
+        const int r = ChoisirParmi(TxPhrase::DuProgramme(Traduire("Ce document porte déjà des lignes. Les garder sur la vente VO/VN ?") + u'\n'
                                        + Traduire("Oui : elles restent. Non : elles sont retirées. Le véhicule du client quitte "
-                                                  "le document dans les deux cas."),
-                                   {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);
+                                                  "le document dans les deux cas.")),
+                                   {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion, {}, 0);
         if (r != 0 && r != 1)
             return;
         garder = r == 0;
@@ -121,7 +121,7 @@ void TxExtensionVO::RevenirEnReparation()
     if (!FChoix || !FModeVO || !FFiche->PieceModifiable())
         return;
     if (PorteDesLignes()
-        && !Confirmer(Traduire("Revenir à « Vente réparation » retire toutes les lignes de ce document. Continuer ?"),
+        && !Confirmer(TraduirePhrase("Revenir à « Vente réparation » retire toutes les lignes de ce document. Continuer ?"),
                       {}, TxGenreBouton::gbDanger))
         return;
     FFiche->PoserModeModule(QString(), false);
@@ -171,7 +171,7 @@ void TxExtensionVO::AjouterReprise()
         return;
     const int32_t client = FFiche->PieceCourante().IdTiers;
     if (client <= 0) {
-        Informer(Traduire("Choisissez d'abord le client : la reprise est l'un de ses véhicules."));
+        Informer(TraduirePhrase("Choisissez d'abord le client : la reprise est l'un de ses véhicules."));
         return;
     }
     TxReprise r;
@@ -182,7 +182,7 @@ void TxExtensionVO::AjouterReprise()
         r = b.Zones()->Lire();
     }
     if (r.IdVehicule <= 0) {
-        Informer(Traduire("Choisissez le véhicule repris."));
+        Informer(TraduirePhrase("Choisissez le véhicule repris."));
         return;
     }
     TxLigneVente ligne;
@@ -224,7 +224,7 @@ bool TxExtensionVO::LigneDeReference(const QString& texte, TxLigneVente& ligne)
             return false;
         const QString refus = TxParcVO::TexteVehicule(id, FFiche->PieceCourante().IdTiers);
         if (!refus.isEmpty()) {
-            Alerter(refus);
+            Alerter(TxPhrase::DuProgramme(refus));
             return false;
         }
         ligne = TxVentesVO::LignePourVendre(id);
@@ -263,7 +263,7 @@ void TxExtensionVO::ApresEnregistrement()
                   : Format(Traduire("Cet avoir annule la reprise de %s (%s). Rendre ce véhicule à son client ?"),
                            {r.Reference, r.Designation})
                         + u'\n' + Traduire("Il sort du parc VO/VN.");
-        if (!Confirmer(question))
+        if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbPrimaire))
             continue;
         try {
             if (vente)
@@ -289,7 +289,7 @@ bool TxExtensionVO::AvantNumeroAcompte()
     }
     if (avis.isEmpty())
         return true;
-    return Confirmer(avis + u'\n' + Traduire("Numéroter cette facture d'acompte ?"), {}, TxGenreBouton::gbDanger);
+    return Confirmer(TxPhrase::DuProgramme(avis + u'\n' + Traduire("Numéroter cette facture d'acompte ?")), {}, TxGenreBouton::gbDanger);
 }
 
 void TxExtensionVO::AvantImpression(TxDemandeImpression& demande)

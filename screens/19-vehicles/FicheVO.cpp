@@ -750,7 +750,7 @@ void TxVueFicheVO::AjouterZonesSansClient(TxBlocs& b)
             MajLienReserve();
         }
         if (statut == QLatin1String("DETRUIT") && FParc.Statut != QLatin1String("DETRUIT"))
-            Informer(Traduire("« Détruit » : tout est gardé, et la fiche sera bloquée une fois enregistrée. Le véhicule sort du "
+            Informer(TraduirePhrase("« Détruit » : tout est gardé, et la fiche sera bloquée une fois enregistrée. Le véhicule sort du "
                               "parc en stock."));
         if (LireStatut() != QLatin1String("DETRUIT") && FGele) {
             Geler(false);
@@ -1164,7 +1164,7 @@ void TxVueFicheVO::SortirDuParc()
     if (FParc.Id <= 0 || !ExigerDroit(CleFicheVO, dModifier) || !AttenteEnregistrement()->AvantEnregistrement())
         return;
     if (Modifiee()) {
-        Informer(Traduire("Enregistrez d'abord la fiche du véhicule."));
+        Informer(TraduirePhrase("Enregistrez d'abord la fiche du véhicule."));
         return;
     }
     const QString debut = Traduire("Sortir ce véhicule du parc VO/VN ? Il redevient un véhicule du garage, dans la liste "
@@ -1176,7 +1176,7 @@ void TxVueFicheVO::SortirDuParc()
                   + Format(Traduire("Il a le n° %s du livre de police : sa ligne y reste, « Sorti du parc » à ce jour, et ce "
                                     "numéro ne servira plus."),
                            {FParc.NumeroPolice});
-    if (!Confirmer(question))
+    if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbPrimaire))
         return;
     PreparerAttente();
     AttenteEnregistrement()->Objet = TxObjet::La(Traduire("sortie du parc VO/VN du véhicule"));
@@ -1201,7 +1201,7 @@ void TxVueFicheVO::SortirDuParc()
 void TxVueFicheVO::Vendre()
 {
     if (FParc.Id <= 0) {
-        Informer(Traduire("Enregistrez d'abord la fiche du véhicule."));
+        Informer(TraduirePhrase("Enregistrez d'abord la fiche du véhicule."));
         return;
     }
     if (FParc.Statut == QLatin1String("VENDU")) {
@@ -1219,7 +1219,7 @@ void TxVueFicheVO::Vendre()
     if (!ExigerDroit(CleFicheVO, dModifier))
         return;
     if (Modifiee()) {
-        Informer(Traduire("Enregistrez d'abord la fiche du véhicule."));
+        Informer(TraduirePhrase("Enregistrez d'abord la fiche du véhicule."));
         return;
     }
     xVendreVehicule(FParc.Id);

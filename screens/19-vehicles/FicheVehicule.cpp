@@ -866,7 +866,7 @@ void TxVueFicheVehicule::ExecuterSecondaire()
     if (!ExigerDroit(droit, dCreer) || !SurOuvrirFiche)
         return;
     if (Modifiee()) {
-        Informer(Traduire("Enregistrez d'abord la fiche du véhicule."));
+        Informer(TraduirePhrase("Enregistrez d'abord la fiche du véhicule."));
         return;
     }
     try {

@@ -160,7 +160,7 @@ bool TxVueParcVO::ExecuterAction(const QString& cle)
     } else if (cle == QLatin1String("VENDRE")) {
         const auto id = int32_t(IdCourant());
         if (id <= 0)
-            Informer(Traduire("Choisissez d'abord le véhicule à vendre dans la liste."));
+            Informer(TraduirePhrase("Choisissez d'abord le véhicule à vendre dans la liste."));
         else if (ExigerDroit(CleParc, dModifier))
             xVendreVehicule(id);
     } else if (cle == QLatin1String("COMPTES")) {
@@ -453,7 +453,7 @@ bool DemandeApercuLivrePolice(TxDemandeImpression& demande)
 bool xImprimerLivrePolice(QWidget* proprietaire)
 {
     if (!TxParcVO::AvecLivrePolice()) {
-        Informer(Traduire("Le livre de police arrive avec la mise à jour du dossier : fermez-le et rouvrez-le."));
+        Informer(TraduirePhrase("Le livre de police arrive avec la mise à jour du dossier : fermez-le et rouvrez-le."));
         return false;
     }
     DateHeure du, au;
@@ -465,7 +465,7 @@ bool xImprimerLivrePolice(QWidget* proprietaire)
         au = b.DtAu()->Valeur();
     }
     if (du.EstVide() || au.EstVide() || au.VersDate() < du.VersDate()) {
-        Informer(Traduire("Indiquez la période : une date de début, et une date de fin qui ne la précède pas."));
+        Informer(TraduirePhrase("Indiquez la période : une date de début, et une date de fin qui ne la précède pas."));
         return false;
     }
     if (!SurImprimer) {

@@ -176,7 +176,7 @@ int TxPagePiecesJointesVehicule::AjouterFichiers(const QStringList& chemins)
             OnModifie();
     }
     if (!refus.isEmpty())
-        Alerter(Traduire("Ces fichiers ne sont pas joints :") + u'\n' + refus.join(u'\n'));
+        Alerter(TxPhrase::DuProgramme(Traduire("Ces fichiers ne sont pas joints :") + u'\n' + refus.join(u'\n')));
     return ajoutes;
 }
 

@@ -416,7 +416,7 @@ TxPieceVente TxBoiteVente::Preparer() const
 bool xVendreVehicule(int32_t idParc)
 {
     if (!TxVentesVO::Disponible()) {
-        Informer(Traduire("Le dossier n'est pas encore au niveau de la vente VO/VN : fermez-le et rouvrez-le."));
+        Informer(TraduirePhrase("Le dossier n'est pas encore au niveau de la vente VO/VN : fermez-le et rouvrez-le."));
         return false;
     }
     std::unique_ptr<TxBoiteVente> b;

@@ -229,7 +229,7 @@ bool TxVueArticles::SupprimerCle(const QString& cle)
         return false;
     const QString raison = TxArticles::RaisonNonSupprimable(id);
     if (!raison.isEmpty()) {
-        Alerter(raison);
+        Alerter(TxPhrase::DuProgramme(raison));
         return false;
     }
     TxArticles::Supprimer(id);

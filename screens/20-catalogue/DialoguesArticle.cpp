@@ -267,7 +267,7 @@ bool TxDialogueConditionnementArticle::Verifier()
 {
     const QString code = FLsColis->Valeur();
     if (code.isEmpty() && FLsColis->SansElement()) {
-        Alerter(FLsColis->TexteVide());
+        Alerter(TxPhrase::DuProgramme(FLsColis->TexteVide()));
         return false;
     }
     if (code.isEmpty()) {

@@ -341,13 +341,13 @@ bool TxFicheException::Verifier()
 {
     const QString p = LsPortee->Valeur();
     if (p == QLatin1String("CLIENT") && FIdTiers <= 0) {
-        Alerter(Traduire("Choisissez le client."));
+        Alerter(TraduirePhrase("Choisissez le client."));
         return false;
     }
     // A list the dossier has nothing for yet says where its first row is made.
     const auto choisir = [](TZov_ListeDeroulante* l, const QString& message) {
         if (l->SansElement())
-            Alerter(l->TexteVide());
+            Alerter(TxPhrase::DuProgramme(l->TexteVide()));
         else
             Refuser(l, message);
         return false;

@@ -315,7 +315,7 @@ void TxVueFicheFamilleArticle::Publier()
     if (!FFamille.Existant)
         return;
     if (Modifiee()) {
-        Informer(Traduire("Enregistrez d'abord la fiche : la publication part de ce qui est enregistré."));
+        Informer(TraduirePhrase("Enregistrez d'abord la fiche : la publication part de ce qui est enregistré."));
         return;
     }
     int32_t n = 0;

@@ -134,10 +134,10 @@ void TxVueFicheArticle::FamilleChange()
             ++n;
     }
     if (n > 0
-        && Confirmer(Traduire("Voulez-vous récupérer les informations par défaut de la famille ?") + QStringLiteral("\n\n")
+        && Confirmer(TxPhrase::DuProgramme(Traduire("Voulez-vous récupérer les informations par défaut de la famille ?") + QStringLiteral("\n\n")
                      + Format(Traduire("Elle impose des comptes comptables pour %d taux de TVA : ceux de l'article "
                                        "seront remplacés."),
-                              {n}), {}, TxGenreBouton::gbDanger))
+                              {n})), {}, TxGenreBouton::gbDanger))
         TxArticles::AppliquerComptesFamille(FArticle, f);
     RemplirComptes();
 }

@@ -317,7 +317,7 @@ bool TxVueFicheArticle::Valider()
             TxTechniqueArticle t;
             if (!ReleverTechnique(t) && r.Nature == QLatin1String("PNEU")) {
                 Sections()->Activer(QStringLiteral("PNEU"));
-                Alerter(Traduire("La dimension du pneu ne se lit pas. Tapez-la comme sur le flanc : 205/55 R16."));
+                Alerter(TraduirePhrase("La dimension du pneu ne se lit pas. Tapez-la comme sur le flanc : 205/55 R16."));
                 FPagesTechnique->ChPneuDimension->Focaliser();
                 return false;
             }
@@ -341,13 +341,13 @@ bool TxVueFicheArticle::Valider()
             }
             if (TypeGamme(a.TypeArticle) && FGammeCourante1 <= 0) {
                 Sections()->Activer(QStringLiteral("GAMMES"));
-                Alerter(Traduire("Choisissez la première gamme de l'article."));
+                Alerter(TraduirePhrase("Choisissez la première gamme de l'article."));
                 return false;
             }
             break;
         case TxControleArticle::caReactivation:
             if (a.Existant && a.GestionStock && !FStockAuChargement
-                && !Confirmer(TexteReactivationStock(TxInventaires::DepotsAZero(a.Id)))) {
+                && !Confirmer(TxPhrase::DuProgramme(TexteReactivationStock(TxInventaires::DepotsAZero(a.Id))), {}, TxGenreBouton::gbPrimaire)) {
                 FGenerale->CbGestionStock->SetCoche(false);
                 return false;
             }
@@ -357,7 +357,7 @@ bool TxVueFicheArticle::Valider()
             for (const TxComposanteArticle& k : a.Composantes)
                 une = une || k.IdComposant > 0;
             if (TypeACompositions(a.TypeArticle) && !une) {
-                Alerter(Traduire("Cet article se compose d'autres articles : ajoutez au moins une composante."));
+                Alerter(TraduirePhrase("Cet article se compose d'autres articles : ajoutez au moins une composante."));
                 return false;
             }
             break;
@@ -401,7 +401,7 @@ bool TxVueFicheArticle::SupprimerFiche()
 {
     const QString raison = TxArticles::RaisonNonSupprimable(FArticle.Id);
     if (!raison.isEmpty()) {
-        Alerter(raison);
+        Alerter(TxPhrase::DuProgramme(raison));
         return false;
     }
     TxArticles::Supprimer(FArticle.Id);

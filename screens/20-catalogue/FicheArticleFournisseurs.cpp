@@ -458,7 +458,7 @@ bool TxVueFicheArticle::FournAjouterTiers(int32_t idTiers, const QString& code, 
     QVector<TxFournisseurArticle> liste = FournisseursPleins(FArticle.Fournisseurs);
     for (const TxFournisseurArticle& l : liste)
         if (l.IdTiers == idTiers) {
-            Alerter(Traduire("Ce fournisseur est déjà sur l'article."));
+            Alerter(TraduirePhrase("Ce fournisseur est déjà sur l'article."));
             return false;
         }
     TxFournisseurArticle e;
@@ -504,7 +504,7 @@ void TxVueFicheArticle::FournPrincipal()
     if (Consultation() || r < 0 || r >= f.size() || f[r].IdTiers <= 0)
         return;
     if (!f[r].Actif) {
-        Alerter(Traduire("Un fournisseur inactif ne peut pas être le principal."));
+        Alerter(TraduirePhrase("Un fournisseur inactif ne peut pas être le principal."));
         return;
     }
     QVector<TxFournisseurArticle> liste = FournisseursPleins(f);

@@ -450,7 +450,7 @@ void TxVueFicheArticle::GammeChange()
     };
     const bool echange = g1 > 0 && g2 > 0 && g1 == FGammeCourante2 && g2 == FGammeCourante1;
     if (FGammesFigees && !echange) {
-        Alerter(Traduire("Gammes figées : cet article a été vendu ou stocké par combinaison. Seule l'inversion des deux "
+        Alerter(TraduirePhrase("Gammes figées : cet article a été vendu ou stocké par combinaison. Seule l'inversion des deux "
                          "gammes est possible, par le bouton Inverser ; pour une autre gamme, créez un nouvel article."));
         RetablirGammes();
         return;
@@ -462,10 +462,10 @@ void TxVueFicheArticle::GammeChange()
         for (const TxCombinaisonArticle& c : FCombos)
             B += !Rogner(c.CodeBarre).isEmpty() && !dans(c.Id1, c.Id2);
         if (P + B > 0
-            && !Confirmer(Format(Traduire("Changer de gamme retire %d prix par combinaison et %d codes-barres, qui ne "
+            && !Confirmer(TxPhrase::DuProgramme(Format(Traduire("Changer de gamme retire %d prix par combinaison et %d codes-barres, qui ne "
                                           "reviendront pas."),
                                  {P, B})
-                              + QStringLiteral("\r\n\r\n") + Traduire("Continuer ?"),
+                              + QStringLiteral("\r\n\r\n") + Traduire("Continuer ?")),
                           {}, TxGenreBouton::gbDanger)) {
             RetablirGammes();
             return;
@@ -516,7 +516,7 @@ void TxVueFicheArticle::GenererCodesBarres()
     if (base.isEmpty())
         base = Rogner(FEnteteArticle->ChCode->Texte());
     if (base.isEmpty()) {
-        Alerter(Traduire("Donnez d'abord un code, ou un code-barres, à l'article."));
+        Alerter(TraduirePhrase("Donnez d'abord un code, ou un code-barres, à l'article."));
         return;
     }
     int n = 0;

@@ -444,7 +444,7 @@ QString TxPagesStockArticle::SqlEmplacementsLibres() const
 void TxPagesStockArticle::EmplAjouter()
 {
     if (!FArticle.Existant || FArticle.Id <= 0) {
-        Alerter(Traduire("Enregistrez l'article avant de lui donner un emplacement."));
+        Alerter(TraduirePhrase("Enregistrez l'article avant de lui donner un emplacement."));
         return;
     }
     if (!ExigerDroit(FFiche->Cle(), dModifier))

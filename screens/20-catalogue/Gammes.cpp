@@ -226,7 +226,7 @@ void TxVueFicheGamme::RetirerValeur()
     if (LigneVide(r))
         return;
     if (FLignes[r].Id > 0 && TxGammes::UsagesLigne(FLignes[r].Id) > 0) {
-        Alerter(Traduire("Cette valeur est portée par des documents, des tarifs ou du stock : elle ne se retire pas."));
+        Alerter(TraduirePhrase("Cette valeur est portée par des documents, des tarifs ou du stock : elle ne se retire pas."));
         return;
     }
     FLignes.removeAt(r);

@@ -466,11 +466,11 @@ void TxVueMajTarifs::ClicAppliquer()
         return;
     const int c = int(std::count_if(FLignes.cbegin(), FLignes.cend(), [](const TxLigneMaj& l) { return l.Change(); }));
     if (c == 0) {
-        Alerter(Traduire("Rien ne change."));
+        Alerter(TraduirePhrase("Rien ne change."));
         return;
     }
-    if (!Confirmer(Format(TraduirePluriel("%d prix va être modifié.", "%d prix vont être modifiés.", c), {c}) + Crlf + Crlf
-                       + Traduire("Cette opération ne peut pas être annulée. Continuer ?"),
+    if (!Confirmer(TxPhrase::DuProgramme(Format(TraduirePluriel("%d prix va être modifié.", "%d prix vont être modifiés.", c), {c}) + Crlf + Crlf
+                       + Traduire("Cette opération ne peut pas être annulée. Continuer ?")),
                    QString(), TxGenreBouton::gbDanger))
         return;
     FJauge->SetTexte(QString());

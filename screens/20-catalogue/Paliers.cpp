@@ -242,7 +242,7 @@ bool TxGrilleTarif::Verifier(QVector<TxPalierTarif>& paliers)
         if (Vide(p))
             continue;
         if (!(p.Borne > 0)) {
-            Alerter(Traduire("Un palier a besoin d'une borne supérieure à zéro."));
+            Alerter(TraduirePhrase("Un palier a besoin d'une borne supérieure à zéro."));
             FTab->Rafraichir();
             return false;
         }

@@ -413,7 +413,7 @@ bool TxVueTarifsRemises::ChoisirFamille(QString& code)
 {
     // No family yet: the search would find nothing, the sentence says where one is made.
     if (TxReferences::FamillesArticle().isEmpty()) {
-        Informer(TxReferences::TexteListeVide(QStringLiteral("famillesarticle")));
+        Informer(TxPhrase::DuProgramme(TxReferences::TexteListeVide(QStringLiteral("famillesarticle"))));
         return false;
     }
     TxLigneChoix l;
@@ -549,7 +549,7 @@ int32_t TxVueTarifsRemises::IdDeLigne(int ligne) const
 bool TxVueTarifsRemises::LireExceptionDeLigne(int32_t id, TxExceptionTarif& ex)
 {
     if (id <= 0) {
-        Informer(Traduire("Choisissez d'abord une ligne."));
+        Informer(TraduirePhrase("Choisissez d'abord une ligne."));
         return false;
     }
     try {

@@ -422,7 +422,7 @@ bool TxDialogueCommander::Executer(const QString& titre, QVector<qint64>& crees)
             continue;
         }
         if (ids.isEmpty()) {
-            Informer(Traduire("Rien n'a été commandé : aucune ligne avec un fournisseur et une quantité."));
+            Informer(TraduirePhrase("Rien n'a été commandé : aucune ligne avec un fournisseur et une quantité."));
             continue;
         }
         // The orders follow the suppliers in the order they first appear.

@@ -93,21 +93,21 @@ void TxVueFabrications::Transformer()
 {
     const int ligne = Grille()->LigneCourante();
     if (ligne < 0 || !Source()->Charge() || ligne >= Source()->NbLignes()) {
-        Informer(Traduire("Choisissez d'abord un ordre de fabrication."));
+        Informer(TraduirePhrase("Choisissez d'abord un ordre de fabrication."));
         return;
     }
     const int64_t id = CleDeLigne(ligne).toLongLong();
     QString type, etat;
     if (!TxFabrication::TypeEtEtat(id, type, etat)) {
-        Informer(Traduire("Ce document est introuvable : rafraîchissez la liste."));
+        Informer(TraduirePhrase("Ce document est introuvable : rafraîchissez la liste."));
         return;
     }
     if (type != QLatin1String("ORDFAB")) {
-        Informer(Traduire("Seul un ordre de fabrication se transforme en bon."));
+        Informer(TraduirePhrase("Seul un ordre de fabrication se transforme en bon."));
         return;
     }
     if (etat != QLatin1String("VALIDE")) {
-        Informer(Traduire("Cet ordre a déjà été transformé ou annulé."));
+        Informer(TraduirePhrase("Cet ordre a déjà été transformé ou annulé."));
         return;
     }
     Ouvrir(QStringLiteral("DEPUIS:") + QString::number(id));

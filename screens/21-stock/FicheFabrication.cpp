@@ -476,7 +476,7 @@ void TxVueFicheFabrication::AjouterNomenclature()
     if (!TxArticles::EstActif(id)) {
         const QString code = Connexion().ScalaireChaine(QStringLiteral("SELECT TRIM(CODE) FROM ARTICLES WHERE ID_ARTICLE = ?"),
                                                         {id}, QString());
-        if (!Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {code})))
+        if (!Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {code}), {}, TxGenreBouton::gbPrimaire))
             return;
     }
     TxLigneFabrication l;
@@ -522,7 +522,7 @@ void TxVueFicheFabrication::VentilerComposante()
         return;
     const int32_t depot = FLsDepot->DonneeCourante();
     if (depot <= 0) {
-        Alerter(Traduire("Choisissez d'abord le dépôt."));
+        Alerter(TraduirePhrase("Choisissez d'abord le dépôt."));
         return;
     }
     const TxLignePiece ligne = FPiece.Lignes[r].Besoins[b].EnLignePiece();
@@ -544,15 +544,15 @@ bool TxVueFicheFabrication::Valider()
     if (!FTabLignes->ValiderSaisie())
         return false;
     if (FPiece.Existant) {
-        Alerter(Traduire("Ce document est validé : il ne se modifie plus, il s'annule."));
+        Alerter(TraduirePhrase("Ce document est validé : il ne se modifie plus, il s'annule."));
         return false;
     }
     if (FPiece.Lignes.isEmpty()) {
-        Alerter(Traduire("Ajoutez au moins une nomenclature."));
+        Alerter(TraduirePhrase("Ajoutez au moins une nomenclature."));
         return false;
     }
     if (FLsDepot->DonneeCourante() <= 0) {
-        Alerter(Traduire("Choisissez le dépôt."));
+        Alerter(TraduirePhrase("Choisissez le dépôt."));
         return false;
     }
     for (int i = 0; i < FPiece.Lignes.size(); ++i) {
@@ -580,11 +580,11 @@ bool TxVueFicheFabrication::ConfirmerEnregistrementParTouche()
 {
     if (FPiece.Existant || Consultation())
         return true;
-    return Confirmer(FPiece.EstOrdre()
+    return Confirmer(TxPhrase::DuProgramme(FPiece.EstOrdre()
                          ? Traduire("Valider l'ordre de fabrication ? Ses reliquats sont posés, et un ordre validé ne se "
                                     "modifie plus.")
                          : Traduire("Valider le bon de fabrication ? Il fabrique et consomme ses composantes, et un bon "
-                                    "validé ne se modifie plus : il s'annule."),
+                                    "validé ne se modifie plus : il s'annule.")),
                      {}, TxGenreBouton::gbDanger);
 }
 
@@ -593,8 +593,8 @@ int TxVueFicheFabrication::DemanderAvantFermeture(bool vide)
     if (FPiece.Existant || Consultation())
         return TxVueFiche::DemanderAvantFermeture(vide);
     return DemanderAvantFermetureNonValide(
-        FPiece.EstOrdre() ? Traduire("Cet ordre de fabrication n'est pas validé : le fermer sans le valider perd ce qui est tapé.")
-                          : Traduire("Ce bon de fabrication n'est pas validé : le fermer sans le valider perd ce qui est tapé."),
+        TxPhrase::DuProgramme(FPiece.EstOrdre() ? Traduire("Cet ordre de fabrication n'est pas validé : le fermer sans le valider perd ce qui est tapé.")
+                          : Traduire("Ce bon de fabrication n'est pas validé : le fermer sans le valider perd ce qui est tapé.")),
         vide);
 }
 
@@ -634,11 +634,11 @@ bool TxVueFicheFabrication::SupprimerFiche()
     if (!FPiece.Existant)
         return true;
     if (FPiece.Etat == QLatin1String("ANNULE")) {
-        Informer(Traduire("Ce document est déjà annulé."));
+        Informer(TraduirePhrase("Ce document est déjà annulé."));
         return false;
     }
     if (FPiece.Etat == QLatin1String("TRANSFORME")) {
-        Informer(Traduire("Cet ordre a été transformé en bon : c'est le bon qui s'annule, et l'ordre redevient valide."));
+        Informer(TraduirePhrase("Cet ordre a été transformé en bon : c'est le bon qui s'annule, et l'ordre redevient valide."));
         return false;
     }
     const QString question =
@@ -647,7 +647,7 @@ bool TxVueFicheFabrication::SupprimerFiche()
             : Format(Traduire("Annuler le bon %s ? Ses mouvements passent à l'état annulé, le stock est recalculé, et l'ordre "
                        "dont il vient, s'il en vient, redevient valide."),
                      {FPiece.Numero});
-    if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), QString(), TxGenreBouton::gbDanger))
         return false;
     TxFabrication::Annuler(FPiece.Id, QStringLiteral("Piece annulee"));
     return true;

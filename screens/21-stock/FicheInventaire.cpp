@@ -218,11 +218,11 @@ void TxVueFicheInventaire::Charger(const QString& cle)
 bool TxVueFicheInventaire::Valider()
 {
     if (FInv.Existant && !FInv.EnCours()) {
-        Alerter(Traduire("Cet inventaire n'est plus en cours : il ne se modifie plus."));
+        Alerter(TraduirePhrase("Cet inventaire n'est plus en cours : il ne se modifie plus."));
         return false;
     }
     if (FLsDepot->DonneeCourante() <= 0) {
-        Alerter(Traduire("Choisissez le dépôt."));
+        Alerter(TraduirePhrase("Choisissez le dépôt."));
         return false;
     }
     return true;
@@ -422,7 +422,7 @@ void TxVueFicheInventaire::AjouterArticle()
                                TxReferences::TexteListeVide(QStringLiteral("articles"))) || choisi.Id <= 0)
         return;
     if (!TxArticles::EstActif(choisi.Id)
-        && !Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code})))
+        && !Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code}), {}, TxGenreBouton::gbPrimaire))
         return;
     int n = 0;
     try {
@@ -465,7 +465,7 @@ void TxVueFicheInventaire::AjouterTout()
         return;
     if (!Confirmer(Format(Traduire("Ajouter tous les articles gérant le stock à l'inventaire du dépôt %s ? Ils seront tous bloqués "
                             "jusqu'à leur comptage."),
-                          {FInv.CodeDepot})))
+                          {FInv.CodeDepot}), {}, TxGenreBouton::gbPrimaire))
         return;
     int n = 0;
     try {
@@ -592,7 +592,7 @@ void TxVueFicheInventaire::AnnulerInventaire()
                      {FInv.Numero})
             : Format(Traduire("Abandonner l'inventaire %s ? Rien n'a été écrit dans le stock ; ses articles sont libérés."),
                      {FInv.Numero});
-    if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), QString(), TxGenreBouton::gbDanger))
         return;
     try {
         TxInventaires::Annuler(FInv.Id, QStringLiteral("Inventaire annule"));
@@ -704,7 +704,7 @@ void TxVueFicheInventaire::ImporterComptage()
         return;
     }
     if (tableau.NbLignes() == 0) {
-        Alerter(Traduire("Le fichier est vide."));
+        Alerter(TraduirePhrase("Le fichier est vide."));
         return;
     }
     TxCorrespondanceComptage corr = TxInventaires::CorrespondanceProposee(tableau);
@@ -724,16 +724,16 @@ void TxVueFicheInventaire::ImporterComptage()
     Relire();
     MajBoutons();
     if (bilan.NbRestantes == 0 && !FInv.Lignes.isEmpty() && Autorise(Cle(), dValider)) {
-        if (Confirmer(bilan.Texte() + QStringLiteral("\n\n")
+        if (Confirmer(TxPhrase::DuProgramme(bilan.Texte() + QStringLiteral("\n\n")
                       + Format(Traduire("Valider l'inventaire %s maintenant ? Les écarts deviennent des mouvements d'inventaire "
                                  "datés du comptage, et les articles sont libérés."),
                                {FInv.Numero})
-                          + ResumeEcarts(FInv, Session().Societe().Devise),
+                          + ResumeEcarts(FInv, Session().Societe().Devise)),
                       {}, TxGenreBouton::gbDanger))
             PoserValidation();
         return;
     }
-    Informer(bilan.Texte());
+    Informer(TxPhrase::DuProgramme(bilan.Texte()));
 }
 
 } // namespace zov

@@ -772,7 +772,7 @@ void TxVueFichePieceStock::ChercherArticle(int r, const QString& texte)
         QString message;
         if (!PoserArticle(r, code, message)) {
             if (!message.isEmpty())
-                Alerter(message);
+                Alerter(TxPhrase::DuProgramme(message));
             return;
         }
         FTabLignes->Dire(QString(), false);
@@ -801,7 +801,7 @@ void TxVueFichePieceStock::AjouterArticle()
                                TxReferences::TexteListeVide(QStringLiteral("articles"))) || choisi.Id <= 0)
         return;
     if (!TxArticles::EstActif(choisi.Id)
-        && !Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code})))
+        && !Confirmer(Format(Traduire("L'article « %s » est inactif. L'utiliser quand même ?"), {choisi.Code}), {}, TxGenreBouton::gbPrimaire))
         return;
     FTabLignes->AbandonnerSaisie();
     AssurerLigneVide();
@@ -809,7 +809,7 @@ void TxVueFichePieceStock::AjouterArticle()
     QString message;
     if (!PoserArticle(r, choisi.Code, message)) {
         if (!message.isEmpty())
-            Alerter(message);
+            Alerter(TxPhrase::DuProgramme(message));
         return;
     }
     FTabLignes->AllerA(r, ColonneDe(QStringLiteral("QTE")), false);
@@ -920,19 +920,19 @@ bool TxVueFichePieceStock::Valider()
         uneLigne = true;
         const QString m = ControlerVentilation(FPiece.Lignes[i]);
         if (!m.isEmpty()) {
-            Alerter(m);
+            Alerter(TxPhrase::DuProgramme(m));
             FTabLignes->AllerA(i, 0, false);
             return false;
         }
     }
     if (!uneLigne) {
-        Alerter(Traduire("Ajoutez au moins une ligne."));
+        Alerter(TraduirePhrase("Ajoutez au moins une ligne."));
         return false;
     }
     // The arrival list never holds the source depot.
     if (FPiece.EstTransfert() && FLsDepotDest->DonneeCourante() <= 0) {
-        Alerter(FLsDepotDest->SansElement() ? TxReferences::TexteListeVide(QStringLiteral("depots"))
-                                            : Traduire("Choisissez le dépôt d'arrivée."));
+        Alerter(TxPhrase::DuProgramme(FLsDepotDest->SansElement() ? TxReferences::TexteListeVide(QStringLiteral("depots"))
+                                            : Traduire("Choisissez le dépôt d'arrivée.")));
         return false;
     }
     return true;
@@ -942,7 +942,7 @@ bool TxVueFichePieceStock::ConfirmerEnregistrementParTouche()
 {
     if (FPiece.Existant || Consultation())
         return true;
-    return Confirmer(Traduire("Valider le document de stock ? Ses lignes deviennent des mouvements, et un document validé "
+    return Confirmer(TraduirePhrase("Valider le document de stock ? Ses lignes deviennent des mouvements, et un document validé "
                               "ne se modifie plus : il se corrige ou s'annule."),
                      {}, TxGenreBouton::gbDanger);
 }
@@ -952,7 +952,7 @@ int TxVueFichePieceStock::DemanderAvantFermeture(bool vide)
     if (FPiece.Existant || Consultation())
         return TxVueFiche::DemanderAvantFermeture(vide);
     return DemanderAvantFermetureNonValide(
-        Traduire("Ce document de stock n'est pas validé : le fermer sans le valider perd ce qui est tapé."), vide);
+        TxPhrase::DuProgramme(Traduire("Ce document de stock n'est pas validé : le fermer sans le valider perd ce qui est tapé.")), vide);
 }
 
 QString TxVueFichePieceStock::Ecrire()
@@ -977,7 +977,7 @@ QString TxVueFichePieceStock::Ecrire()
         if (pref == QLatin1String("SILENCIEUX"))
             memoriser = true;
         else if (pref == QLatin1String("QUESTION"))
-            memoriser = Confirmer(Traduire("Mémoriser les coûts saisis comme dernier prix d'achat des articles ?"));
+            memoriser = Confirmer(TraduirePhrase("Mémoriser les coûts saisis comme dernier prix d'achat des articles ?"), {}, TxGenreBouton::gbPrimaire);
     }
     RetirerLignesVides();
     TxPieceStock piece = FPiece;
@@ -1048,7 +1048,7 @@ bool TxVueFichePieceStock::SupprimerFiche()
                          "recalculé. Rien n'est effacé, et le numéro %s ne resservira pas."),
                        {FPiece.Numero, n, FPiece.Numero})
                     + QStringLiteral("\n\n") + Traduire("Pour ne retirer qu'une ligne, utilisez plutôt « Corriger ».");
-    if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), QString(), TxGenreBouton::gbDanger))
         return false;
     TxPiecesStock::Annuler(FPiece.Id, QStringLiteral("Annule depuis la fiche du document"));
     Ouvrir(QString::number(FPiece.Id));

@@ -33,7 +33,7 @@ int TxVueLignesStock::LigneChoisie()
 {
     const int ligne = Grille()->LigneCourante();
     if (ligne < 0)
-        Informer(Traduire("Choisissez d'abord une ligne."));
+        Informer(TraduirePhrase("Choisissez d'abord une ligne."));
     return ligne;
 }
 

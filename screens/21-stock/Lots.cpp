@@ -140,7 +140,7 @@ TxDialogueLots::TxDialogueLots(const TxLignePiece& ligne, TxModeLots mode, const
             return;
         const QString m = Controler();
         if (!m.isEmpty()) {
-            Alerter(m);
+            Alerter(TxPhrase::DuProgramme(m));
             return;
         }
         FForm->done(mrOk);

@@ -420,11 +420,11 @@ void TxVueMouvements::OuvrirSansFiche(int ligne)
         }
     }
     if (type == QLatin1String("INVENT"))
-        Informer(Traduire("Ce mouvement est l'écart d'un inventaire : il se lit dans l'inventaire qui l'a produit."));
+        Informer(TraduirePhrase("Ce mouvement est l'écart d'un inventaire : il se lit dans l'inventaire qui l'a produit."));
     else if (!type.isEmpty())
         Informer(Format(Traduire("Ce mouvement vient d'un document (%s) : c'est le document qui se modifie ou s'annule."), {type}));
     else
-        Informer(Traduire("Ce mouvement ne vient d'aucun document."));
+        Informer(TraduirePhrase("Ce mouvement ne vient d'aucun document."));
 }
 
 QStringList TxVueMouvements::FichesMontrees() { return TxVueFichier::FichesMontrees() << CleFicheStock; }
@@ -460,7 +460,7 @@ bool TxVueMouvements::ExecuterAction(const QString& cle)
     }
     if (cle == QLatin1String("PIECE_OUVRIR")) {
         if (MouvementCourant() <= 0)
-            Informer(Traduire("Choisissez d'abord un mouvement."));
+            Informer(TraduirePhrase("Choisissez d'abord un mouvement."));
         else
             OuvrirSansFiche(Grille()->LigneCourante());
         return true;
@@ -480,13 +480,13 @@ void TxVueMouvements::Corriger()
 {
     const int64_t id = MouvementCourant();
     if (id <= 0) {
-        Informer(Traduire("Choisissez d'abord un mouvement."));
+        Informer(TraduirePhrase("Choisissez d'abord un mouvement."));
         return;
     }
     const QString etat = Connexion().ScalaireChaine(
         QStringLiteral("SELECT ETAT FROM MOUVEMENTS_STOCK WHERE ID_MOUVEMENT = ?"), {qint64(id)}, QString());
     if (Rogner(etat) != QLatin1String("VALIDE")) {
-        Informer(Traduire("Ce mouvement est annulé : il ne se corrige plus."));
+        Informer(TraduirePhrase("Ce mouvement est annulé : il ne se corrige plus."));
         return;
     }
     QString type;
@@ -496,7 +496,7 @@ void TxVueMouvements::Corriger()
         const QString etatDoc = Connexion().ScalaireChaine(
             QStringLiteral("SELECT ETAT FROM PIECES_STOCK WHERE ID_PIECE = ?"), {qint64(idDoc)}, QString());
         if (Rogner(etatDoc) != QLatin1String("VALIDE")) {
-            Informer(Traduire("Ce document est annulé : il ne se corrige plus."));
+            Informer(TraduirePhrase("Ce document est annulé : il ne se corrige plus."));
             return;
         }
         if (ExigerDroit(CleEcran, dSupprimer) && ExigerDroit(CleEcran, dCreer) && SurOuvrirFiche)
@@ -504,28 +504,28 @@ void TxVueMouvements::Corriger()
         return;
     }
     if (type == QLatin1String("BONFAB"))
-        Informer(Traduire("Ce mouvement vient d'une fabrication : elle se corrige depuis sa fiche, en l'annulant puis en la "
+        Informer(TraduirePhrase("Ce mouvement vient d'une fabrication : elle se corrige depuis sa fiche, en l'annulant puis en la "
                    "refaisant."));
     else if (type == QLatin1String("INVENT"))
-        Informer(Traduire("Ce mouvement est l'écart d'un inventaire : il se corrige dans l'inventaire qui l'a produit."));
+        Informer(TraduirePhrase("Ce mouvement est l'écart d'un inventaire : il se corrige dans l'inventaire qui l'a produit."));
     else if (!type.isEmpty())
         Informer(Format(Traduire("Ce mouvement vient d'un document (%s) : c'est le document qui se corrige."), {type}));
     else
-        Informer(Traduire("Ce mouvement ne vient d'aucun document : il s'annule, il ne se corrige pas."));
+        Informer(TraduirePhrase("Ce mouvement ne vient d'aucun document : il s'annule, il ne se corrige pas."));
 }
 
 void TxVueMouvements::AnnulerDocument()
 {
     const int64_t id = MouvementCourant();
     if (id <= 0) {
-        Informer(Traduire("Choisissez d'abord un mouvement."));
+        Informer(TraduirePhrase("Choisissez d'abord un mouvement."));
         return;
     }
     if (!ExigerDroit(CleEcran, dSupprimer))
         return;
     TxPieceDuMouvement piece;
     if (!TxStocks::PieceDuMouvement(id, piece)) {
-        Alerter(Traduire("Ce mouvement est introuvable : la liste va se relire."));
+        Alerter(TraduirePhrase("Ce mouvement est introuvable : la liste va se relire."));
         Rafraichir();
         return;
     }
@@ -534,7 +534,7 @@ void TxVueMouvements::AnnulerDocument()
             Informer(Format(Traduire("Ce mouvement vient d'un document (%s) : c'est le document qui se modifie ou s'annule."),
                             {piece.TypeDoc}));
         else
-            Informer(Traduire("Ce mouvement ne vient d'aucun document : il ne s'annule pas d'ici."));
+            Informer(TraduirePhrase("Ce mouvement ne vient d'aucun document : il ne s'annule pas d'ici."));
         return;
     }
     if (Rogner(piece.Etat) != QLatin1String("VALIDE")) {
@@ -557,7 +557,7 @@ void TxVueMouvements::AnnulerDocument()
             return;
         question += QStringLiteral("\n\n") + Traduire("L'ordre dont il vient, s'il en vient, redevient valide.");
     }
-    if (!Confirmer(question, QString(), TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), QString(), TxGenreBouton::gbDanger))
         return;
     try {
         if (fabrication)

@@ -185,7 +185,7 @@ void TxVueReappro::Commander()
         return;
     }
     if (props.isEmpty()) {
-        Informer(Traduire("Rien à réapprovisionner dans ce mode."));
+        Informer(TraduirePhrase("Rien à réapprovisionner dans ce mode."));
         return;
     }
     QVector<qint64> crees;

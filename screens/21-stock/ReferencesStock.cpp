@@ -298,7 +298,7 @@ void TxVueFicheDepot::DefinirPrincipal()
 {
     if (!FDepot.Existant || FDepot.Principal || !ExigerDroit(Cle(), dModifier))
         return;
-    if (!Confirmer(Format(Traduire("Faire de %s le dépôt principal du dossier ? L'actuel devient secondaire."), {FDepot.Code})))
+    if (!Confirmer(Format(Traduire("Faire de %s le dépôt principal du dossier ? L'actuel devient secondaire."), {FDepot.Code}), {}, TxGenreBouton::gbPrimaire))
         return;
     try {
         TxDepots::DefinirPrincipal(FDepot.Id);
@@ -394,7 +394,7 @@ bool TxVueFicheEmplacement::Valider()
 {
     const int32_t depot = FEmplacement.Existant ? FEmplacement.IdDepot : FLsDepot->DonneeCourante();
     if (depot <= 0) {
-        Alerter(Traduire("Choisissez le dépôt de l'emplacement."));
+        Alerter(TraduirePhrase("Choisissez le dépôt de l'emplacement."));
         return false;
     }
     if (!FEmplacement.Existant && TxEmplacements::CodeExiste(depot, Rogner(ChCode()->Texte()), 0)) {

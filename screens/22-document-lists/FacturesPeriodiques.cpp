@@ -356,11 +356,11 @@ void TxVueFacturesPeriodiques::ClicGenerer()
             derniere = l.Devis.Echeance;
     }
     if (ids.isEmpty()) {
-        Alerter(Traduire("Cochez au moins un devis."));
+        Alerter(TraduirePhrase("Cochez au moins un devis."));
         return;
     }
     bool brouillon = FCbBrouillon->Coche();
-    if (!Confirmer(TexteConfirmationPeriodiques(int(ids.size()), anticipes, datePiece, brouillon), QString(),
+    if (!Confirmer(TxPhrase::DuProgramme(TexteConfirmationPeriodiques(int(ids.size()), anticipes, datePiece, brouillon)), QString(),
                    brouillon ? TxGenreBouton::gbPrimaire : TxGenreBouton::gbDanger))
         return;
     if (!brouillon) {
@@ -423,9 +423,9 @@ void TxVueFacturesPeriodiques::ClicGenerer()
     if (!avis.isEmpty())
         fin += QStringLiteral("\r\n\r\n") + avis.join(QStringLiteral("\r\n"));
     if (alerte)
-        Alerter(fin);
+        Alerter(TxPhrase::DuProgramme(fin));
     else
-        Informer(fin);
+        Informer(TxPhrase::DuProgramme(fin));
     if (SurDonneesChangees)
         for (const char* cle : {"VENTES.FACTURES", "VENTES.COMMANDES", "VENTES.BL", "VENTES.DEVIS"})
             SurDonneesChangees(QLatin1String(cle));

@@ -44,7 +44,7 @@ bool SupprimerSiLibre(int32_t id)
     if (id <= 0)
         return false;
     if (TxPeriodicites::NbUtilisations(id) != 0) {
-        Alerter(Utilisee());
+        Alerter(TxPhrase::DuProgramme(Utilisee()));
         return false;
     }
     TxPeriodicites::Supprimer(id);
@@ -387,7 +387,7 @@ bool TxVueFichePeriodicite::Valider()
     }
     const QString refus = RefusPeriodicite(LireEcran());
     if (!refus.isEmpty()) {
-        Alerter(refus);
+        Alerter(TxPhrase::DuProgramme(refus));
         return false;
     }
     return true;

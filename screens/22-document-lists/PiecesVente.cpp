@@ -512,18 +512,18 @@ void TxVuePiecesVente::ValiderCourante()
         if (!piece.Existant)
             return;
         if (piece.EstBrouillon()) {
-            Informer(Traduire(QStringLiteral("Un brouillon ne se valide pas : ouvrez-le, Enregistrer lui donne son numéro.")));
+            Informer(TraduirePhrase(QStringLiteral("Un brouillon ne se valide pas : ouvrez-le, Enregistrer lui donne son numéro.")));
             return;
         }
         if (piece.EstValidee()) {
-            Informer(TexteDejaValide(piece.TypePiece, piece.NumeroAffiche(),
-                                     piece.ValideeLe.VersDate().toString(QStringLiteral("dd/MM/yyyy"))));
+            Informer(TxPhrase::DuProgramme(TexteDejaValide(piece.TypePiece, piece.NumeroAffiche(),
+                                     piece.ValideeLe.VersDate().toString(QStringLiteral("dd/MM/yyyy")))));
             return;
         }
         const QString question =
             QuestionValiderDocument(piece.TypePiece, piece.NumeroAffiche())
             + QStringLiteral("\r\n\r\n") + Traduire(QStringLiteral("Validé, le document ne se modifie plus et ne se supprime plus."));
-        if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+        if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
             return;
         // Named for the list's wait, should its answer be lost.
         const TxActe acte(ObjetDocumentNomme(piece), TxVerbeEnregistrement::veValide, TxPiecesVente::TableDuType(piece.TypePiece),
@@ -551,7 +551,7 @@ void TxVuePiecesVente::ReglerCourante()
         return;
     }
     if (ids.isEmpty()) {
-        Informer(Traduire(
+        Informer(TraduirePhrase(
             QStringLiteral("Rien à régler sur ce document : il est réglé, ou n'a pas encore d'échéance (brouillon).")));
         return;
     }

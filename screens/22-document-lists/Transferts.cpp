@@ -955,7 +955,7 @@ void TxVueTransferts::CommanderManquants()
         if (l.ATransferer())
             ids << l.Piece.IdPiece;
     if (ids.isEmpty()) {
-        Alerter(Traduire("Cochez au moins un document."));
+        Alerter(TraduirePhrase("Cochez au moins un document."));
         return;
     }
     if (!SurCommanderFournisseurs) {
@@ -994,7 +994,7 @@ void TxVueTransferts::ClicTransferer()
         return;
     const QVector<TxDemandeTransfert> demandes = Demandes();
     if (demandes.isEmpty()) {
-        Alerter(Traduire("Cochez au moins un document."));
+        Alerter(TraduirePhrase("Cochez au moins un document."));
         return;
     }
     const bool regrouper = FCbRegrouper->Coche(), remplacer = FCbRemplacer->Coche();
@@ -1006,8 +1006,8 @@ void TxVueTransferts::ClicTransferer()
         return;
     }
     bool brouillon = FCbBrouillon->Coche();
-    if (!Confirmer(TexteConfirmationTransfert(int(demandes.size()), prepares, regrouper, remplacer, brouillon,
-                                              TxPiecesVente::LibelleType(cible))))
+    if (!Confirmer(TxPhrase::DuProgramme(TexteConfirmationTransfert(int(demandes.size()), prepares, regrouper, remplacer, brouillon,
+                                              TxPiecesVente::LibelleType(cible))), {}, TxGenreBouton::gbPrimaire))
         return;
     if (!brouillon) {
         const int annee = SurConfirmerAnneeNumerotation ? SurConfirmerAnneeNumerotation(cible, FDtDate->Valeur()) : 0;
@@ -1068,9 +1068,9 @@ void TxVueTransferts::ClicTransferer()
     if (!avis.isEmpty())
         fin += QStringLiteral("\r\n\r\n") + QStringList(avis.values()).join(QStringLiteral("\r\n"));
     if (alerte)
-        Alerter(fin);
+        Alerter(TxPhrase::DuProgramme(fin));
     else
-        Informer(fin);
+        Informer(TxPhrase::DuProgramme(fin));
     if (SurDonneesChangees) {
         SurDonneesChangees(TxPiecesVente::CleDroits(cible));
         SurDonneesChangees(TxPiecesVente::CleDroits(TypeOrigine()));

@@ -232,7 +232,7 @@ bool SaisirPaiementAcompte(const TxPieceVente& piece, TxPaiementAcompte& paiemen
             paiement = boite->Paiement();
             return true;
         }
-        Alerter(refus);
+        Alerter(TxPhrase::DuProgramme(refus));
     }
     return false;
 }

@@ -262,19 +262,19 @@ void TxVueClotures::FinVerification(bool intact, QStringList lignes, const std::
         return;
     }
     if (intact) {
-        Informer(lignes.join(QStringLiteral("\n")));
+        Informer(TxPhrase::DuProgramme(lignes.join(QStringLiteral("\n"))));
         return;
     }
     lignes << Traduire("Une donnée a changé hors du logiciel : gardez une sauvegarde de ce dossier telle quelle et signalez-le "
                        "à votre revendeur avant toute nouvelle saisie.");
-    Alerter(lignes.join(QStringLiteral("\n")));
+    Alerter(TxPhrase::DuProgramme(lignes.join(QStringLiteral("\n"))));
 }
 
 bool TxVueClotures::EnregistrerArchive(qint64 idCloture, const QString& fichier)
 {
     const TxArchiveReglements a = TxArchivesReglements::DeCloture(idCloture);
     if (!a.Existant) {
-        Alerter(Traduire("Cette clôture n'a pas encore d'archive."));
+        Alerter(TraduirePhrase("Cette clôture n'a pas encore d'archive."));
         return false;
     }
     const QString texte = TxArchivesReglements::Texte(a.Id);
@@ -301,7 +301,7 @@ bool TxVueClotures::VerifierFichier(const QString& fichier, const QString& empre
     constexpr qint64 Plafond = qint64(64) << 20;
     const TxLectureBornee lu = LireFichierBorne(fichier, Plafond);
     if (!lu.Lu()) {
-        AfficherErreur(MessageLectureBornee(lu, QFileInfo(fichier).fileName(), Plafond));
+        AfficherErreur(TxPhrase::DuProgramme(MessageLectureBornee(lu, QFileInfo(fichier).fileName(), Plafond)));
         return false;
     }
     TxVerificationFichier v;
@@ -313,13 +313,13 @@ bool TxVueClotures::VerifierFichier(const QString& fichier, const QString& empre
     }
     QStringList lignes = v.Lignes;
     if (v.Intact) {
-        Informer(lignes.join(QStringLiteral("\n")));
+        Informer(TxPhrase::DuProgramme(lignes.join(QStringLiteral("\n"))));
         return true;
     }
     if (v.Genre != TxGenreFichierTransfert::Inconnu && lignes.size() > 1)
         lignes << Traduire("Ce que porte ce fichier n'est plus ce que garde le dossier : gardez le fichier et une sauvegarde du "
                            "dossier tels quels, et signalez-le à votre revendeur avant toute nouvelle saisie.");
-    Alerter(lignes.join(QStringLiteral("\n")));
+    Alerter(TxPhrase::DuProgramme(lignes.join(QStringLiteral("\n"))));
     return false;
 }
 
@@ -351,7 +351,7 @@ void TxVueClotures::ClicArchive()
     }
     if (Connexion().ScalaireChaine(QStringLiteral("SELECT NATURE FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE = ?"), {id}, QString())
         != QLatin1String("ANNEE")) {
-        Informer(Traduire("Les archives sont annuelles : choisissez la clôture d'une année."));
+        Informer(TraduirePhrase("Les archives sont annuelles : choisissez la clôture d'une année."));
         return;
     }
     TxArchiveReglements a;
@@ -362,7 +362,7 @@ void TxVueClotures::ClicArchive()
         return;
     }
     if (!a.Existant) {
-        Alerter(Traduire("Cette clôture n'a pas encore d'archive."));
+        Alerter(TraduirePhrase("Cette clôture n'a pas encore d'archive."));
         return;
     }
     QString fichier;

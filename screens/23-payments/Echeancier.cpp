@@ -205,7 +205,7 @@ void TxDialogueHistorique::Solder()
         return;
     const QVector<qint64> ids = IdsCoches(FLignes);
     if (ids.isEmpty()) {
-        Alerter(Traduire("Rien n'est coché."));
+        Alerter(TraduirePhrase("Rien n'est coché."));
         return;
     }
     const int nb = int(ids.size());
@@ -323,7 +323,7 @@ bool SolderHistoriqueDe(bool fournisseur)
         lignes = LignesReprise(fournisseur);
     }
     if (lignes.isEmpty()) {
-        Informer(Traduire("Aucune échéance ouverte : rien à solder."));
+        Informer(TraduirePhrase("Aucune échéance ouverte : rien à solder."));
         return false;
     }
     TxDialogueHistorique* d = nullptr;
@@ -385,7 +385,7 @@ bool xSaisirFraction(const TxEcheance& e, DateHeure date, Monnaie& montant, Date
     const DateHeure d = f->findChild<TZov_Date*>(QStringLiteral("Date"))->ValeurSaisie().SansHeure();
     f.reset();
     if (d.EstVide()) {
-        Alerter(Traduire("Une date est attendue, jj/mm/aaaa."));
+        Alerter(TraduirePhrase("Une date est attendue, jj/mm/aaaa."));
         return false;
     }
     montant = m;
@@ -463,7 +463,7 @@ bool TxVueEcheancier::ExecuterAction(const QString& cle)
         return TxVueFichier::ExecuterAction(cle);
     const qint64 id = IdCourant();
     if (id <= 0) {
-        Informer(Traduire("Choisissez d'abord une échéance."));
+        Informer(TraduirePhrase("Choisissez d'abord une échéance."));
         return true;
     }
     TxEcheance e = cote.Lire(id);
@@ -487,7 +487,7 @@ bool TxVueEcheancier::ExecuterAction(const QString& cle)
             return true;
         DateHeure d;
         if (!TZov_Date::Interpreter(texte, d)) {
-            Alerter(Traduire("Une date est attendue, jj/mm/aaaa."));
+            Alerter(TraduirePhrase("Une date est attendue, jj/mm/aaaa."));
             return true;
         }
         tenter(Traduire("Le report"), [&] { cote.Reporter(e.Id, d); });
@@ -498,7 +498,7 @@ bool TxVueEcheancier::ExecuterAction(const QString& cle)
             tenter(Traduire("Le fractionnement"), [&] { cote.Fractionner(e.Id, montant, d); });
     } else if (cle == QLatin1String("LITIGE")) {
         if (e.Litige) {
-            if (Confirmer(Format(cote.LeverLitige, {e.NumeroPiece})))
+            if (Confirmer(Format(cote.LeverLitige, {e.NumeroPiece}), {}, TxGenreBouton::gbPrimaire))
                 tenter(Traduire("La levée du litige"), [&] { cote.PoserLitige(e.Id, false, e.Note); });
         } else {
             QString motif = e.Note;
@@ -633,7 +633,7 @@ bool TxVueEcheancierClients::ExecuterAction(const QString& cle)
     if (cle == QLatin1String("INDEMNITE")) {
         const qint64 id = IdCourant();
         if (id <= 0)
-            Informer(Traduire("Choisissez d'abord une échéance."));
+            Informer(TraduirePhrase("Choisissez d'abord une échéance."));
         else if (xFacturerIndemnite(TxEcheancier::Lire(id).IdTiers))
             ApresModification();
     } else if (cle == QLatin1String("TOTAUX")) {

@@ -154,12 +154,12 @@ void TxVueReglementsFournisseurs::Annuler()
     const TxReglement r = TxReglementsFournisseurs::Lire(id);
     if (!r.Existant) {
         // Deleted since the list was read: not to be mistaken for a free one.
-        Alerter(Traduire("Ce règlement n'existe plus."));
+        Alerter(TraduirePhrase("Ce règlement n'existe plus."));
         Rafraichir();
         return;
     }
     if (r.ValideLe.EstVide()) {
-        Informer(Traduire("Un règlement libre ne s'annule pas : ouvrez-le, il se corrige ou se supprime."));
+        Informer(TraduirePhrase("Un règlement libre ne s'annule pas : ouvrez-le, il se corrige ou se supprime."));
         return;
     }
     if (!ExigerDroit(Cle(), dSupprimer))

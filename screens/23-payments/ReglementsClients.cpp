@@ -310,7 +310,7 @@ bool TxVueReglementsClients::LireCourant(TxReglement& r)
     }
     if (!r.Existant) {
         // Gone since the list was read (another workstation's delete).
-        Alerter(Traduire("Ce règlement n'existe plus."));
+        Alerter(TraduirePhrase("Ce règlement n'existe plus."));
         Rafraichir();
         return false;
     }
@@ -335,7 +335,7 @@ void TxVueReglementsClients::ClicSupprimer()
     if (!LireCourant(r))
         return;
     if (const QString motif = TxReglements::MotifBlocage(r); !motif.isEmpty()) {
-        Informer(motif);
+        Informer(TxPhrase::DuProgramme(motif));
         return;
     }
     ClicOuvrir();
@@ -347,11 +347,11 @@ void TxVueReglementsClients::ClicAnnuler()
     if (!LireCourant(r))
         return;
     if (r.EstRemis()) {
-        Informer(TxReglements::MotifBlocage(r));
+        Informer(TxPhrase::DuProgramme(TxReglements::MotifBlocage(r)));
         return;
     }
     if (!r.EstValide()) {
-        Informer(Traduire("Un règlement provisoire ne s'annule pas : ouvrez-le, il se corrige ou se supprime."));
+        Informer(TraduirePhrase("Un règlement provisoire ne s'annule pas : ouvrez-le, il se corrige ou se supprime."));
         return;
     }
     if (!ExigerDroit(Droit, dSupprimer))

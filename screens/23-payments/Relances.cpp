@@ -84,7 +84,7 @@ void xOuvrirPdfRelance(qint64 idRelance)
     const TxRelance r = TxRelances::Lire(idRelance);
     const QByteArray pdf = TxRelances::Pdf(idRelance);
     if (pdf.isEmpty()) {
-        Informer(Traduire("Cette relance n'a pas de PDF gardé."));
+        Informer(TraduirePhrase("Cette relance n'a pas de PDF gardé."));
         return;
     }
     const QString nom = NomRelance(Format(QStringLiteral("%s %s %s.pdf"),
@@ -195,14 +195,14 @@ bool xFacturerIndemnite(int32_t idTiers)
     if (idTiers <= 0)
         return false;
     if (!TxRelances::EstProfessionnel(idTiers)) {
-        Informer(Traduire("L'indemnité de recouvrement ne se facture qu'entre professionnels : ce client est un particulier."));
+        Informer(TraduirePhrase("L'indemnité de recouvrement ne se facture qu'entre professionnels : ce client est un particulier."));
         return false;
     }
     if (!ExigerDroit(QStringLiteral("VENTES.FACTURES"), dCreer) || !ExigerDroit(QStringLiteral("VENTES.FACTURES"), dValider))
         return false;
     const QVector<TxIndemniteProposee> lignes = TxRelances::IndemnitesProposees(idTiers, DateHeure());
     if (lignes.isEmpty()) {
-        Informer(Traduire("Aucune facture échue de ce client n'attend son indemnité : rien à facturer."));
+        Informer(TraduirePhrase("Aucune facture échue de ce client n'attend son indemnité : rien à facturer."));
         return false;
     }
     TxDialogueIndemnite* d = nullptr;
@@ -216,7 +216,7 @@ bool xFacturerIndemnite(int32_t idTiers)
             if (d->FCoches[i])
                 ids.push_back(d->FLignes[i].IdPiece);
         if (ids.isEmpty()) {
-            Alerter(Traduire("Rien n'est coché."));
+            Alerter(TraduirePhrase("Rien n'est coché."));
             continue;
         }
         try {
@@ -348,7 +348,7 @@ void TxVueRelancesClients::Preparer()
     if (!ExigerDroit(CleEcran, dCreer))
         return;
     if (TxNiveauxRelance::Liste(true).isEmpty()) {
-        Informer(Traduire("Aucun niveau de relance n'est actif : Financier ▸ Niveaux de relance."));
+        Informer(TraduirePhrase("Aucun niveau de relance n'est actif : Financier ▸ Niveaux de relance."));
         return;
     }
     int n = 0;
@@ -361,7 +361,7 @@ void TxVueRelancesClients::Preparer()
     }
     Rafraichir();
     if (n == 0)
-        Informer(Traduire("Aucun client n'est à relancer aujourd'hui."));
+        Informer(TraduirePhrase("Aucun client n'est à relancer aujourd'hui."));
     else
         Informer(Format(TraduirePluriel(QStringLiteral("%d relance préparée : regardez-la, puis Envoyer."),
                                         QStringLiteral("%d relances préparées : regardez-les, puis Envoyer."), n),
@@ -456,7 +456,7 @@ void TxVueRelancesClients::Envoyer()
             relances.push_back(r);
     }
     if (relances.isEmpty()) {
-        Informer(Traduire("Choisissez une ou plusieurs relances préparées : celles qui sont envoyées le restent."));
+        Informer(TraduirePhrase("Choisissez une ou plusieurs relances préparées : celles qui sont envoyées le restent."));
         return;
     }
     FNiveaux = TxNiveauxRelance::Liste(false);
@@ -548,9 +548,9 @@ void TxVueRelancesClients::Envoyer()
     if (messages.isEmpty()) {
         Rafraichir();
         if (!suivi->Erreurs.isEmpty())
-            Alerter(bilan());
+            Alerter(TxPhrase::DuProgramme(bilan()));
         else
-            Informer(bilan());
+            Informer(TxPhrase::DuProgramme(bilan()));
         FacturerIndemnites(suivi->Relances, suivi->Indemnites);
         return;
     }
@@ -609,7 +609,7 @@ void TxVueRelancesClients::FacturerIndemnites(const QVector<TxRelance>& relances
                                               QStringLiteral("%s : facturer l'indemnité de recouvrement de 40 € pour %d factures en "
                                                              "retard, soit %s € ? La facture se crée provisoire."),
                                               int(proposees.size())),
-                              {r.NomTiers, int(proposees.size()), Somme(Monnaie::DepuisEntier(40 * proposees.size()))})))
+                              {r.NomTiers, int(proposees.size()), Somme(Monnaie::DepuisEntier(40 * proposees.size()))}), {}, TxGenreBouton::gbPrimaire))
             continue;
         try {
             QVector<qint64> ids;
@@ -628,8 +628,8 @@ void TxVueRelancesClients::FacturerIndemnites(const QVector<TxRelance>& relances
     if (!creees.isEmpty()) {
         if (SurDonneesChangees)
             SurDonneesChangees(QStringLiteral("VENTES.FACTURES"));
-        Informer(Traduire("Factures d'indemnité créées, provisoires (Ventes ▸ Factures) :") + QStringLiteral("\r\n")
-                 + creees.join(QStringLiteral("\r\n")));
+        Informer(TxPhrase::DuProgramme(Traduire("Factures d'indemnité créées, provisoires (Ventes ▸ Factures) :") + QStringLiteral("\r\n")
+                 + creees.join(QStringLiteral("\r\n"))));
     }
 }
 
@@ -658,7 +658,7 @@ void TxVueRelancesClients::Supprimer()
     }
     Rafraichir();
     if (supprimees < n)
-        Informer(Traduire("Les relances envoyées restent : elles sont l'historique du client."));
+        Informer(TraduirePhrase("Les relances envoyées restent : elles sont l'historique du client."));
 }
 
 } // namespace zov

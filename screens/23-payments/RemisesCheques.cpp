@@ -146,7 +146,7 @@ void TxVueRemisesCheques::ClicOuvrir()
     }
     const TxRemise r = TxRemises::Lire(id);
     if (!r.Existant) {
-        Alerter(Traduire("Cette remise n'existe plus."));
+        Alerter(TraduirePhrase("Cette remise n'existe plus."));
         return;
     }
     auto cheques = std::make_shared<QVector<TxChequeRemise>>(TxRemises::ChequesDeRemise(id));
@@ -195,10 +195,10 @@ void TxVueRemisesCheques::ClicSupprimer()
         return;
     const QString raison = TxRemises::RaisonNonSupprimable(id);
     if (!raison.isEmpty()) {
-        Alerter(raison);
+        Alerter(TxPhrase::DuProgramme(raison));
         return;
     }
-    if (!Confirmer(Traduire("Supprimer cette remise ? Ses chèques reviennent à remettre."), {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TraduirePhrase("Supprimer cette remise ? Ses chèques reviennent à remettre."), {}, TxGenreBouton::gbDanger))
         return;
     if (SupprimerCle(QString::number(id)))
         Rafraichir();
@@ -292,14 +292,14 @@ void TxDialogueRemise::Remettre()
         if (l.Coche)
             ids << l.C.IdReglement;
     if (ids.isEmpty()) {
-        Alerter(Traduire("Rien n'est coché."));
+        Alerter(TraduirePhrase("Rien n'est coché."));
         return;
     }
     bool ok = false;
     const int32_t banque = FBanque->Valeur().toInt(&ok);
     if (!ok || banque <= 0) {
-        Alerter(FBanque->SansElement() ? TxReferences::TexteListeVide(QStringLiteral("banques"))
-                                       : Traduire("Choisissez la banque de la remise."));
+        Alerter(TxPhrase::DuProgramme(FBanque->SansElement() ? TxReferences::TexteListeVide(QStringLiteral("banques"))
+                                       : Traduire("Choisissez la banque de la remise.")));
         return;
     }
     try {
@@ -378,7 +378,7 @@ qint64 NouvelleRemise()
         return 0;
     }
     if (cheques.isEmpty()) {
-        Informer(Traduire("Aucun chèque n'attend d'être remis : les chèques reçus s'enregistrent dans Règlements clients, "
+        Informer(TraduirePhrase("Aucun chèque n'attend d'être remis : les chèques reçus s'enregistrent dans Règlements clients, "
                           "moyen « Chèque »."));
         return 0;
     }

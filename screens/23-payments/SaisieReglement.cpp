@@ -62,7 +62,7 @@ int32_t TiersDesEcheances(const QVector<qint64>& echeances, TxEcheance (*lire)(q
             if (tiers == 0)
                 tiers = e.IdTiers;
             else if (e.IdTiers != tiers) {
-                Alerter(autreTiers);
+                Alerter(TxPhrase::DuProgramme(autreTiers));
                 return 0;
             }
         }
@@ -483,7 +483,7 @@ bool Charger(TxDialogueReglement& d, int32_t idTiers, qint64 idReglement, const 
     if (idReglement > 0) {
         d.FR = Reglements::Lire(idReglement);
         if (!d.FR.Existant) {
-            Alerter(Traduire("Ce règlement n'existe plus."));
+            Alerter(TraduirePhrase("Ce règlement n'existe plus."));
             return false;
         }
     } else {
@@ -558,8 +558,8 @@ int ChoixAvantFermeture(const TxDialogueReglement& d, const TxAttenteEnregistrem
 {
     if (choix != mrCancel || !d.Rempli() || attente.Confiee())
         return choix;
-    const int r = ChoisirParmi(d.Fou ? Traduire("Ce paiement n'est pas enregistré. L'enregistrer avant de fermer ?")
-                                     : Traduire("Ce règlement n'est pas enregistré. L'enregistrer avant de fermer ?"),
+    const int r = ChoisirParmi(TxPhrase::DuProgramme(d.Fou ? Traduire("Ce paiement n'est pas enregistré. L'enregistrer avant de fermer ?")
+                                     : Traduire("Ce règlement n'est pas enregistré. L'enregistrer avant de fermer ?")),
                                {Traduire("Enregistrer"), Traduire("Ne pas enregistrer"), Traduire("Annuler")},
                                TxGenreDialogue::gdQuestion, {}, 2);
     return r == 0 ? enregistrer : r == 1 ? mrCancel : -1;
@@ -633,8 +633,8 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
                             : Format(Traduire("Enregistrer le règlement %s et le marquer déclaré à la plateforme ? "
                                               "Déclarez d'abord son encaissement sur le portail de votre plateforme."),
                                      {d.FR.Numero});
-                    if (!Confirmer(question + QStringLiteral("\r\n\r\n")
-                                       + Traduire("Le règlement sera figé : il ne se modifiera plus et ne se supprimera plus."),
+                    if (!Confirmer(TxPhrase::DuProgramme(question + QStringLiteral("\r\n\r\n")
+                                       + Traduire("Le règlement sera figé : il ne se modifiera plus et ne se supprimera plus.")),
                                    {}, TxGenreBouton::gbDanger))
                         continue;
                 }
@@ -650,7 +650,7 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
                     if (!etat.Existe || d.FR.DateReglement != dateAvant) {
                         const QString refus = TxClotures::RefusMoisClos(d.FR.DateReglement);
                         if (!refus.isEmpty()) {
-                            Alerter(refus);
+                            Alerter(TxPhrase::DuProgramme(refus));
                             d.FDate->Focaliser();
                             continue;
                         }
@@ -660,7 +660,7 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
                             && !Confirmer(Format(Traduire("Les lignes cochées s'annulent : l'avoir se pose sur la facture, "
                                                           "sans argent. Enregistrer une compensation ? Les %s € tapés ne "
                                                           "seront pas encaissés."),
-                                                 {TexteMontantReglement(d.FR.Montant)})))
+                                                 {TexteMontantReglement(d.FR.Montant)}), {}, TxGenreBouton::gbPrimaire))
                             continue;
                         TxReglements::CompenserPoses(d.FR.IdTiers, PosesDesLignes(d.FLignes, false), d.FR.DateReglement);
                     } else {
@@ -725,7 +725,7 @@ bool SaisirReglement(int32_t idTiers, qint64 idReglement, const QVector<qint64>&
 bool ReglerEcheances(const QVector<qint64>& echeances, const QString& droit)
 {
     if (echeances.isEmpty()) {
-        Informer(Traduire("Choisissez d'abord une échéance."));
+        Informer(TraduirePhrase("Choisissez d'abord une échéance."));
         return false;
     }
     const int32_t tiers = TiersDesEcheances(
@@ -764,10 +764,10 @@ int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
             + Format(QStringLiteral("%s, %s : %s"), {x.NumeroPiece, TexteMontantReglement(x.Montant), avis});
     }
     if (!erreurs.isEmpty())
-        Alerter(Traduire("Le statut « Encaissée » n'a pas pu être déclaré à la plateforme pour :") + erreurs
+        Alerter(TxPhrase::DuProgramme(Traduire("Le statut « Encaissée » n'a pas pu être déclaré à la plateforme pour :") + erreurs
                 + QStringLiteral("\r\n\r\n")
                 + Traduire("Il attend dans Ventes ▸ Facture électronique, « À déposer », ou se déclare depuis le "
-                           "règlement."));
+                           "règlement.")));
     else if (n > 0)
         Informer(Format(TraduirePluriel(QStringLiteral("%d encaissement déclaré à la plateforme (statut 212), à la date de son "
                                                        "règlement. Le règlement déclaré est figé."),
@@ -776,7 +776,7 @@ int DeclarerEncaissements(const QVector<qint64>& reglements, bool toutes)
                                         n),
                         {n}));
     else if (toutes)
-        Informer(Traduire("Rien à déclarer : l'encaissement l'a déjà été, ou ses factures ne l'attendent plus."));
+        Informer(TraduirePhrase("Rien à déclarer : l'encaissement l'a déjà été, ou ses factures ne l'attendent plus."));
     return n;
 }
 
@@ -897,7 +897,7 @@ bool SaisirReglementFournisseur(int32_t idTiers, qint64 idReglement, const QVect
 bool ReglerEcheancesFournisseur(const QVector<qint64>& echeances, const QString& droit)
 {
     if (echeances.isEmpty()) {
-        Informer(Traduire("Choisissez d'abord une échéance."));
+        Informer(TraduirePhrase("Choisissez d'abord une échéance."));
         return false;
     }
     const int32_t tiers = TiersDesEcheances(

@@ -379,7 +379,7 @@ void TxVueComptabilite::ClicEnregistrer()
             MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::Les(Traduire("options comptables"))));
             return;
         }
-        Informer(Traduire("Options comptables enregistrées."));
+        Informer(TraduirePhrase("Options comptables enregistrées."));
         ChargerOptions();
     }
     if (apres.LongueurImposee && (!avant.LongueurImposee || avant.Longueur != apres.Longueur)) {

@@ -122,7 +122,7 @@ bool TxDialogueFacturesRecues::Courante(qint64& id) const
 {
     const int l = FTab->LigneCourante();
     if (l < 0 || l >= FLignes.size()) {
-        Informer(Traduire("Choisissez d'abord une facture reçue dans la liste."));
+        Informer(TraduirePhrase("Choisissez d'abord une facture reçue dans la liste."));
         return false;
     }
     id = FLignes[l].Id;
@@ -152,7 +152,7 @@ bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
         return false;
     }
     if (!lu.Lu()) {
-        Alerter(MessageLectureBornee(lu, QFileInfo(chemin).fileName(), plafond));
+        Alerter(TxPhrase::DuProgramme(MessageLectureBornee(lu, QFileInfo(chemin).fileName(), plafond)));
         return false;
     }
     const QByteArray& octets = lu.Octets;
@@ -160,7 +160,7 @@ bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
     try {
         f = R::DepuisFichier(octets, QFileInfo(chemin).fileName());
         if (f.IdTiers <= 0) {
-            Informer(Traduire("Le fournisseur de cette facture n'est pas reconnu par son SIREN ni par son numéro de TVA : "
+            Informer(TraduirePhrase("Le fournisseur de cette facture n'est pas reconnu par son SIREN ni par son numéro de TVA : "
                               "choisissez-le, ou créez sa fiche d'après la facture (« Créer sa fiche… »)."));
             int32_t id = FIdFournisseur;
             if (!xFournisseurDuDocument(f, id) || id <= 0)
@@ -176,7 +176,7 @@ bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
         return false;
     }
     if (!f.Manques.isEmpty())
-        Informer(TexteManques(f.Manques));
+        Informer(TxPhrase::DuProgramme(TexteManques(f.Manques)));
     Charger();
     for (int l = 0; l < FLignes.size(); ++l)
         if (FLignes[l].Id == f.Id)
@@ -259,7 +259,7 @@ void xVoirDocumentRecu(qint64 id)
         return;
     }
     if (contenu.isEmpty()) {
-        Informer(Traduire("Aucun document n'est joint à cette facture reçue."));
+        Informer(TraduirePhrase("Aucun document n'est joint à cette facture reçue."));
         return;
     }
     // The stored name comes from outside: cleaned, written in the private
@@ -506,7 +506,7 @@ bool xCreerFournisseurDuVendeur(const TxFePartie& vendeur, int32_t& idFournisseu
         if (MontrerModal(f.get()) != mrOk)
             return false;
         if (texte("Nom").isEmpty()) {
-            Alerter(Traduire("Le nom du fournisseur est obligatoire."));
+            Alerter(TraduirePhrase("Le nom du fournisseur est obligatoire."));
             continue;
         }
         TxFicheTiers tiers;
@@ -559,7 +559,7 @@ void TxDialogueSaisie::Joindre(const QString& chemin)
         return;
     }
     if (!lu.Lu()) {
-        Alerter(MessageLectureBornee(lu, QFileInfo(chemin).fileName(), PlafondFluxFacturX));
+        Alerter(TxPhrase::DuProgramme(MessageLectureBornee(lu, QFileInfo(chemin).fileName(), PlafondFluxFacturX)));
         return;
     }
     FF.Fichier = std::move(lu.Octets);
@@ -607,7 +607,7 @@ bool TxDialogueSaisie::Enregistrer()
         const QString refus = R::Verifier(FF);
         if (!refus.isEmpty()) {
             FF = avant;
-            Alerter(refus);
+            Alerter(TxPhrase::DuProgramme(refus));
             return false;
         }
     }

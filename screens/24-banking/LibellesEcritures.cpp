@@ -414,7 +414,7 @@ bool xModifierLibelles()
         if (!inconnus.isEmpty()
             && !Confirmer(Format(Traduire("%s : ce ne sont pas des champs, ils resteront tels quels dans les libellés. "
                                           "Enregistrer quand même ?"),
-                                 {inconnus.join(u' ')})))
+                                 {inconnus.join(u' ')}), {}, TxGenreBouton::gbPrimaire))
             continue;
         try {
             TxComptabilite::EcrireLibelles(l);

@@ -123,7 +123,7 @@ qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau, bool virements,
             continue;
         const TZov_ListeDeroulante* banque = f->findChild<TZov_ListeDeroulante*>(QStringLiteral("Banque"));
         if (banque->SansElement()) {
-            Alerter(banque->TexteVide());
+            Alerter(TxPhrase::DuProgramme(banque->TexteVide()));
             continue;
         }
         try {
@@ -133,7 +133,7 @@ qint64 FaireLot(TxFenetreDialogue* f, TZov_Tableau* tableau, bool virements,
             });
             if (id)
                 return *id;
-            Alerter(Traduire("Rien n'est coché."));
+            Alerter(TraduirePhrase("Rien n'est coché."));
         } catch (const EValidationIncertaine& e) {
             attente->MontrerIncertain(e);
         } catch (const Exception& e) {
@@ -148,7 +148,7 @@ void EnregistrerFichier(const QString& texte, const QString& titre, const QStrin
                         const std::function<QString(const QString&)>& avis)
 {
     if (texte.isEmpty()) {
-        Alerter(Traduire("Ce lot n'a pas de fichier."));
+        Alerter(TraduirePhrase("Ce lot n'a pas de fichier."));
         return;
     }
     const QString nom = QStringLiteral("%1-%2-%3.xml").arg(prefixe, numero, date.VersDate().toString(QStringLiteral("yyyyMMdd")));
@@ -161,7 +161,7 @@ void EnregistrerFichier(const QString& texte, const QString& titre, const QStrin
         AfficherErreur(Format(Traduire("Le fichier n'a pas pu être écrit : %s"), {raison}));
         return;
     }
-    Informer(avis(QDir::toNativeSeparators(chemin)));
+    Informer(TxPhrase::DuProgramme(avis(QDir::toNativeSeparators(chemin))));
 }
 
 } // namespace
@@ -210,12 +210,12 @@ bool TxVueLotsSepa::ExecuterAction(const QString& cle)
             Rafraichir();
     } else if (cle == QLatin1String("FICHIER")) {
         if (LotCourant() <= 0)
-            Informer(aucun);
+            Informer(TxPhrase::DuProgramme(aucun));
         else
             OuvrirSansFiche(0);
     } else if (cle == (FVirements ? QLatin1String("RETOUR") : QLatin1String("REJET"))) {
         if (LotCourant() <= 0)
-            Informer(aucun);
+            Informer(TxPhrase::DuProgramme(aucun));
         else if (FVirements ? xSaisirRetourVirement(LotCourant()) : xSaisirRejetPrelevement(LotCourant()))
             Rafraichir();
     } else {
@@ -270,7 +270,7 @@ bool TxVuePrelevements::ExecuterAction(const QString& cle)
         return TxVueLotsSepa::ExecuterAction(QStringLiteral("FICHIER"));
     if (cle != QLatin1String("SUPPRIMER"))
         return TxVueLotsSepa::ExecuterAction(cle);
-    Informer(Traduire("Un lot ne se supprime pas : ses règlements sont validés. Un prélèvement rejeté s'annule par « Rejet… »."));
+    Informer(TraduirePhrase("Un lot ne se supprime pas : ses règlements sont validés. Un prélèvement rejeté s'annule par « Rejet… »."));
     return true;
 }
 
@@ -425,12 +425,12 @@ qint64 NouveauLot(bool virements)
         d = p;
     }
     if (!f) {
-        Informer(virements ? Traduire("Aucune échéance à virer : une échéance se vire quand le mode de règlement de sa facture "
+        Informer(TxPhrase::DuProgramme(virements ? Traduire("Aucune échéance à virer : une échéance se vire quand le mode de règlement de sa facture "
                                       "fournisseur a pour moyen le virement (Administration ▸ Modes de règlement) et qu'elle "
                                       "n'est pas soldée.")
                            : Traduire("Aucune échéance à prélever : une échéance se prélève quand le mode de règlement de sa "
                                       "facture a pour moyen le prélèvement (Administration ▸ Modes de règlement) et qu'elle "
-                                      "n'est pas soldée."));
+                                      "n'est pas soldée.")));
         return 0;
     }
     const qint64 id =
@@ -726,7 +726,7 @@ bool AnnulerReglementDeLot(qint64 idLot, bool virements)
     const QVector<TxReglementDeLot> reglements =
         virements ? TxVirements::VirementsDuLot(idLot) : TxPrelevements::PrelevementsDuLot(idLot);
     if (reglements.isEmpty()) {
-        Informer(virements ? Traduire("Ce lot n'a pas de virement.") : Traduire("Ce lot n'a pas de prélèvement."));
+        Informer(TxPhrase::DuProgramme(virements ? Traduire("Ce lot n'a pas de virement.") : Traduire("Ce lot n'a pas de prélèvement.")));
         return false;
     }
     TxDialogueRejet* d = nullptr;
@@ -738,13 +738,13 @@ bool AnnulerReglementDeLot(qint64 idLot, bool virements)
         if (!d->Tableau->ValiderSaisie())
             continue;
         if (d->Choisi < 0) {
-            Alerter(virements ? Traduire("Cochez le virement revenu.") : Traduire("Cochez le prélèvement rejeté."));
+            Alerter(TxPhrase::DuProgramme(virements ? Traduire("Cochez le virement revenu.") : Traduire("Cochez le prélèvement rejeté.")));
             continue;
         }
         const qint64 id = d->Prelevements[d->Choisi].IdReglement;
         const QString motif = virements ? f->findChild<TZov_Champ*>(QStringLiteral("Motif"))->Texte() : QString();
         if (virements && Rogner(motif).isEmpty()) {
-            Alerter(Traduire("Le motif du retour est obligatoire."));
+            Alerter(TraduirePhrase("Le motif du retour est obligatoire."));
             continue;
         }
         try {

@@ -370,7 +370,7 @@ bool TxVueFicheModeReglement::Valider()
     const QVector<TxLigneMode> lignes = LignesSaisies();
     for (const TxLigneMode& l : lignes)
         if (l.Pourcentage <= 0) {
-            Alerter(Traduire("Une échéance sans part : donnez-lui sa part, ou retirez-la."));
+            Alerter(TraduirePhrase("Une échéance sans part : donnez-lui sa part, ou retirez-la."));
             return false;
         }
     const double somme = SommeParts(lignes);

@@ -176,7 +176,7 @@ void TxVueRelevesClients::ClicSupprimer()
     }
     if (!ExigerDroit(QStringLiteral("FINANCIER.RELEVES_CLIENTS"), dSupprimer))
         return;
-    if (!Confirmer(Traduire("Supprimer ce relevé ? Ses factures et avoirs redeviennent à relever."), {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TraduirePhrase("Supprimer ce relevé ? Ses factures et avoirs redeviennent à relever."), {}, TxGenreBouton::gbDanger))
         return;
     if (SupprimerCle(QString::number(id)))
         Rafraichir();
@@ -278,16 +278,16 @@ void TxDialogueAFaire::Generer()
         if (l.Coche)
             ids.push_back(l.R.IdTiers);
     if (ids.isEmpty()) {
-        Alerter(Traduire("Rien n'est coché."));
+        Alerter(TraduirePhrase("Rien n'est coché."));
         return;
     }
     if (FJusquau->Valeur().EstVide()) {
-        Alerter(Traduire("La date « Factures jusqu'au » est vide."));
+        Alerter(TraduirePhrase("La date « Factures jusqu'au » est vide."));
         return;
     }
     if (!Confirmer(Format(TraduirePluriel(QStringLiteral("Générer %d relevé, daté du %s ?"), QStringLiteral("Générer %d relevés, datés du %s ?"),
                                           int(ids.size())),
-                          {int(ids.size()), Jour(FDateReleve->Valeur())})))
+                          {int(ids.size()), Jour(FDateReleve->Valeur())}), {}, TxGenreBouton::gbPrimaire))
         return;
     try {
         TxSablierReleves sablier;
@@ -419,7 +419,7 @@ bool xMontrerReleve(qint64 id)
 {
     const TxReleve r = TxReleves::Lire(id);
     if (!r.Existant) {
-        Alerter(Traduire("Ce relevé n'existe plus."));
+        Alerter(TraduirePhrase("Ce relevé n'existe plus."));
         return false;
     }
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueReleve(r));
@@ -432,7 +432,7 @@ bool xReglerReleve(qint64 id)
 {
     const TxReleve r = TxReleves::Lire(id);
     if (!r.Existant) {
-        Alerter(Traduire("Ce relevé n'existe plus."));
+        Alerter(TraduirePhrase("Ce relevé n'existe plus."));
         return false;
     }
     const QVector<qint64> echeances = TxReleves::EcheancesOuvertes(id);

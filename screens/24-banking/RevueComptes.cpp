@@ -434,7 +434,7 @@ void xProposerMiseALongueur(const TxOptionsComptables& options)
                                             QStringLiteral("%d comptes du dossier ne font pas %d caractères. Les mettre à la "
                                                            "longueur maintenant ?"),
                                             n),
-                            {n, options.Longueur})))
+                            {n, options.Longueur}), {}, TxGenreBouton::gbPrimaire))
         xMettreALongueur(options.Longueur);
 }
 

@@ -445,7 +445,7 @@ void TxVueTransfertCompta::ClicTransferer()
         if (i < FCoches.size() && FCoches[i])
             codes << prep.Journaux[i].Code;
     if (codes.isEmpty()) {
-        Informer(Traduire("Cochez au moins un journal."));
+        Informer(TraduirePhrase("Cochez au moins un journal."));
         return;
     }
     // The refresh asked meanwhile runs once the question is answered.
@@ -497,7 +497,7 @@ void TxVueTransfertCompta::ClicTransferer()
     }
     question += QStringLiteral("\n\n") + Format(Traduire("Les fichiers iront dans %s."), {QDir::toNativeSeparators(dossier)});
     // A transfer never comes back: Enter answers « Non ».
-    if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
         return;
     finQuestion.reset();
     qint64 id = 0;
@@ -543,7 +543,7 @@ void TxVueTransfertCompta::ClicTransferer()
                                       int(archives.size())),
                       {archives.join(QStringLiteral(", "))})
                + QStringLiteral("\n\n");
-    if (Confirmer(avis + (ecr ? Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s : la comptabilité l'intégrera à sa "
+    if (Confirmer(TxPhrase::DuProgramme(avis + (ecr ? Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s : la comptabilité l'intégrera à sa "
                                                               "prochaine ouverture. Ouvrir le dossier ?"),
                                                QStringLiteral("%d fichiers écrits dans %s : la comptabilité les intégrera à sa "
                                                               "prochaine ouverture. Ouvrir le dossier ?"),
@@ -551,7 +551,7 @@ void TxVueTransfertCompta::ClicTransferer()
                                {n, d})
                       : Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s. Ouvrir le dossier ?"),
                                                QStringLiteral("%d fichiers écrits dans %s. Ouvrir le dossier ?"), n),
-                               {n, d}))))
+                               {n, d}))), {}, TxGenreBouton::gbPrimaire))
         OuvrirDossier(dossier);
 }
 
@@ -559,7 +559,7 @@ void TxVueTransfertCompta::ClicRetelecharger()
 {
     const int l = FTabH->LigneCourante();
     if (l < 0 || l >= FHisto.size()) {
-        Informer(Traduire("Choisissez d'abord un transfert dans la liste."));
+        Informer(TraduirePhrase("Choisissez d'abord un transfert dans la liste."));
         return;
     }
     const TxTransfertFait t = FHisto[l];
@@ -578,7 +578,7 @@ void TxVueTransfertCompta::ClicRetelecharger()
     for (const TxFichierTransfert& f : fichiers)
         ecr = ecr || EstFichierEcr(f.NomFichier);
     if (ecr
-        && !Confirmer(Traduire("Ces journaux ECR, écrits dans le dossier de la comptabilité, y seraient intégrés une seconde "
+        && !Confirmer(TraduirePhrase("Ces journaux ECR, écrits dans le dossier de la comptabilité, y seraient intégrés une seconde "
                                "fois : ses écritures seraient en double. Ne les y écrivez que s'ils n'y sont jamais arrivés. "
                                "Continuer ?"),
                       {}, TxGenreBouton::gbDanger))
@@ -598,7 +598,7 @@ void TxVueTransfertCompta::ClicRetelecharger()
     if (Confirmer(Format(TraduirePluriel(QStringLiteral("%d fichier écrit dans %s, tel qu'il est parti. Ouvrir le dossier ?"),
                                          QStringLiteral("%d fichiers écrits dans %s, tels qu'ils sont partis. Ouvrir le dossier ?"),
                                          n),
-                         {n, QDir::toNativeSeparators(dossier)})))
+                         {n, QDir::toNativeSeparators(dossier)}), {}, TxGenreBouton::gbPrimaire))
         OuvrirDossier(dossier);
 }
 

@@ -54,8 +54,8 @@ void xControlerChezPlateforme(qint64 idPiece, const TxPreparationFacture& prepar
     if (r.Valide)
         Informer(Format(Traduire("%s a contrôlé le fichier : il est valide. Rien n'a été envoyé."), {plateforme->Nom()}));
     else
-        Alerter(Format(Traduire("%s a contrôlé la facture : elle la refuserait."), {plateforme->Nom()}) + Crlf + Crlf
-                + TexteEchecs(r.Echecs));
+        Alerter(TxPhrase::DuProgramme(Format(Traduire("%s a contrôlé la facture : elle la refuserait."), {plateforme->Nom()}) + Crlf + Crlf
+                + TexteEchecs(r.Echecs)));
 }
 
 bool xAjouterStatut(const TxFluxFacture& flux)
@@ -176,7 +176,7 @@ bool xEncaisserFacture(const TxFluxFacture& flux, const TxReglagesPlateforme& re
                    {reglages.NomPlateforme(), MontantFe(somme), JourFe(date), flux.Numero})
             + Crlf + Crlf + Format(Traduire("Par taux : %s."), {partage.EnClair()}) + Crlf
             + Format(Traduire("Il restera %s à encaisser."), {MontantFe(reste - somme)});
-        if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+        if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
             return false;
         if (!TxFluxFactures::Encaisser(flux.Id, somme, date))
             Informer(Format(Traduire("L'encaissement est déclaré à %s, mais son statut n'est pas encore revenu : « Relever les "

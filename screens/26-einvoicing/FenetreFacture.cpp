@@ -228,7 +228,7 @@ void Emettre(qint64 idPiece, const TxPasse& p, TxFormatFacture format, bool& res
                  {genre, m.Numero, code, p.Reglages.NomPlateforme(), p.Reglages.EnClair()})
         : Format(Traduire("Émettre %s %s en %s ?"), {genre, m.Numero, code});
     question += Crlf + Crlf + TxFluxFactures::TexteConfirmation(m.TypeCode, p.Validee);
-    if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
         return;
     try {
         if (p.Reglages.EnvoieParApi()) {
@@ -283,7 +283,7 @@ void xEnregistrerFichierFlux(const TxFluxFacture& flux)
     if (flux.Plateforme == QLatin1String("MANUEL"))
         message += Crlf + Crlf
             + Traduire("Déposez-le sur le portail de votre plateforme, puis revenez marquer la facture « Déposée ».");
-    Informer(message);
+    Informer(TxPhrase::DuProgramme(message));
 }
 
 bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)

@@ -146,7 +146,7 @@ bool TxVueFactureElectronique::ExecuterAction(const QString& cle)
     if (cle == QLatin1String("FE_PIECE")) {
         const qint64 id = IdPieceCourante();
         if (id <= 0)
-            Informer(Traduire("Choisissez d'abord un document dans la liste."));
+            Informer(TraduirePhrase("Choisissez d'abord un document dans la liste."));
         else if (xOuvrirFactureElectronique(id, CleFe))
             Rafraichir();
         return true;
@@ -163,13 +163,13 @@ bool TxVueFactureElectronique::ExecuterAction(const QString& cle)
         }
         QApplication::restoreOverrideCursor();
         if (!TxPlateformes::Lire().EnService()) {
-            Informer(Traduire("Le dossier dépose ses factures à la main : les statuts se saisissent dans la facture électronique "
+            Informer(TraduirePhrase("Le dossier dépose ses factures à la main : les statuts se saisissent dans la facture électronique "
                               "de chaque document."));
         } else if (n > 0) {
             Informer(Denombrer(n, QStringLiteral("%d statut nouveau relevé."), QStringLiteral("%d statuts nouveaux relevés.")));
             Rafraichir();
         } else {
-            Informer(Traduire("Rien de nouveau chez la plateforme."));
+            Informer(TraduirePhrase("Rien de nouveau chez la plateforme."));
         }
         return true;
     }

@@ -93,7 +93,7 @@ bool OuvrirLot(const QVector<TxPieceDepot>& pieces, const QVector<TxDeclarationE
     lot.Preparer(pieces, parts, coches, tout);
     if (lot.Lignes().isEmpty()) {
         if (lot.Ecartees() == 0)
-            Informer(Traduire("Rien n'attend d'être déposé."));
+            Informer(TraduirePhrase("Rien n'attend d'être déposé."));
         else
             Informer(Format(TraduirePluriel(QStringLiteral("Rien à déposer : %d document déjà déposé."),
                                             QStringLiteral("Rien à déposer : %d documents déjà déposés."), lot.Ecartees()),
@@ -487,7 +487,7 @@ void TxFenetreLot::DeposerSelection()
     }
     if (bloquees > 0)
         question += Crlf + Crlf + Format(Traduire("%d ne partent pas : à corriger d'abord."), {bloquees});
-    if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
         return;
     const TxFormatFacture format = FormatChoisi();
     int remises = 0, declarees = 0, etape = 0;
@@ -543,9 +543,9 @@ void TxFenetreLot::DeposerSelection()
     if (!echecReleve.isEmpty())
         resume += Crlf + Traduire("La relève des statuts a échoué : ") + echecReleve;
     if (!erreurs.isEmpty())
-        AfficherDetails(Traduire("Dépôt en lot"), resume + Crlf + Traduire("Ce qui n'est pas parti :"), erreurs);
+        AfficherDetails(Traduire("Dépôt en lot"), {TxPhrase::DuProgramme(resume + Crlf + Traduire("Ce qui n'est pas parti :")), {}, erreurs});
     else
-        Informer(resume);
+        Informer(TxPhrase::DuProgramme(resume));
 }
 
 void TxFenetreLot::EmettreDansDossier()
@@ -559,7 +559,7 @@ void TxFenetreLot::EmettreDansDossier()
             aValider += l.Piece.Action == TxActionDepot::adEmettre && l.Piece.Provisoire ? 1 : 0;
         }
     if (pieces.isEmpty()) {
-        Alerter(Traduire("Rien de ce qui est coché n'est à émettre : cochez les documents à déposer sur le portail de la plateforme."));
+        Alerter(TraduirePhrase("Rien de ce qui est coché n'est à émettre : cochez les documents à déposer sur le portail de la plateforme."));
         return;
     }
     QString dossier;
@@ -578,7 +578,7 @@ void TxFenetreLot::EmettreDansDossier()
         question += u' ' + Format(TraduirePluriel(QStringLiteral("%d, encore provisoire, sera validée au passage."),
                                                   QStringLiteral("%d, encore provisoires, seront validées au passage."), aValider),
                                   {aValider});
-    if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
         return;
     const TxFormatFacture format = FormatChoisi();
     int ecrits = 0, position = 0;
@@ -618,9 +618,9 @@ void TxFenetreLot::EmettreDansDossier()
                                              "déposées : cochez-les, puis « Marquer déposées… »."),
                               ecrits);
     if (!erreurs.isEmpty())
-        AfficherDetails(Traduire("Émission en lot"), resume + Crlf + Traduire("Ce qui n'est pas parti :"), erreurs);
+        AfficherDetails(Traduire("Émission en lot"), {TxPhrase::DuProgramme(resume + Crlf + Traduire("Ce qui n'est pas parti :")), {}, erreurs});
     else
-        Informer(resume);
+        Informer(TxPhrase::DuProgramme(resume));
 }
 
 void TxFenetreLot::ClicMarquer()
@@ -637,7 +637,7 @@ void TxFenetreLot::ClicMarquer()
             parts << l;
     }
     if (pieces.isEmpty() && parts.isEmpty()) {
-        Alerter(Traduire("Rien de ce qui est coché n'est à marquer : seuls les documents émis pour le portail, et les encaissements "
+        Alerter(TraduirePhrase("Rien de ce qui est coché n'est à marquer : seuls les documents émis pour le portail, et les encaissements "
                          "de factures déposées à la main, se marquent ici."));
         return;
     }
@@ -654,7 +654,7 @@ void TxFenetreLot::ClicMarquer()
                                                    int(parts.size())),
                                    {int(parts.size())}));
     question += Crlf + Crlf + Traduire("À faire une fois le dépôt fait sur le portail ; la date est celle d'aujourd'hui.");
-    if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
         return;
     int marques = 0;
     QString erreurs;
@@ -683,9 +683,9 @@ void TxFenetreLot::ClicMarquer()
     const QString resume = Format(TraduirePluriel(QStringLiteral("%d marqué sur %d."), QStringLiteral("%d marqués sur %d."), marques),
                                   {marques, int(pieces.size() + parts.size())});
     if (!erreurs.isEmpty())
-        AfficherDetails(Traduire("Marquer déposées"), resume, erreurs);
+        AfficherDetails(Traduire("Marquer déposées"), {TxPhrase::DuProgramme(resume), {}, erreurs});
     else
-        Informer(resume);
+        Informer(TxPhrase::DuProgramme(resume));
 }
 
 bool xDeposerPieces(const QVector<qint64>& ids, qint64 idCourant, const QString& cleEcran)

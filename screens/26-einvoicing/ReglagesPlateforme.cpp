@@ -288,11 +288,11 @@ bool xReglerPlateforme(const QString& cle)
                 if (w.EstAccord()) {
                     const TxReglagesPlateforme stocke = TxPlateformes::Lire();
                     if (!stocke.EstAccord() || !stocke.Relie) {
-                        Alerter(Traduire("Reliez d'abord le dossier : « Relier à SUPER PDP… »."));
+                        Alerter(TraduirePhrase("Reliez d'abord le dossier : « Relier à SUPER PDP… »."));
                         break;
                     }
                     if (stocke.Environnement != w.Environnement
-                        && !Confirmer(Traduire("L'accord a été donné pour l'autre environnement : changer d'environnement le "
+                        && !Confirmer(TraduirePhrase("L'accord a été donné pour l'autre environnement : changer d'environnement le "
                                                "retire, et il faudra relier de nouveau. Continuer ?"),
                                       {}, TxGenreBouton::gbDanger))
                         break;
@@ -304,7 +304,7 @@ bool xReglerPlateforme(const QString& cle)
                     && (w.Nom.isEmpty() || !w.UrlFlux.startsWith(QLatin1String("https://"))
                         || !w.UrlAnnuaire.startsWith(QLatin1String("https://"))
                         || !w.UrlJeton.startsWith(QLatin1String("https://")))) {
-                    Alerter(Traduire("L'API AFNOR demande le nom de la plateforme et ses trois adresses (flux, annuaire, jeton), "
+                    Alerter(TraduirePhrase("L'API AFNOR demande le nom de la plateforme et ses trois adresses (flux, annuaire, jeton), "
                                      "chacune en https://, telles que votre plateforme les donne."));
                     break;
                 }
@@ -321,7 +321,7 @@ bool xReglerPlateforme(const QString& cle)
                 if (w.EstAccord()) {
                     copie = TxPlateformes::Lire();
                     if (!copie.EstAccord() || !copie.Relie || copie.Environnement != w.Environnement) {
-                        Alerter(Traduire("Le dossier n'est pas encore relié pour cet environnement : « Relier à SUPER PDP… »."));
+                        Alerter(TraduirePhrase("Le dossier n'est pas encore relié pour cet environnement : « Relier à SUPER PDP… »."));
                         break;
                     }
                 } else if (copie.Secret.isEmpty()) {
@@ -347,7 +347,7 @@ bool xReglerPlateforme(const QString& cle)
             }
             break;
         case cDelier:
-            if (Confirmer(Traduire("Retirer l'accord donné à SUPER PDP ? Les factures de ce dossier ne pourront plus partir avant "
+            if (Confirmer(TraduirePhrase("Retirer l'accord donné à SUPER PDP ? Les factures de ce dossier ne pourront plus partir avant "
                                    "un nouvel accord."),
                           {}, TxGenreBouton::gbDanger))
                 try {
@@ -452,7 +452,7 @@ bool xRelierParAccord(const QString& environnement, bool emissionSeule)
     case eaRefuse:
     case eaEchec:
         JournaliserPlateforme(attente->Message());
-        Alerter(attente->Message());
+        Alerter(attente->Phrase());
         break;
     default:
         break;

@@ -248,7 +248,7 @@ bool xActiverAssistant()
     if (!Administrateur())
         return false;
     if (!TableAccordsPresente()) {
-        AfficherErreur(xTexteTableAbsente());
+        AfficherErreur(TxPhrase::DuProgramme(xTexteTableAbsente()));
         return false;
     }
     std::unique_ptr<TxFenetreDialogue> f(CreerFenetreAccord());
@@ -256,7 +256,7 @@ bool xActiverAssistant()
     f.reset();
     if (r != mrOk)
         return false;
-    Informer(Traduire(QStringLiteral("L'assistant est activé dans ce dossier. L'accord est gardé avec la date, votre nom, "
+    Informer(TraduirePhrase(QStringLiteral("L'assistant est activé dans ce dossier. L'accord est gardé avec la date, votre nom, "
                                      "votre adresse et le texte accepté.")));
     return true;
 }
@@ -305,7 +305,7 @@ bool xCouperAssistant()
                                         nb),
                         {nb}));
     else
-        Informer(Traduire(QStringLiteral("L'assistant est coupé dans ce dossier.")));
+        Informer(TraduirePhrase(QStringLiteral("L'assistant est coupé dans ce dossier.")));
     return true;
 }
 

@@ -80,7 +80,7 @@ bool TxVueHistoriqueAssistant::ExecuterAction(const QString& cle)
         return true;
     }
     if (cle == QLatin1String("SUPPRIMER")) {
-        Informer(Traduire("L'historique de l'assistant ne se supprime pas : c'est ce qui justifie le compteur des questions."));
+        Informer(TraduirePhrase("L'historique de l'assistant ne se supprime pas : c'est ce qui justifie le compteur des questions."));
         return true;
     }
     return TxVueFichier::ExecuterAction(cle);

@@ -36,7 +36,7 @@ namespace {
 
 // The common configuration is root's in a folder no member may replace a
 // file of: the key then waits for an administrator of the workstation.
-QString CleNonEcrite()
+TxPhrase CleNonEcrite()
 {
     return Format(Traduire(QStringLiteral("La clé n'est pas enregistrée : la configuration %s ne peut pas être réécrite par "
                                           "ce compte. Un administrateur du poste l'y pose, ou chacun la donne par la "
@@ -474,7 +474,7 @@ void TxPanneauAssistant::ExporterRecherche(int index)
         texte += QStringLiteral("\r\n\r\n")
                  + Format(Traduire(QStringLiteral("L'export s'arrête à %s lignes : filtrez la question pour tout avoir.")),
                           {FormaterDecimales(MaxLignesExport, 0)});
-    Informer(texte);
+    Informer(TxPhrase::DuProgramme(texte));
 }
 
 void TxPanneauAssistant::ReglerCle()
@@ -484,10 +484,10 @@ void TxPanneauAssistant::ReglerCle()
     const TxConfigAssistant config = TxConfigAssistant::Lire();
     const QString titre = Traduire(QStringLiteral("Clé de l'API de l'assistant"));
     if (!config.Cle.isEmpty()) {
-        const int r = Dialogue(Traduire(QStringLiteral("Une clé de l'API est en place sur ce poste.")) + QStringLiteral("\r\n\r\n")
+        const int r = Dialogue(TxPhrase::DuProgramme(Traduire(QStringLiteral("Une clé de l'API est en place sur ce poste.")) + QStringLiteral("\r\n\r\n")
                                    + Traduire(QStringLiteral("Oui : effacer la clé de ce poste ; l'assistant n'y répond "
                                                              "plus."))
-                                   + QStringLiteral("\r\n") + Traduire(QStringLiteral("Non : la remplacer par une autre clé.")),
+                                   + QStringLiteral("\r\n") + Traduire(QStringLiteral("Non : la remplacer par une autre clé."))),
                                titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon, TxGenreBouton::gbDanger);
         if (r == mrYes) {
             if (!TxConfigAssistant::PoserCle(QString())) {
@@ -495,7 +495,7 @@ void TxPanneauAssistant::ReglerCle()
                 return;
             }
             AssistantEtat().Nouvelle();
-            Informer(Traduire(QStringLiteral("La clé de ce poste est effacée.")));
+            Informer(TraduirePhrase(QStringLiteral("La clé de ce poste est effacée.")));
             Focaliser();
             return;
         }
@@ -514,7 +514,7 @@ void TxPanneauAssistant::ReglerCle()
         return;
     }
     AssistantEtat().Nouvelle();
-    Informer(Traduire(QStringLiteral("La clé est enregistrée pour ce poste : posez votre question.")));
+    Informer(TraduirePhrase(QStringLiteral("La clé est enregistrée pour ce poste : posez votre question.")));
     Focaliser();
 }
 

@@ -76,7 +76,7 @@ void AppliquerProposition(const TxPropositionPiece& proposition, const QVector<T
                 client ? Format(Traduire(QStringLiteral("Créer la fiche client « %s »%s ?")), {n.RaisonSociale, details})
                        : Format(Traduire(QStringLiteral("Créer la fiche client « %s »%s, puis ouvrir le document ?")),
                                 {n.RaisonSociale, details});
-            if (Confirmer(question, Traduire(QStringLiteral("Nouveau client")), TxGenreBouton::gbPrimaire)) {
+            if (Confirmer(TxPhrase::DuProgramme(question), Traduire(QStringLiteral("Nouveau client")), TxGenreBouton::gbPrimaire)) {
                 p.IdClient = xCreerClientPropose(p, etablissements);
                 cree = true;
             }
@@ -140,7 +140,7 @@ QString xConfirmerTransfert(const TxTransfertProposition& t, QVector<TxLienAssis
                      : Traduire(QStringLiteral("Chaque document créé sera gardé en brouillon : vous n'avez pas le droit de "
                                                "numéroter.")))
         + Crlf + Crlf + Traduire(QStringLiteral("Faire ce transfert ?"));
-    if (!Confirmer(texte, Traduire(QStringLiteral("Transférer des documents")), TxGenreBouton::gbPrimaire))
+    if (!Confirmer(TxPhrase::DuProgramme(texte), Traduire(QStringLiteral("Transférer des documents")), TxGenreBouton::gbPrimaire))
         return Traduire(QStringLiteral("Le transfert n'a pas été fait."));
     QString erreurs;
     int n = 0;

@@ -277,7 +277,7 @@ void TxVueCommissions::Calculer()
         return;
     const DateHeure du = FDtDu->Valeur(), au = FDtAu->Valeur();
     if (du.EstVide() || au.EstVide()) {
-        Alerter(Traduire("Indiquez le début et la fin de la période."));
+        Alerter(TraduirePhrase("Indiquez le début et la fin de la période."));
         return;
     }
     bool ok = false;
@@ -308,7 +308,7 @@ void TxVueCommissions::OuvrirSansFiche(int ligne)
 void TxVueCommissions::OuvrirRepresentant(int ligne)
 {
     if (ligne < 0 || ligne >= Source()->NbLignesLues()) {
-        Informer(Traduire("Choisissez d'abord une ligne."));
+        Informer(TraduirePhrase("Choisissez d'abord une ligne."));
         return;
     }
     bool ok = false;
@@ -398,7 +398,7 @@ void TxVueBaremesCommission::Dupliquer()
 {
     const int ligne = Grille()->LigneCourante();
     if (ligne < 0) {
-        Informer(Traduire("Choisissez d'abord une ligne."));
+        Informer(TraduirePhrase("Choisissez d'abord une ligne."));
         return;
     }
     if (!ExigerDroit(QStringLiteral("PARAM.COMMISSIONS.BAREMES"), dCreer))
@@ -821,7 +821,7 @@ bool TxVueFicheBaremeCommission::Valider()
         return true;
     const QString message = TxCommissions::MessageVerification(code, ligne);
     if (ligne < 0) {
-        Alerter(message);
+        Alerter(TxPhrase::DuProgramme(message));
         return false;
     }
     if (FTableau->isEnabled() && FTableau->isVisible())

@@ -1415,7 +1415,7 @@ void TxVueStatistiques::Exporter()
     if (!ExigerDroit(Cle(), dExporter))
         return;
     if (FResultat.Lignes.isEmpty()) {
-        Informer(Traduire("Rien à exporter pour ces choix."));
+        Informer(TraduirePhrase("Rien à exporter pour ces choix."));
         return;
     }
     const QString filtres = Traduire("Classeur Excel (*.xlsx)") + QStringLiteral("|*.xlsx|") + Traduire("Fichier CSV (*.csv)") +

@@ -301,7 +301,7 @@ void TxVueDetailRetards::ExecuterAction()
             cles << c;
     }
     if (cles.isEmpty()) {
-        AfficherErreur(Traduire("Choisissez d'abord une facture dans la liste."));
+        AfficherErreur(TraduirePhrase("Choisissez d'abord une facture dans la liste."));
         return;
     }
     if (!SurReglerEcheances) {

@@ -130,7 +130,7 @@ QString TxVueFicheClasseur::Ecrire()
 bool TxVueFicheClasseur::SupprimerFiche()
 {
     if (TxClasseurs::NbUtilisations(FClasseur.Id) > 0) {
-        Alerter(RefusClasseur(false));
+        Alerter(TxPhrase::DuProgramme(RefusClasseur(false)));
         return false;
     }
     TxClasseurs::Supprimer(FClasseur.Id);

@@ -165,9 +165,9 @@ bool PasserAnneeSuivante(const QVector<TxAnneeSuivante>& lignes)
         if (!x.Reussi)
             texte += u'\n' + Format(Traduire("  %s : non fait - %s"), {x.Libelle, x.Message});
     if (reussis == r.size())
-        Informer(texte, Traduire("Année suivante"));
+        Informer(TxPhrase::DuProgramme(texte), Traduire("Année suivante"));
     else
-        Alerter(texte, Traduire("Année suivante"));
+        Alerter(TxPhrase::DuProgramme(texte), Traduire("Année suivante"));
     return reussis > 0;
 }
 
@@ -188,10 +188,10 @@ bool ConfirmerAnneesPrevues(DateHeure date)
         + Format(Traduire("Avez-vous terminé vos factures et avoirs de %d ? Tant que vous n'avez pas dit oui, les numéros "
                           "restent en %d, et la question revient à la prochaine ouverture."),
                  {y - 1, y - 1});
-    const int choix = ChoisirParmi(texte,
+    const int choix = ChoisirParmi(TxPhrase::DuProgramme(texte),
                                    {Format(Traduire("Oui, passer à %d"), {y}), Traduire("Pas encore"),
                                     Traduire("Ouvrir les compteurs…")},
-                                   TxGenreDialogue::gdQuestion, Format(Traduire("La numérotation %d"), {y}));
+                                   TxGenreDialogue::gdQuestion, Format(Traduire("La numérotation %d"), {y}), 0);
     if (choix == 0)
         return PasserAnneeSuivante(lignes);
     if (choix == 2)
@@ -328,7 +328,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
         texte += QStringLiteral("\n\n")
             + Traduire("Un compteur qui porte l'année dans le nombre (FC-26000052), ou qui ne la porte pas du tout, n'a "
                        "rien à faire au changement d'année : il continue.");
-        Informer(texte, Traduire("Année suivante"));
+        Informer(TxPhrase::DuProgramme(texte), Traduire("Année suivante"));
         return false;
     }
     const bool echu = std::any_of(lignes.cbegin(), lignes.cend(), [](const auto& a) { return a.Echue; });
@@ -406,7 +406,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
                 prevoir << lignes[i];
         }
         if (tout && maintenant.isEmpty() && prevoir.isEmpty()) {
-            Informer(Traduire("Aucun compteur n'est coché : rien à appliquer."));
+            Informer(TraduirePhrase("Aucun compteur n'est coché : rien à appliquer."));
             continue;
         }
         if (!maintenant.isEmpty()) {
@@ -421,7 +421,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
                 q += Traduire("Ils passent tout de suite : vos documents de décembre porteront déjà la nouvelle année.")
                     + QStringLiteral("\n\n");
             q += Traduire("Chaque changement est inscrit au journal du compteur, avec le motif « Année suivante ».");
-            if (!Confirmer(q))
+            if (!Confirmer(TxPhrase::DuProgramme(q), {}, TxGenreBouton::gbPrimaire))
                 continue;
         }
         break;
@@ -437,7 +437,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
         if (!maintenant.isEmpty())
             bouge = PasserAnneeSuivante(maintenant);
         if (!prevoir.isEmpty())
-            Informer(Format(TraduirePluriel("C'est noté pour %d compteur : à la première ouverture de %d, le logiciel vous "
+            Informer(TxPhrase::DuProgramme(Format(TraduirePluriel("C'est noté pour %d compteur : à la première ouverture de %d, le logiciel vous "
                                             "demandera de confirmer son passage, et ainsi chaque année.",
                                             "C'est noté pour %d compteurs : à la première ouverture de %d, le logiciel "
                                             "vous demandera de confirmer leur passage, et ainsi chaque année.",
@@ -446,7 +446,7 @@ bool ProposerAnneeSuivante(bool auDemarrage, DateHeure date)
                          + QStringLiteral("\n\n")
                          + Format(Traduire("D'ici là, pensez à terminer votre facturation %d : tant que vous n'aurez pas "
                                            "confirmé, les numéros resteront en %d."),
-                                  {t - 1, t - 1}),
+                                  {t - 1, t - 1})),
                      titre);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("Le passage"), TxObjet::Les(Traduire("compteurs à l'année suivante"))));
@@ -459,13 +459,13 @@ void VerifierAnneeSuivante(DateHeure date)
     const DateHeure jour = OuAujourdhui(date);
     TxAvisAnnee avis;
     if (TxCompteurs::LireAvisAnnee(avis)) {
-        Informer(Format(Traduire("Le %s, %s a confirmé le passage à la nouvelle année en numérotant un document, comme vous "
+        Informer(TxPhrase::DuProgramme(Format(Traduire("Le %s, %s a confirmé le passage à la nouvelle année en numérotant un document, comme vous "
                                  "l'aviez prévu :"),
                         {DateEnLettres(avis.Date), avis.Utilisateur})
                      + u'\n' + avis.Lignes + QStringLiteral("\n\n")
                      + Traduire("S'il vous reste des documents de l'année passée à numéroter, revenez à l'ancienne série "
                                 "depuis la fiche du compteur, numérotez-les, puis repassez à la nouvelle : chaque série "
-                                "reprend où elle en était."),
+                                "reprend où elle en était.")),
                  Traduire("Année suivante"));
         TxCompteurs::EffacerAvisAnnee();
     }
@@ -489,10 +489,10 @@ int ConfirmerAnneeNumerotation(const QString& code, DateHeure datePiece)
             texte += Format(Traduire("Passer à %d ouvre la série %s : son premier numéro sera %s. S'il vous reste des "
                                      "documents de %d à numéroter, faites-les d'abord."),
                             {s.AnneePiece, s.PrefixePropose, s.ProchainPropose, s.AnneeCompteur});
-            const int c = ChoisirParmi(texte,
+            const int c = ChoisirParmi(TxPhrase::DuProgramme(texte),
                                        {Format(Traduire("Passer à %d et numéroter"), {s.AnneePiece}),
                                         Format(Traduire("Numéroter en %d"), {s.AnneeCompteur}), Traduire("Annuler")},
-                                       TxGenreDialogue::gdAlerte, titre);
+                                       TxGenreDialogue::gdAlerte, titre, 0);
             if (c == 0)
                 return PasserDepuisSituation(s, false) ? 0 : 2;
             return c == 1 ? 0 : 2;
@@ -505,9 +505,9 @@ int ConfirmerAnneeNumerotation(const QString& code, DateHeure datePiece)
                 : Format(Traduire("Le passage à %d a été prévu par %s le %s : vous pouvez le confirmer en numérotant ce "
                                   "document. Le premier numéro sera %s."),
                          {s.AnneePiece, s.PrevuPar, JjMmAaaa(s.PrevuLe), s.ProchainPropose});
-            const int c = ChoisirParmi(texte,
+            const int c = ChoisirParmi(TxPhrase::DuProgramme(texte),
                                        {Format(Traduire("Passer à %d et numéroter"), {s.AnneePiece}), Traduire("Annuler")},
-                                       TxGenreDialogue::gdAlerte, titre);
+                                       TxGenreDialogue::gdAlerte, titre, 0);
             if (c == 0)
                 return PasserDepuisSituation(s, true) ? 0 : 2;
             return 2;
@@ -515,10 +515,10 @@ int ConfirmerAnneeNumerotation(const QString& code, DateHeure datePiece)
         texte += Traduire("Le passage à la nouvelle année n'a pas encore été décidé, et vous n'avez pas le droit de modifier "
                           "les compteurs. Gardez ce document en brouillon en attendant une personne autorisée, ou "
                           "numérotez-le quand même : son numéro portera l'ancienne année, et ne pourra plus être changé.");
-        const int c = ChoisirParmi(texte,
+        const int c = ChoisirParmi(TxPhrase::DuProgramme(texte),
                                    {Traduire("Garder en brouillon"),
                                     Format(Traduire("Numéroter en %d quand même"), {s.AnneeCompteur})},
-                                   TxGenreDialogue::gdAlerte, titre);
+                                   TxGenreDialogue::gdAlerte, titre, 0);
         return c == 0 ? 1 : c == 1 ? 0 : 2;
     }
     if (s.Ecart == eaCompteurEnAvance) {
@@ -533,7 +533,7 @@ int ConfirmerAnneeNumerotation(const QString& code, DateHeure datePiece)
                               "(Administration ▸ Compteurs et numérotation), numérotez ce document, puis repassez à la nouvelle "
                               "série. Chaque série reprend où elle en était."),
                      {s.AnneePiece, s.AnneePiece});
-        const int c = ChoisirParmi(texte, {Format(Traduire("Numéroter en %d"), {s.AnneeCompteur}), Traduire("Annuler")},
+        const int c = ChoisirParmi(TxPhrase::DuProgramme(texte), {Format(Traduire("Numéroter en %d"), {s.AnneeCompteur}), Traduire("Annuler")},
                                    TxGenreDialogue::gdAlerte, titre, 1);
         if (c != 0)
             return 2;
@@ -758,7 +758,7 @@ bool TxVueCompteurs::ExecuterAction(const QString& cle)
         if (l >= 0 && l < NbLignes())
             OuvrirLigne(l);
         else
-            Informer(Traduire("Choisissez d'abord un compteur."));
+            Informer(TraduirePhrase("Choisissez d'abord un compteur."));
         return true;
     }
     if (cle == QLatin1String("CPT_ANNEE")) {

@@ -82,7 +82,7 @@ bool TxVueConsommationIA::ExecuterAction(const QString& cle)
 {
     if (cle != QLatin1String("TOTAUX"))
         return false;
-    Informer(TexteTotaux(Horloge ? Horloge() : QDate::currentDate()), Traduire("Totaux du mois"));
+    Informer(TxPhrase::DuProgramme(TexteTotaux(Horloge ? Horloge() : QDate::currentDate())), Traduire("Totaux du mois"));
     return true;
 }
 
@@ -92,7 +92,7 @@ void TxVueConsommationIA::OuvrirSansFiche(int ligne)
     const qint64 id = CleDeLigne(ligne).toLongLong(&ok);
     QString texte;
     if (ok && TexteEchange(id, texte))
-        Informer(texte, Traduire("Détail de l'échange"));
+        Informer(TxPhrase::DuProgramme(texte), Traduire("Détail de l'échange"));
 }
 
 } // namespace zov

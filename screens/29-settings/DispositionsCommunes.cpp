@@ -110,7 +110,7 @@ bool TxVueDispositionsCommunes::EcrireCellule(int ligne, int colonne, const QStr
     if (imposer
         && !Confirmer(Format(Traduire("Imposer « %s » à tous ceux qui n'ont pas le droit sur les dispositions communes ? Ils ne "
                                "pourront plus changer les colonnes de cet écran."),
-                             {e.Nom})))
+                             {e.Nom}), {}, TxGenreBouton::gbPrimaire))
         return false;
     try {
         TxDispositions::Imposer(e.CleListe, e.Nom, imposer);
@@ -128,7 +128,7 @@ void TxVueDispositionsCommunes::Supprimer()
     if (ligne < 0 || ligne >= FEntrees.size())
         return;
     if (!TxDispositions::DroitCommunes(dSupprimer)) {
-        Alerter(Traduire("Vous n'avez pas le droit de supprimer une disposition commune."));
+        Alerter(TraduirePhrase("Vous n'avez pas le droit de supprimer une disposition commune."));
         return;
     }
     const TxEntreeDisposition e = FEntrees[ligne];

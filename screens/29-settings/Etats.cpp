@@ -202,7 +202,7 @@ QString TxVueFicheEtatSuivi::Ecrire()
 bool TxVueFicheEtatSuivi::SupprimerFiche()
 {
     if (TxEtatsSuivi::NbUtilisations(FEtat.Id) > 0) {
-        Alerter(RefusSuivi(false));
+        Alerter(TxPhrase::DuProgramme(RefusSuivi(false)));
         return false;
     }
     TxEtatsSuivi::Supprimer(FEtat.Id);
@@ -272,7 +272,7 @@ bool TxVueFicheEtat::Valider()
         return false;
     }
     if (!FEtat.EstNouveau() && FLsDomaine->Valeur() != FEtat.Domaine && TxEtats::NbUtilisations(FEtat.Id) > 0) {
-        Alerter(Traduire("Cet état est porté par des fiches : son domaine ne change plus. Créez un autre état pour l'autre "
+        Alerter(TraduirePhrase("Cet état est porté par des fiches : son domaine ne change plus. Créez un autre état pour l'autre "
                          "domaine."));
         return false;
     }
@@ -297,7 +297,7 @@ QString TxVueFicheEtat::Ecrire()
 bool TxVueFicheEtat::SupprimerFiche()
 {
     if (TxEtats::NbUtilisations(FEtat.Id) > 0) {
-        Alerter(RefusEtat());
+        Alerter(TxPhrase::DuProgramme(RefusEtat()));
         return false;
     }
     TxEtats::Supprimer(FEtat.Id);

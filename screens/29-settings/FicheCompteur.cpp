@@ -814,7 +814,7 @@ bool TxVueFicheCompteur::RelireAvantGeste()
 
 void TxVueFicheCompteur::RelireApresConflit(const QString& message)
 {
-    Alerter(message + u' ' + Traduire("La fiche est relue : refaites vos changements sur la série en cours."));
+    Alerter(TxPhrase::DuProgramme(message + u' ' + Traduire("La fiche est relue : refaites vos changements sur la série en cours.")));
     Ouvrir(CleEnreg());
     if (SurDonneesChangees)
         SurDonneesChangees(Cle());
@@ -867,7 +867,7 @@ void TxVueFicheCompteur::ClicCaler()
 bool TxVueFicheCompteur::Valider()
 {
     if (!FCompteur.Existant) {
-        Alerter(Traduire("Aucun compteur n'est ouvert : rien à enregistrer."));
+        Alerter(TraduirePhrase("Aucun compteur n'est ouvert : rien à enregistrer."));
         return false;
     }
     const int32_t l = LongueurSaisie();

@@ -377,7 +377,7 @@ void TxVueFicheUtilisateur::ExecuterAction()
     if (!FFiche.Existant())
         return;
     if (Modifiee()) {
-        Informer(Traduire("Enregistrez d'abord la fiche : le mot de passe se change sur un compte à jour."));
+        Informer(TraduirePhrase("Enregistrez d'abord la fiche : le mot de passe se change sur un compte à jour."));
         return;
     }
     bool change = false;

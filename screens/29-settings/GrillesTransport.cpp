@@ -468,7 +468,7 @@ bool TxVueFicheGrilleTransport::Valider()
         return false;
     }
     if (AvecGrilleComplementaire(k) && BoucleComplementaire(ChCode()->Texte(), FG.Lignes)) {
-        Alerter(Traduire("Cette grille revient à elle-même par ses grilles complémentaires : le calcul du port tournerait "
+        Alerter(TraduirePhrase("Cette grille revient à elle-même par ses grilles complémentaires : le calcul du port tournerait "
                          "sans fin. Choisissez une autre grille complémentaire."));
         return false;
     }
@@ -496,7 +496,7 @@ bool TxVueFicheGrilleTransport::Valider()
         texte = parts.join(QStringLiteral("\n\n"));
     }
     texte += QStringLiteral("\n\n") + Traduire("Enregistrer quand même ?");
-    if (!Confirmer(texte, {}, TxGenreBouton::gbPrimaire))
+    if (!Confirmer(TxPhrase::DuProgramme(texte), {}, TxGenreBouton::gbPrimaire))
         return false;
     for (TxDefautPort x : {dpVide, dpPlafondManquant, dpDoublon})
         if (reste.Contient(x))

@@ -1,6 +1,7 @@
 #include "screens/29-settings/Historique.h"
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "platform/rtl/Texte.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Theme.h"
@@ -216,13 +217,7 @@ void TxVueHistorique::LigneChangee(int ligne)
     t += QStringLiteral("\r\n\r\n");
     QString detail = e.Detail;
     detail.replace(u'\n', QStringLiteral("\r\n"));
-    // Blanks and control characters off both ends.
-    qsizetype a = 0, b = detail.size();
-    while (a < b && detail[a].unicode() <= 32)
-        ++a;
-    while (b > a && detail[b - 1].unicode() <= 32)
-        --b;
-    t += detail.mid(a, b - a);
+    t += Rogner(detail);
     // The editor keeps one line per CR LF pair.
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     FDetail->setPlainText(t);

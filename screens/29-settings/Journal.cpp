@@ -247,7 +247,7 @@ void TxVueJournal::OuvrirSansFiche(int ligne)
     TxEvenementJournal e;
     if (!LireEvenementJournal(id, e))
         return;
-    Informer(TexteEvenement(e), Traduire("Détail de l'événement"));
+    Informer(TxPhrase::DuProgramme(TexteEvenement(e)), Traduire("Détail de l'événement"));
 }
 
 void AjouterRegleLigne(TxDispositionListe* disposition, const QString& colonne, const QString& valeur, TColor texte)

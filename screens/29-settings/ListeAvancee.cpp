@@ -192,7 +192,7 @@ void TxVueListeAvancee::DispositionStandard()
 
 bool TxVueListeAvancee::SupprimerCle(const QString&)
 {
-    Alerter(Traduire("Cette liste affiche le résultat d'une requête : il n'y a rien à supprimer ici."));
+    Alerter(TraduirePhrase("Cette liste affiche le résultat d'une requête : il n'y a rien à supprimer ici."));
     return false;
 }
 
@@ -282,9 +282,9 @@ void TxVueListeAvancee::Executer()
     }
     if (std::none_of(colonnes.begin(), colonnes.end(), [](const TxColonneDecrite& c) { return c.EstEntier; })) {
         AfficherEtat(Traduire("Aucune colonne entière : pas de clé possible."), true);
-        Alerter(Traduire("La liste a besoin d'une colonne ENTIÈRE qui identifie chaque ligne : c'est elle qui permet d'afficher "
+        Alerter(TxPhrase::DuProgramme(Traduire("La liste a besoin d'une colonne ENTIÈRE qui identifie chaque ligne : c'est elle qui permet d'afficher "
                   "un gros volume sans tout charger.")
-                    + QStringLiteral("\n\n") + Traduire("Ajoutez l'identifiant de la table à votre SELECT."),
+                    + QStringLiteral("\n\n") + Traduire("Ajoutez l'identifiant de la table à votre SELECT.")),
                 Traduire(TitreBoite));
         return;
     }
@@ -352,9 +352,9 @@ void TxVueListeAvancee::Executer()
                                         n),
                         {n}),
                  true);
-    Alerter(Format(Traduire("La colonne « %s » ne distingue pas les lignes : %d doublons."), {FCle, n}) + QStringLiteral("\n\n")
+    Alerter(TxPhrase::DuProgramme(Format(Traduire("La colonne « %s » ne distingue pas les lignes : %d doublons."), {FCle, n}) + QStringLiteral("\n\n")
                 + Traduire("Les lignes qui partagent une clé se confondent à l'affichage. Choisissez une colonne qui identifie "
-                    "chaque ligne, ou ajoutez l'identifiant de la table principale à votre SELECT."),
+                    "chaque ligne, ou ajoutez l'identifiant de la table principale à votre SELECT.")),
             Traduire(TitreBoite));
 }
 
@@ -375,9 +375,9 @@ void TxVueListeAvancee::SignalerDelai(int delai)
                                                  delai),
                                  {delai});
     AfficherEtat(texte, true);
-    Alerter(texte + QStringLiteral("\n\n")
+    Alerter(TxPhrase::DuProgramme(texte + QStringLiteral("\n\n")
                 + Traduire("Restreignez-la (une condition WHERE, moins de tables jointes), ou allongez le délai dans les "
-                    "réglages du poste ([ListeAvancee] DelaiSecondes)."),
+                    "réglages du poste ([ListeAvancee] DelaiSecondes).")),
             Traduire(TitreBoite));
 }
 

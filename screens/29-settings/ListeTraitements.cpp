@@ -120,7 +120,7 @@ bool TxVueMenuTraitements::ExecuterAction(const QString& cle)
     static const QStringList gardes = {QStringLiteral("NOUVEAU"), QStringLiteral("OUVRIR"), QStringLiteral("SUPPRIMER"),
                                        QStringLiteral("MONTER"), QStringLiteral("DESCENDRE")};
     if (FTableAbsente && gardes.contains(cle)) {
-        Alerter(Grille()->MessageVide);
+        Alerter(TxPhrase::DuProgramme(Grille()->MessageVide));
         return true;
     }
     if (cle != QLatin1String("MONTER") && cle != QLatin1String("DESCENDRE"))
@@ -344,7 +344,7 @@ bool TxVueFicheMenuTraitement::Valider()
         return false;
     }
     if (s == QLatin1String("EDITION") && FLsScript->Valeur().isEmpty()) {
-        Alerter(Traduire("Choisissez le script d'impression que l'entrée lance."));
+        Alerter(TraduirePhrase("Choisissez le script d'impression que l'entrée lance."));
         FLsScript->Focaliser();
         return false;
     }
@@ -355,7 +355,7 @@ bool TxVueFicheMenuTraitement::Valider()
         return false;
     }
     if (s == QLatin1String("ECRAN") && FLsEcran->Valeur().isEmpty()) {
-        Alerter(Traduire("Choisissez l'écran que l'entrée ouvre."));
+        Alerter(TraduirePhrase("Choisissez l'écran que l'entrée ouvre."));
         FLsEcran->Focaliser();
         return false;
     }

@@ -144,7 +144,7 @@ bool TxVueMentions::SupprimerCle(const QString& cle)
     try {
         TxMentions::Supprimer(id);
     } catch (const EZov&) {
-        Alerter(RefusMentionSysteme());
+        Alerter(TxPhrase::DuProgramme(RefusMentionSysteme()));
         return false;
     }
     return true;
@@ -263,7 +263,7 @@ QString TxVueFicheMention::Ecrire()
 bool TxVueFicheMention::SupprimerFiche()
 {
     if (FM.Systeme) {
-        Alerter(RefusMentionSysteme());
+        Alerter(TxPhrase::DuProgramme(RefusMentionSysteme()));
         return false;
     }
     TxMentions::Supprimer(FM.Id);

@@ -245,7 +245,7 @@ bool TxVueFichePays::Valider()
         && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM SOCIETES WHERE PAYS = ?"), {ancien}, 0) > 0)
         return Confirmer(Format(Traduire("Les renseignements généraux désignent ce pays par son nom « %s ». Il y sera remplacé "
                                          "par « %s ». Continuer ?"),
-                                {ancien, nouveau}));
+                                {ancien, nouveau}), {}, TxGenreBouton::gbPrimaire);
     return true;
 }
 
@@ -373,7 +373,7 @@ QString TxVueFicheCategorieVente::Ecrire()
 bool TxVueFicheCategorieVente::SupprimerFiche()
 {
     if (FC.Systeme) {
-        Alerter(Traduire("Cette catégorie est posée par le logiciel : elle ne se supprime pas."));
+        Alerter(TraduirePhrase("Cette catégorie est posée par le logiciel : elle ne se supprime pas."));
         return false;
     }
     return SupprimerParService(FC.Code);

@@ -244,7 +244,7 @@ bool TxVuePreferences::Valider()
     const QString v = FValeurs.value(CleMultiDepot), o = FOrigine.value(CleMultiDepot);
     if (v.compare(QLatin1String("NON"), Qt::CaseInsensitive) == 0 && o.compare(QLatin1String("NON"), Qt::CaseInsensitive) != 0
         && TxDepots::Actifs().size() >= 2) {
-        Alerter(Traduire("Plusieurs dépôts sont actifs : désactivez d'abord les autres dépôts avant de revenir à un seul (un "
+        Alerter(TraduirePhrase("Plusieurs dépôts sont actifs : désactivez d'abord les autres dépôts avant de revenir à un seul (un "
                          "dépôt qui a du stock ne se désactive pas)."));
         return false;
     }

@@ -395,7 +395,7 @@ bool TxVueSociete::Valider()
         return refuser(FLsPays, Traduire("Le pays pilote la zone de TVA des fiches"));
     // Entering or leaving the franchise says what it changes first.
     const QString regime = TxTvas::ChangementDeRegime(FR.RegimeTva, FLsRegime->Valeur());
-    if (!regime.isEmpty() && !Confirmer(regime)) {
+    if (!regime.isEmpty() && !Confirmer(TxPhrase::DuProgramme(regime), {}, TxGenreBouton::gbPrimaire)) {
         FLsRegime->Focaliser();
         return false;
     }
@@ -422,7 +422,7 @@ QString TxVueSociete::Ecrire()
     // writing would insert a second row nobody reads.
     if (!r.Existant()) {
         if (TxSocieteDal::Lire().Existant()) {
-            Alerter(Traduire("Un autre poste a enregistré les renseignements généraux entre-temps : rien n'est écrit ici. La "
+            Alerter(TraduirePhrase("Un autre poste a enregistré les renseignements généraux entre-temps : rien n'est écrit ici. La "
                              "fiche montre maintenant les siens ; reprenez vos changements s'il le faut."));
             Ouvrir(QString());
             return {};

@@ -174,7 +174,7 @@ bool xPublierComptesTva(const QString& code)
         if (MontrerModal(f.get()) != mrOk)
             return false;
         if (!articles->Coche() && !familles->Coche()) {
-            Informer(Traduire("Cochez les articles, les familles, ou les deux."));
+            Informer(TraduirePhrase("Cochez les articles, les familles, ou les deux."));
             continue;
         }
         const int i = type->IndexElement();
@@ -573,7 +573,7 @@ void TxVueFicheTva::ExecuterSecondaire()
     if (!FTva.Existant)
         return;
     if (Modifiee()) {
-        Informer(Traduire("Enregistrez d'abord la fiche : la publication part de ce qui est enregistré."));
+        Informer(TraduirePhrase("Enregistrez d'abord la fiche : la publication part de ce qui est enregistré."));
         return;
     }
     xPublierComptesTva(FTva.Code);

@@ -131,7 +131,7 @@ bool ConfirmerZoneParLeNom(const TxZone& zone, const QString& verbe)
     if (MontrerModal(f.get()) != mrOk)
         return false;
     if (Rogner(champ->Texte()).compare(zone.Nom, Qt::CaseInsensitive) != 0) {
-        Alerter(Traduire("Le nom tapé ne correspond pas : rien n'a été fait."));
+        Alerter(TraduirePhrase("Le nom tapé ne correspond pas : rien n'a été fait."));
         return false;
     }
     return true;
@@ -522,7 +522,7 @@ bool TxVueFicheZone::Valider()
         return refuser(FNbMaximum, Traduire("Le maximum est sous le minimum"));
     if (z.TypeZone == QLatin1String("CHOIX")) {
         if (z.ListeChoix().isEmpty()) {
-            Alerter(Traduire("Donnez au moins une valeur possible, une par ligne."));
+            Alerter(TraduirePhrase("Donnez au moins une valeur possible, une par ligne."));
             FMeChoix->Focaliser();
             return false;
         }
@@ -535,7 +535,7 @@ bool TxVueFicheZone::Valider()
         for (int i = 0; i < 9; ++i)
             une = une || (FCbTypes[size_t(i)]->isVisibleTo(FPage) && FCbTypes[size_t(i)]->Coche());
         if (!une) {
-            Alerter(Traduire("Cochez au moins un type de document."));
+            Alerter(TraduirePhrase("Cochez au moins un type de document."));
             return false;
         }
     }

@@ -200,7 +200,7 @@ bool TxVueExport::PeriodeLue(DateHeure& du, DateHeure& au) const
     const QString tDu = Rogner(FDtDu->Texte()), tAu = Rogner(FDtAu->Texte());
     if (tDu.isEmpty() || tAu.isEmpty() || !TZov_Date::Interpreter(tDu, du) || !TZov_Date::Interpreter(tAu, au)
         || au < du) {
-        Alerter(Traduire("Dites la période : du … au …, la fin après le début."));
+        Alerter(TraduirePhrase("Dites la période : du … au …, la fin après le début."));
         // The keyboard back on the date to mend: the empty one, else the end.
         (tDu.isEmpty() ? FDtDu : FDtAu)->Focaliser();
         return false;
@@ -246,7 +246,7 @@ void TxVueExport::ExporterChoisi()
         return;
     const int ligne = FTab->LigneCourante();
     if (ligne < 0 || ligne >= FJeux.size()) {
-        Informer(Traduire("Choisissez d'abord un jeu dans le tableau."));
+        Informer(TraduirePhrase("Choisissez d'abord un jeu dans le tableau."));
         return;
     }
     if (!ExigerDroit(QStringLiteral("ADMIN.EXPORT"), dExporter))

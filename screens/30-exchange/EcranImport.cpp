@@ -250,7 +250,7 @@ void TxVueImport::Analyser()
         return;
     const QString chemin = Rogner(FChFichier->Texte());
     if (chemin.isEmpty() || !QFileInfo(chemin).isFile()) {
-        Alerter(Traduire("Choisissez d'abord un fichier."));
+        Alerter(TraduirePhrase("Choisissez d'abord un fichier."));
         return;
     }
     TxTableauFichier lu;
@@ -273,7 +273,7 @@ void TxVueImport::Analyser()
     FFichierAnalyse = chemin;
     FCharge = FTableau.NbLignes() > 0;
     if (!FCharge) {
-        Alerter(Traduire("Le fichier est vide."));
+        Alerter(TraduirePhrase("Le fichier est vide."));
         return;
     }
     const TxQuoiImport q = Quoi();

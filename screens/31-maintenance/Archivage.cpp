@@ -204,7 +204,7 @@ bool TxVueArchivage::LireFormulaire(TxParamsPurge& p)
         return false;
     }
     if (!TZov_Date::Interpreter(FDtLimite->Texte(), date) || date.Jours() <= 0) {
-        Alerter(Traduire("Dites jusqu'à quelle date purger."));
+        Alerter(TraduirePhrase("Dites jusqu'à quelle date purger."));
         FDtLimite->Focaliser();
         return false;
     }
@@ -227,7 +227,7 @@ bool TxVueArchivage::LireFormulaire(TxParamsPurge& p)
         if (FCases[i]->Coche())
             CocherCasePurge(p, cases[i].Cle);
     if (p.RienDeCoche()) {
-        Alerter(Traduire("Cochez au moins une sorte de documents."));
+        Alerter(TraduirePhrase("Cochez au moins une sorte de documents."));
         if (!FCases.isEmpty())
             FCases.first()->setFocus(Qt::OtherFocusReason);
         return false;
@@ -239,7 +239,7 @@ void TxVueArchivage::ClicArchiver()
 {
     if (!ExigerDroit(ClePage, dCreer))
         return;
-    if (!Confirmer(Traduire("Archiver le dossier maintenant ? Le serveur le sauvegarde, puis le restaure dans un dossier "
+    if (!Confirmer(TraduirePhrase("Archiver le dossier maintenant ? Le serveur le sauvegarde, puis le restaure dans un dossier "
                             "d'archive, en lecture seule. Le dossier ouvert ne change pas."),
                    {}, TxGenreBouton::gbPrimaire))
         return;
@@ -261,7 +261,7 @@ void TxVueArchivage::ClicRetirer()
 {
     const int l = FTab->LigneCourante();
     if (l < 0 || l >= FArchives.size()) {
-        Alerter(Traduire("Choisissez d'abord une archive dans le tableau."));
+        Alerter(TraduirePhrase("Choisissez d'abord une archive dans le tableau."));
         return;
     }
     if (!ExigerDroit(ClePage, dSupprimer))
@@ -276,7 +276,7 @@ void TxVueArchivage::ClicRetirer()
                                   "assurez-vous d'en garder une copie."),
                          {JjMmAaaa(a.ArchiveLe.VersDate())})
             + QStringLiteral("\r\n\r\n") + message;
-    if (!Confirmer(message, {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(message), {}, TxGenreBouton::gbDanger))
         return;
     try {
         TxConnexion::SupprimerDossier(a.Code);
@@ -324,7 +324,7 @@ void TxVueArchivage::ClicPurger()
     }
     Occuper(false);
     if (compte.NbPieces == 0 && compte.NbAutres == 0) {
-        Informer(Traduire("Rien à purger : aucun document des sortes cochées avant cette date, ou tous sont retenus."));
+        Informer(TraduirePhrase("Rien à purger : aucun document des sortes cochées avant cette date, ou tous sont retenus."));
         return;
     }
     const QString date = JjMmAaaa(p.DateLimite);

@@ -156,8 +156,8 @@ void TxVueMaintenance::ClicMettre()
 {
     if (!ExigerDroit(ClePage, dModifier))
         return;
-    if (!Confirmer(Traduire("Mettre le dossier au niveau de cette version ? Une sauvegarde est faite d'abord. Fermez les autres "
-                            "écrans : un script qui change une table ouverte ailleurs serait refusé.")))
+    if (!Confirmer(TraduirePhrase("Mettre le dossier au niveau de cette version ? Une sauvegarde est faite d'abord. Fermez les autres "
+                            "écrans : un script qui change une table ouverte ailleurs serait refusé."), {}, TxGenreBouton::gbPrimaire))
         return;
     Occuper(true);
     try {

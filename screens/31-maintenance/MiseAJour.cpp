@@ -214,16 +214,16 @@ void TxVueMiseAJour::ClicRecuperer()
 {
     const TxInfoVersion d = TxMiseAJour::Derniere();
     if (!TxMiseAJour::Verifiee() || d.Vide() || !d.PlusRecente()) {
-        Informer(TexteDejaLaVersion(d.Version));
+        Informer(TxPhrase::DuProgramme(TexteDejaLaVersion(d.Version)));
         return;
     }
     // Said before the question on the digest: nothing of such an announcement is fetched.
     if (const QString refus = TexteRefusFichierAnnonce(d); !refus.isEmpty()) {
-        Alerter(refus);
+        Alerter(TxPhrase::DuProgramme(refus));
         return;
     }
     if (d.Sha256.isEmpty()
-        && !Confirmer(Traduire("Le site n'annonce pas l'empreinte de ce fichier : il ne pourra pas être vérifié, donc pas installé "
+        && !Confirmer(TraduirePhrase("Le site n'annonce pas l'empreinte de ce fichier : il ne pourra pas être vérifié, donc pas installé "
                                "depuis cet écran. Le récupérer quand même ?"),
                       {}, TxGenreBouton::gbPrimaire))
         return;
@@ -288,13 +288,13 @@ void DireIssueInstallation(const TxIssueInstallation& r)
 {
     switch (r.Genre) {
     case TxGenreInstallation::giInstallee:
-        Informer(r.Message, Traduire("Mise à jour installée"));
+        Informer(TxPhrase::DuProgramme(r.Message), Traduire("Mise à jour installée"));
         break;
     case TxGenreInstallation::giRefusee:
-        Alerter(r.Message, Traduire("Mise à jour refusée"));
+        Alerter(TxPhrase::DuProgramme(r.Message), Traduire("Mise à jour refusée"));
         break;
     case TxGenreInstallation::giEchec:
-        AfficherErreur(r.Message, Traduire("Mise à jour non installée"));
+        AfficherErreur(TxPhrase::DuProgramme(r.Message), Traduire("Mise à jour non installée"));
         break;
     }
 }

@@ -357,7 +357,7 @@ void TxVueSauvegarde::ClicRestaurer()
                     Format(Traduire("Le dossier %s qui est déjà là n'en est pas un : sans marqueur, c'est le reste d'une "
                                     "restauration ou d'une création interrompue. Il sera mis de côté dans _Supprimes."),
                            {place});
-    if (!Confirmer(question, {}, TxGenreBouton::gbPrimaire))
+    if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbPrimaire))
         return;
     LancerRestauration(s, place, Rogner(nom), reste);
 }

@@ -277,7 +277,7 @@ void AnnoncerDossierAbime(const QString& chemin, const QString& brut)
     incident.Contexte.Annexe = chemin;
     MettreEnAttente(incident);
     if (Session().EstOuverte() && TxDossierAbime::Annoncer(chemin))
-        Alerter(TexteDossierAbime(chemin));
+        Alerter(TxPhrase::DuProgramme(TexteDossierAbime(chemin)));
 }
 
 void MontrerErreurImprevue(const std::exception& e)
@@ -317,7 +317,7 @@ void MontrerErreurImprevue(const std::exception& e)
         MontrerModal(f);
         delete f;
     } catch (...) {
-        AfficherErreur(echec.Phrase.Texte()); // already logged
+        AfficherErreur(echec.Phrase); // already logged
     }
     r.Ouverte = false;
 }

@@ -107,7 +107,16 @@ TEST(ClasserEchec, LaPhraseNeMarquePasLaConnexion)
     Connexion().Fermer();
 }
 
-TEST(ClasserEchec, SuiteApresDeuxPoints)
+// The reason as PhraseAvecRaison puts it after the colon.
+QString RaisonApresDeuxPoints(const TxPhrase& raison)
+{
+    const QString tete = QStringLiteral("Tête : ");
+    const QString t = PhraseAvecRaison(QStringLiteral("Tête"), raison).Texte();
+    EXPECT_TRUE(t.startsWith(tete)) << t.toStdString();
+    return t.mid(tete.size());
+}
+
+TEST(ClasserEchec, LaRaisonApresDeuxPoints)
 {
     // The program's own sentences: an ordinary first word is lowered, a
     // code, an acronym or a product's name is not.
@@ -132,7 +141,7 @@ TEST(ClasserEchec, SuiteApresDeuxPoints)
         {"", ""},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(SuiteApresDeuxPoints(TxPhrase::DuProgramme(QString::fromUtf8(c.Avant))), QString::fromUtf8(c.Apres))
+        EXPECT_EQ(RaisonApresDeuxPoints(TxPhrase::DuProgramme(QString::fromUtf8(c.Avant))), QString::fromUtf8(c.Apres))
             << c.Avant;
 
     // A value a placeholder put first is never changed, whatever its shape:
@@ -141,17 +150,17 @@ TEST(ClasserEchec, SuiteApresDeuxPoints)
     for (const char* valeur : {"A2", "P1", "Dupont", "Martin", "Garage Martin", "Commande", "ECROU", "la", "12"}) {
         const TxPhrase phrase = Format(modele, {QString::fromUtf8(valeur)});
         EXPECT_TRUE(phrase.TeteValeur()) << valeur;
-        EXPECT_EQ(SuiteApresDeuxPoints(phrase), phrase.Texte()) << valeur;
+        EXPECT_EQ(RaisonApresDeuxPoints(phrase), phrase.Texte()) << valeur;
     }
     // Made on another thread, it says the same.
     TxPhrase ailleurs;
     std::thread([&] { ailleurs = Format(modele, {QStringLiteral("Durand")}); }).join();
-    EXPECT_EQ(SuiteApresDeuxPoints(ailleurs), ailleurs.Texte());
+    EXPECT_EQ(RaisonApresDeuxPoints(ailleurs), ailleurs.Texte());
     // The same name written after a word of the sentence: an ordinary sentence.
-    EXPECT_EQ(SuiteApresDeuxPoints(Format(QStringLiteral("Le client %s a une facture."), {QStringLiteral("Dupont")})),
+    EXPECT_EQ(RaisonApresDeuxPoints(Format(QStringLiteral("Le client %s a une facture."), {QStringLiteral("Dupont")})),
               QStringLiteral("le client Dupont a une facture."));
     // A lone value is a value.
-    EXPECT_EQ(SuiteApresDeuxPoints(Format(QStringLiteral("%s"), {QStringLiteral("Rangez")})), QStringLiteral("Rangez"));
+    EXPECT_EQ(RaisonApresDeuxPoints(Format(QStringLiteral("%s"), {QStringLiteral("Rangez")})), QStringLiteral("Rangez"));
 }
 
 // A heading and its reason meet in one place: the reason after the colon as
@@ -193,8 +202,9 @@ TEST(ClasserEchec, UnRefusSeLitPareilApresMilleAutresFormats)
         try {
             throw EZov(Format(modele, {valeur}));
         } catch (const std::exception& e) {
-            return EchecDe(QStringLiteral("La suppression"), TxObjet::Le(QStringLiteral("client C1"))) + QStringLiteral(" : ")
-                + SuiteApresDeuxPoints(ClasserEchec(e).Phrase);
+            return PhraseAvecRaison(EchecDe(QStringLiteral("La suppression"), TxObjet::Le(QStringLiteral("client C1"))),
+                                    ClasserEchec(e).Phrase)
+                .Texte();
         }
     };
     const QString nom = QStringLiteral("%s n'a pas de compte : il ne se supprime pas.");
@@ -236,7 +246,8 @@ TEST(ClasserEchec, UneExceptionLeveeSurUneAutreGardeSonGenre)
     };
     const TxEchec perdu = relevee([] { throw Erreur(isc_network_error, QStringLiteral("Error writing data to the connection.")); });
     EXPECT_EQ(perdu.Genre, TxGenreEchec::geServeurAbsent);
-    EXPECT_EQ(perdu.Phrase.Texte(), QStringLiteral("La sauvegarde de DEMO a échoué : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent())));
+    EXPECT_EQ(perdu.Phrase.Texte(),
+              PhraseAvecRaison(QStringLiteral("La sauvegarde de DEMO a échoué"), TxPhrase::DuProgramme(TexteServeurAbsent())).Texte());
     EXPECT_TRUE(perdu.Phrase.Texte().startsWith(QStringLiteral("La sauvegarde de DEMO a échoué : le serveur Firebird ne répond pas")));
     EXPECT_FALSE(perdu.Brut.isEmpty());
     const TxEchec memoire = relevee([] { throw std::bad_alloc(); });
@@ -257,6 +268,84 @@ TEST(ClasserEchec, UneExceptionLeveeSurUneAutreGardeSonGenre)
     } catch (const std::exception& e) {
         EXPECT_TRUE(EstServeurPerdu(e));
     }
+}
+
+// Made in a handler, whatever it caught, an exception keeps its cause: a
+// refusal raised over a lost server stays a lost server. One that explains
+// the code it recognised is only what it says, and the engine's own error
+// is what the engine said, even made in a handler.
+TEST(ClasserEchec, UnRefusFaitDansLeGestionnaireGardeSaCause)
+{
+    const auto attrape = [](const std::function<void()>& f) -> std::exception_ptr {
+        try {
+            f();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    };
+    const auto verifier = [](const std::exception_ptr& x, const std::function<void(const std::exception&)>& f) {
+        ASSERT_TRUE(x);
+        try {
+            std::rethrow_exception(x);
+        } catch (const std::exception& e) {
+            f(e);
+        }
+    };
+    verifier(attrape([] {
+                 try {
+                     throw Erreur(isc_network_error, QStringLiteral("Error writing data to the connection."));
+                 } catch (const fb::EBase&) {
+                     throw EZov(QStringLiteral("Le client n'a pas été enregistré."));
+                 }
+             }),
+             [](const std::exception& e) {
+                 const TxEchec x = ClasserEchec(e);
+                 EXPECT_EQ(x.Genre, TxGenreEchec::geServeurAbsent);
+                 EXPECT_EQ(x.Phrase.Texte(), QStringLiteral("Le client n'a pas été enregistré."));
+                 EXPECT_FALSE(x.Brut.isEmpty());
+                 EXPECT_TRUE(EstServeurPerdu(e));
+             });
+    verifier(attrape([] {
+                 try {
+                     throw Erreur(isc_lock_conflict, QStringLiteral("lock conflict on no wait transaction"));
+                 } catch (const std::exception& x) {
+                     if (EstConflitVerrou(x))
+                         throw EchecExplique(EZov(QStringLiteral("Un autre poste enregistre ce client : réessayez.")));
+                     throw;
+                 }
+             }),
+             [](const std::exception& e) {
+                 const TxEchec x = ClasserEchec(e);
+                 EXPECT_EQ(x.Genre, TxGenreEchec::geExplique);
+                 EXPECT_EQ(x.Phrase.Texte(), QStringLiteral("Un autre poste enregistre ce client : réessayez."));
+                 EXPECT_TRUE(x.Brut.isEmpty());
+                 EXPECT_FALSE(EstConflitVerrou(e));
+             });
+    verifier(attrape([] {
+                 try {
+                     throw EZov(QStringLiteral("Refus"));
+                 } catch (...) {
+                     throw Erreur(isc_network_error, QStringLiteral("Error writing data to the connection."));
+                 }
+             }),
+             [](const std::exception& e) {
+                 EXPECT_FALSE(CauseDe(e));
+                 EXPECT_EQ(ClasserEchec(e).Genre, TxGenreEchec::geServeurAbsent);
+                 EXPECT_EQ(ClasserEchec(e).Phrase.Texte(), TexteServeurAbsent());
+             });
+    // The person's abandon stays silent, made in a handler or not.
+    verifier(attrape([] {
+                 try {
+                     throw Erreur(isc_network_error, QStringLiteral("Error writing data to the connection."));
+                 } catch (...) {
+                     throw EAbandon();
+                 }
+             }),
+             [](const std::exception& e) {
+                 EXPECT_EQ(ClasserEchec(e).Genre, TxGenreEchec::geAbandon);
+                 EXPECT_FALSE(EstServeurPerdu(e));
+             });
 }
 
 // « de » contracts with the article the object was given, whatever its

@@ -45,7 +45,7 @@ void TFConcepteur::SupprimerZones()
     const QString q = QuestionSupprimerDeLApercu(n, NomBloc(FConcepteur->Modele(), b));
     bool oui = false;
     SousModale([&] {
-        oui = DemanderConfirmation(q, FConcepteur->TitreFenetre(), true, sqQuestion, TxGenreBouton::gbDanger);
+        oui = DemanderConfirmation(TxPhrase::DuProgramme(q), FConcepteur->TitreFenetre(), true, sqQuestion, TxGenreBouton::gbDanger);
     });
     if (oui)
         Tenter([this] { FConcepteur->SupprimerSelection(); });

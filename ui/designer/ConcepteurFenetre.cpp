@@ -557,7 +557,7 @@ bool TFConcepteur::ConfirmerAbandon()
     const bool nomme = !FConcepteur->Fichier().isEmpty();
     bool oui = false;
     SousModale([&] {
-        oui = DemanderConfirmation(QuestionAbandon(nomme, d), FConcepteur->TitreFenetre(), false, sqQuestion);
+        oui = DemanderConfirmation(TxPhrase::DuProgramme(QuestionAbandon(nomme, d)), FConcepteur->TitreFenetre(), false, sqQuestion);
     });
     if (oui) {
         if (!nomme) {

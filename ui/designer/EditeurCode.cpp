@@ -1173,7 +1173,7 @@ void TFEditeurCode::DoubleClicBande()
 
 bool TFEditeurCode::ConfirmerModification(const QString& question, bool defautNon)
 {
-    return DemanderConfirmation(question, FMode == meFormule ? Traduire("Modification de la formule") : Traduire("Modification du script"),
+    return DemanderConfirmation(TxPhrase::DuProgramme(question), FMode == meFormule ? Traduire("Modification de la formule") : Traduire("Modification du script"),
                                 defautNon, sqAlerte);
 }
 

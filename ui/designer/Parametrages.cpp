@@ -576,7 +576,7 @@ void TFParametrages::Apercu()
         // As the designer's own preview: a document template on the dossier's last document of its kind.
         if (const QString refus = PreparerApercuModele(c, n.TypeEdition); !refus.isEmpty()) {
             FOccupe = false;
-            Alerter(refus);
+            Alerter(TxPhrase::DuProgramme(refus));
             return;
         }
         ApercuParRappel(c);
@@ -648,7 +648,7 @@ void TFParametrages::Exporter()
     // the parametrage's own file, even through a link, is not written over
     if (CheminAbsolu(f).compare(CheminAbsolu(n.Fichier), Qt::CaseInsensitive) == 0
         || (QFileInfo::exists(f) && QFileInfo(f).canonicalFilePath() == QFileInfo(n.Fichier).canonicalFilePath())) {
-        MontrerMessage(Traduire("Exporter : le fichier choisi est le paramétrage lui-même"), windowTitle(), sqErreur);
+        MontrerMessage(TraduirePhrase("Exporter : le fichier choisi est le paramétrage lui-même"), windowTitle(), sqErreur);
         return;
     }
     try {

@@ -552,10 +552,10 @@ QString QuestionAbandon(bool nomme, int32_t d)
     return t;
 }
 
-QString TexteAbandonImpossible(const QString& message)
+TxMessageBoite TexteAbandonImpossible(const QString& message)
 {
-    return Traduire("Le travail abandonné n'a pas pu être gardé dans les versions : ") + message + QStringLiteral("\n\n")
-           + Traduire("Quitter quand même (les modifications seront perdues) ?");
+    return {TxPhrase::DuProgramme(Traduire("Le travail abandonné n'a pas pu être gardé dans les versions : ") + message),
+            TraduirePhrase("Quitter quand même (les modifications seront perdues) ?")};
 }
 
 QString NomExport(const QString& libelle)

@@ -3,6 +3,7 @@
 // mapping, the zoom, the handle geometry, the page it paints, the status
 // texts, which commands act on the current template and the question asked
 // before unsaved work is left. The window only applies these answers.
+#include "core/MessageBoite.h"
 #include "report/designer/Concepteur.h"
 #include "report/designer/DifferencesVersions.h"
 #include "report/designer/VueConcepteur.h"
@@ -116,7 +117,9 @@ bool ActifSansModele(const QString& nom);
 // 2 the versions of unnamed work.
 int32_t DestinationAbandon(const QString& fichierAbandon);
 QString QuestionAbandon(bool nomme, int32_t destination);
-QString TexteAbandonImpossible(const QString& message);
+// The question when unsaved work could not be kept: why (the failure's text,
+// after its colon), then whether to quit all the same.
+TxMessageBoite TexteAbandonImpossible(const QString& message);
 
 // File names and sizes
 // The label as a file name: the characters no file name holds become "_".

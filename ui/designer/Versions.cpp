@@ -292,7 +292,7 @@ void TFVersions::RestaurerChoisie()
                         + Traduire("Le paramétrage tel qu'il est maintenant est d'abord gardé en version : vous pourrez y revenir.");
             if (FConcepteur && FConcepteur->Modifie())
                 q += Traduire(" Les modifications non enregistrées sont gardées aussi.");
-            if (!DemanderConfirmation(q, Traduire("Revenir à une version"), true, sqQuestion))
+            if (!DemanderConfirmation(TxPhrase::DuProgramme(q), Traduire("Revenir à une version"), true, sqQuestion))
                 return;
             if (FConcepteur)
                 FConcepteur->RestaurerVersion(v.Fichier);
@@ -307,7 +307,7 @@ void TFVersions::RestaurerChoisie()
                                    ? Format(Traduire("Faire un paramétrage du travail abandonné le %s ?"), {date})
                                    : Format(Traduire("Recréer le paramétrage « %s » tel que la version du %s ?"), {FLibelle, date}))
                               + QStringLiteral("\n\n") + Traduire("Il prend le premier numéro libre de son type ; ses versions le suivent.");
-            if (!DemanderConfirmation(q, Traduire("Recréer un paramétrage"), true, sqQuestion))
+            if (!DemanderConfirmation(TxPhrase::DuProgramme(q), Traduire("Recréer un paramétrage"), true, sqQuestion))
                 return;
             FFichier = RecreerParametrage(FFichier, v.Fichier, FDossierModeles);
             FRestaure = true;

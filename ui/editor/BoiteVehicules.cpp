@@ -294,7 +294,7 @@ void TxBoiteVehicules::Ajouter()
         return;
     for (const TxVehiculeDePiece& v : Vehicules)
         if (v.IdVehicule == id) {
-            Informer(Traduire("Ce véhicule est déjà sur le document."));
+            Informer(TraduirePhrase("Ce véhicule est déjà sur le document."));
             return;
         }
     // A vehicle gone meanwhile raises: the list stays as it was.

@@ -311,7 +311,7 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
         TxExemple::InterdireSiExemple(Traduire("Dossier d'exemple : aucun courriel ne part."));
         const TxReglagesMessagerie reglages = TxMessagerie::Reglages(IdUtilisateur());
         if (!reglages.ServeurRenseigne()) {
-            Informer(Traduire("Aucun serveur de messagerie n'est réglé (Paramètres ▸ Messagerie) : rien ne part."));
+            Informer(TraduirePhrase("Aucun serveur de messagerie n'est réglé (Paramètres ▸ Messagerie) : rien ne part."));
             return false;
         }
         NomSocieteDeLObjet();
@@ -329,14 +329,14 @@ bool xEnvoyerPiecesParCourriel(const QVector<qint64>& ids, QWidget* proprietaire
             }
         }
         const int sans = int(ids.size()) - avecAdresse;
-        if (!Confirmer(Format(TraduirePluriel(QStringLiteral("Envoyer %d document par e-mail, un message par client ? "),
+        if (!Confirmer(TxPhrase::DuProgramme(Format(TraduirePluriel(QStringLiteral("Envoyer %d document par e-mail, un message par client ? "),
                                               QStringLiteral("Envoyer %d documents par e-mail, un message par client ? "), int(ids.size())),
                               {int(ids.size())})
                        + (sans == 0 ? QString()
                                     : Format(TraduirePluriel(QStringLiteral("%d n'a pas d'adresse e-mail et reste à imprimer."),
                                                              QStringLiteral("%d n'ont pas d'adresse e-mail et restent à imprimer."), sans),
                                              {sans}))
-                           + TexteProvisoires(provisoires),
+                           + TexteProvisoires(provisoires)),
                        {}, TxGenreBouton::gbDanger))
             return false;
         // The outcome goes to the sends' panel, document by document: no

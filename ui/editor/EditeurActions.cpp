@@ -147,7 +147,7 @@ void TxVueFicheDevis::RendreModifiable()
     if (!Confirmer(Format(Traduire("Le devis %s est transféré. Le rendre modifiable rouvre sa saisie sans toucher aux "
                                    "documents qui en sont issus ; pour le transférer encore, le bouton Transférer suffit. "
                                    "Continuer ?"),
-                          {FPiece.NumeroAffiche()})))
+                          {FPiece.NumeroAffiche()}), {}, TxGenreBouton::gbPrimaire))
         return;
     TxGesteEnregistrement geste = GesteSurDocument(TxVerbeEnregistrement::veRenduModifiable);
     geste.OnAbouti = [this](qint64 id) {
@@ -179,7 +179,7 @@ void TxVueFicheDevis::CreerNouvelleVersion()
     if (!Stockee() || !Est(FPiece.Etat, "VALIDE") || FPiece.EstRemplacee() || !ExigerDroit(Cle(), dCreer))
         return;
     if (Modifiee()) {
-        Alerter(Traduire("Enregistrez d'abord ce devis : la nouvelle version part de ce qui est enregistré."));
+        Alerter(TraduirePhrase("Enregistrez d'abord ce devis : la nouvelle version part de ce qui est enregistré."));
         return;
     }
     if (!Confirmer(Format(Traduire("Créer la version %d du devis %s ? La version %d passera « Remplacée » : elle se lira, "
@@ -212,7 +212,7 @@ void TxVueFicheDevis::ValiderDocument()
     if (!Stockee() || FPiece.EstBrouillon() || FPiece.EstValidee())
         return;
     if (Modifiee()) {
-        Alerter(Traduire("Enregistrez d'abord : la validation fige ce qui est enregistré."));
+        Alerter(TraduirePhrase("Enregistrez d'abord : la validation fige ce qui est enregistré."));
         return;
     }
     if (!ExigerDroit(Cle(), dValider))
@@ -222,7 +222,7 @@ void TxVueFicheDevis::ValiderDocument()
         + QStringLiteral("\n\n")
         + Traduire("Validé, le document ne se modifie plus et ne se supprime plus : une facture ou un avoir se corrigent "
                    "par un avoir, un bon s'annule et se refait. La mention provisoire ne s'imprime plus.");
-    if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
         return;
     // Its answer lost: the editor waits, and says « La facture FA-000008
     // (…) a été validée avant la coupure du serveur » once it is known.
@@ -265,7 +265,7 @@ void TxVueFicheDevis::OuvrirFactureElectronique()
     if (!EmissionPossible() && !MenuValidationPropose())
         return;
     if (Modifiee()) {
-        Alerter(Traduire("Enregistrez d'abord : la facture électronique part de ce qui est enregistré."));
+        Alerter(TraduirePhrase("Enregistrez d'abord : la facture électronique part de ce qui est enregistré."));
         return;
     }
     if (!SurFactureElectroniqueDePiece) {
@@ -319,7 +319,7 @@ void TxVueFicheDevis::Imprimer()
     if (!ImpressionPossible() || !ExigerDroit(Cle(), dVoir))
         return;
     if (!Session().A(Cle(), dImprimer)) {
-        Alerter(Traduire("Vous n'avez pas le droit d'imprimer ici."));
+        Alerter(TraduirePhrase("Vous n'avez pas le droit d'imprimer ici."));
         return;
     }
     bool enregistree = true;
@@ -328,7 +328,7 @@ void TxVueFicheDevis::Imprimer()
         const QScopedValueRollback<bool> impression(FImpressionEnCours, true), brouillon(FGarderBrouillon, true);
         enregistree = TxVueFiche::Enregistrer();
     } else if (Modifiee()) {
-        if (!Confirmer(Traduire("Le document a des modifications non enregistrées. Enregistrer, puis imprimer ?")))
+        if (!Confirmer(TraduirePhrase("Le document a des modifications non enregistrées. Enregistrer, puis imprimer ?"), {}, TxGenreBouton::gbPrimaire))
             return;
         const QScopedValueRollback<bool> impression(FImpressionEnCours, true);
         enregistree = TxVueFiche::Enregistrer();
@@ -431,7 +431,7 @@ bool TxVueFicheDevis::ProposerCreationArticle(int ligne, const QString& code)
 {
     if (ligne < 0 || ligne >= FPiece.Lignes.size())
         return false;
-    if (!Confirmer(Format(Traduire("L'article « %s » n'existe pas. Le créer ?"), {code})))
+    if (!Confirmer(Format(Traduire("L'article « %s » n'existe pas. Le créer ?"), {code}), {}, TxGenreBouton::gbPrimaire))
         return false;
     if (!SurOuvrirFiche || !ExigerDroit(CleFicheArticle, dCreer))
         return false;

@@ -330,7 +330,7 @@ bool TxVueFicheDevis::ControlerEcheancier()
     if (AvecPlanSaisi() && FPlanPerime) {
         if (!Confirmer(Format(Traduire("Les échéances saisies ne tiennent plus avec le net à payer (%s). Revenir au mode "
                                        "de règlement ?"),
-                              {FormaterMontantSymbole(FPiece.NetAPayer)})))
+                              {FormaterMontantSymbole(FPiece.NetAPayer)}), {}, TxGenreBouton::gbPrimaire))
             return false;
         RevenirAuModeDeReglement();
     }

@@ -70,7 +70,7 @@ bool TxVueFicheDevis::Valider()
     if (retouche)
         return true;
     if (!refus.Phrase.isEmpty()) {
-        Alerter(refus.Phrase);
+        Alerter(TxPhrase::DuProgramme(refus.Phrase));
         switch (refus.Champ) {
         case TxChampControle::ccTiers: LsClient->Focaliser(); break;
         case TxChampControle::ccDate: DtDate->Focaliser(); break;
@@ -89,7 +89,7 @@ bool TxVueFicheDevis::Valider()
     if (FPiece.Existant && !FPiece.EstBrouillon() && suiviAnnulable
         && LsSuivi->Valeur().compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) == 0
         && Rogner(FPiece.Suivi).compare(QLatin1String("ANNULE"), Qt::CaseInsensitive) != 0
-        && !Confirmer(xTexteAnnulation(FPiece), {}, TxGenreBouton::gbDanger))
+        && !Confirmer(TxPhrase::DuProgramme(xTexteAnnulation(FPiece)), {}, TxGenreBouton::gbDanger))
         return false;
     // Numbering date.
     const DateHeure aujourdhui = DateHeure::Aujourdhui();
@@ -107,26 +107,26 @@ bool TxVueFicheDevis::Valider()
         }
         const bool apres = !dernier.Numero.isEmpty() && DtDate->Valeur().SansHeure() < dernier.Date;
         if (apres && aujourdhui < dernier.Date) {
-            Alerter(TexteNumerotationAttendue(FPiece.TypePiece, dernier.Numero, Jour(dernier.Date)));
+            Alerter(TxPhrase::DuProgramme(TexteNumerotationAttendue(FPiece.TypePiece, dernier.Numero, Jour(dernier.Date))));
             DtDate->Focaliser();
             return false;
         }
         int r = 1;
         if (apres) {
             // Its own date would number it out of order: only today's is offered.
-            r = ChoisirParmi(QuestionDateAvantDernier(FPiece.TypePiece, Jour(DtDate->Valeur()), dernier.Numero,
+            r = ChoisirParmi(TxPhrase::DuProgramme(QuestionDateAvantDernier(FPiece.TypePiece, Jour(DtDate->Valeur()), dernier.Numero,
                                                       Jour(dernier.Date), Jour(aujourdhui))
-                                 + QStringLiteral("\r\n\r\n") + Traduire("Oui : la date du jour. Annuler : ne pas enregistrer."),
-                             {Traduire("Oui"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);
+                                 + QStringLiteral("\r\n\r\n") + Traduire("Oui : la date du jour. Annuler : ne pas enregistrer.")),
+                             {Traduire("Oui"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion, {}, 0);
             if (r != 0)
                 return false;
         } else if (DtDate->Valeur().SansHeure() != aujourdhui) {
             // The text explains the three answers: exactly "Oui", "Non", "Annuler".
             r = ChoisirParmi(
-                QuestionDateNumerotation(FPiece.TypePiece, Jour(DtDate->Valeur()), Jour(aujourdhui))
+                TxPhrase::DuProgramme(QuestionDateNumerotation(FPiece.TypePiece, Jour(DtDate->Valeur()), Jour(aujourdhui))
                     + QStringLiteral("\r\n\r\n")
-                    + Traduire("Oui : la date du jour. Non : garder cette date. Annuler : ne pas enregistrer."),
-                {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);
+                    + Traduire("Oui : la date du jour. Non : garder cette date. Annuler : ne pas enregistrer.")),
+                {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion, {}, 0);
             if (r != 0 && r != 1)
                 return false;
         }
@@ -166,10 +166,10 @@ bool TxVueFicheDevis::ControlerExonerations()
         return true;
     const bool numerote = NumeroteEnEnregistrant() || (!FPiece.EstBrouillon() && !Rogner(FPiece.Numero).isEmpty());
     if (numerote && TxPiecesVente::FondementsExiges(p)) {
-        Alerter(manques.join(QStringLiteral("\r\n")));
+        Alerter(TxPhrase::DuProgramme(manques.join(QStringLiteral("\r\n"))));
         return false;
     }
-    return Confirmer(manques.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + Traduire("Enregistrer quand même ?"));
+    return Confirmer(TxPhrase::DuProgramme(manques.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + Traduire("Enregistrer quand même ?")), {}, TxGenreBouton::gbPrimaire);
 }
 
 bool TxVueFicheDevis::ControlerForfaits()
@@ -196,7 +196,7 @@ bool TxVueFicheDevis::ControlerForfaits()
     }
     if (avis.isEmpty())
         return true;
-    return Confirmer(avis.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + Traduire("Enregistrer quand même ?"));
+    return Confirmer(TxPhrase::DuProgramme(avis.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + Traduire("Enregistrer quand même ?")), {}, TxGenreBouton::gbPrimaire);
 }
 
 void TxVueFicheDevis::LireFormulaire()
@@ -341,7 +341,7 @@ bool TxVueFicheDevis::NumeroterAcompte(QString& id)
             && !Confirmer(Format(Traduire("%s ne s'obtient pas au centime avec la TVA de la ligne : la facture d'acompte "
                                           "sera de %s, et %s resteront au crédit du tiers. Continuer ?"),
                                  {FormaterMontantSymbole(paiement.Montant), FormaterMontantSymbole(copie.NetAPayer),
-                                  FormaterMontantSymbole(paiement.Montant - copie.NetAPayer)})))
+                                  FormaterMontantSymbole(paiement.Montant - copie.NetAPayer)}), {}, TxGenreBouton::gbPrimaire))
             return false;
     }
     QString origine;
@@ -354,7 +354,7 @@ bool TxVueFicheDevis::NumeroterAcompte(QString& id)
                               "quand même ?"),
                      {FormaterMontantSymbole(copie.NetAPayer), FormaterMontantSymbole(deja), origine,
                       FormaterMontantSymbole(totalOrigine)});
-        if (!Confirmer(q))
+        if (!Confirmer(TxPhrase::DuProgramme(q), {}, TxGenreBouton::gbPrimaire))
             return false;
     }
     const qint64 n = TxPiecesVente::ValiderAcompte(copie, paiement);
@@ -382,10 +382,10 @@ bool TxVueFicheDevis::ConfirmerEnregistrementParTouche()
     // A number is for good: a key that saves never gives it without asking.
     if (!NumeroteEnEnregistrant())
         return true;
-    const int r = ChoisirParmi(Traduire("Ce document reçoit son numéro en s'enregistrant. Le numéroter maintenant, ou le "
+    const int r = ChoisirParmi(TraduirePhrase("Ce document reçoit son numéro en s'enregistrant. Le numéroter maintenant, ou le "
                                         "garder en brouillon ?"),
                                {Traduire("Garder en brouillon"), Traduire("Numéroter"), Traduire("Annuler")},
-                               TxGenreDialogue::gdQuestion);
+                               TxGenreDialogue::gdQuestion, {}, 0);
     if (r == 0)
         GarderEnBrouillon();
     return r == 1;

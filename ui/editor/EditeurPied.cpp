@@ -527,7 +527,7 @@ bool TxVueFicheDevis::AvertirEncours()
     }
     if (!r.Depasse() || r.Action.compare(QLatin1String("AVERTIR"), Qt::CaseInsensitive) != 0)
         return true;
-    return Confirmer(r.Message + QStringLiteral("\r\n\r\n") + Traduire("Enregistrer quand même ?"), {},
+    return Confirmer(TxPhrase::DuProgramme(r.Message + QStringLiteral("\r\n\r\n") + Traduire("Enregistrer quand même ?")), {},
                      TxGenreBouton::gbDanger);
 }
 

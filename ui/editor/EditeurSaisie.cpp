@@ -109,7 +109,7 @@ bool TxVueFicheDevis::PoserArticle(int r, int32_t idArticle, QString& erreur, in
         return false;
     }
     if (!l.ArticleActif
-        && !Confirmer(Traduire("L'article « %1 » est inactif. L'utiliser quand même ?").arg(l.Reference)))
+        && !Confirmer(TxPhrase::DuProgramme(Traduire("L'article « %1 » est inactif. L'utiliser quand même ?").arg(l.Reference)), {}, TxGenreBouton::gbPrimaire))
         return false;
     const TxLigneVente o = FPiece.Lignes[r];
     FRemplaceIndex = -1;
@@ -631,8 +631,8 @@ int TxVueFicheDevis::DemanderRemplacement(int r, int32_t idArticle)
             {idArticle}, QString());
     } catch (const std::exception&) {
     }
-    const int choix = ChoisirParmi(TexteRemplacement(r, l, legende, FDecimalesPrix, DecimalesUnite(l.Unite)),
-                                   {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion);
+    const int choix = ChoisirParmi(TxPhrase::DuProgramme(TexteRemplacement(r, l, legende, FDecimalesPrix, DecimalesUnite(l.Unite))),
+                                   {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")}, TxGenreDialogue::gdQuestion, {}, 0);
     return choix == 0 ? 0 : choix == 1 ? 1 : 2;
 }
 

@@ -305,7 +305,7 @@ void TxVueFicheDevis::ProposerPayeurDeGarantie()
         return;
     if (!Confirmer(Format(Traduire("Ce véhicule est sous garantie (%s). Facturer ce document à %s, le payeur de la "
                                    "garantie ?"),
-                          {garantie, TxReferences::LibelleTiers(payeur)})))
+                          {garantie, TxReferences::LibelleTiers(payeur)}), {}, TxGenreBouton::gbPrimaire))
         return;
     FPiece.IdTiersPayeur = payeur;
     ExecuterEnChargement([this] { AfficherPayeurAtelier(); });

@@ -177,7 +177,7 @@ void TxVueFicheDevis::RemiserGroupe(int r, int derniere, bool selection)
         return;
     double p = 0;
     if (!LireNombreFeuille(Rogner(texte), p) || Rogner(texte).isEmpty() || p <= 0 || p > 100) {
-        Alerter(Traduire("Un pourcentage entre 0 et 100 est attendu."));
+        Alerter(TraduirePhrase("Un pourcentage entre 0 et 100 est attendu."));
         return;
     }
     int h = 0;
@@ -217,9 +217,9 @@ void TxVueFicheDevis::ReprendrePrixAuTarif(const QString& raison)
             ++j;
     if (j == 0)
         return;
-    if (!Confirmer(Traduire("%1 : reprendre le prix des %2 lignes au tarif ? Les prix tapés à la main restent.")
+    if (!Confirmer(TxPhrase::DuProgramme(Traduire("%1 : reprendre le prix des %2 lignes au tarif ? Les prix tapés à la main restent.")
                        .arg(raison)
-                       .arg(j)))
+                       .arg(j)), {}, TxGenreBouton::gbPrimaire))
         return;
     for (int i = 0; i < FPiece.Lignes.size(); ++i)
         if (FPiece.Lignes[i].TarifApplicable() && AppliquerTarifLigne(i, -1))
@@ -404,8 +404,8 @@ void TxVueFicheDevis::ReprendreTvaCategorie()
     // The charges took the category's codes: totals and footer follow.
     if (lignes.isEmpty()
         || (!TvaImposee()
-            && !Confirmer(Traduire("La catégorie de vente change : reprendre le taux de TVA des %1 lignes ?")
-                              .arg(lignes.size())))) {
+            && !Confirmer(TxPhrase::DuProgramme(Traduire("La catégorie de vente change : reprendre le taux de TVA des %1 lignes ?")
+                              .arg(lignes.size())), {}, TxGenreBouton::gbPrimaire))) {
         Recalculer();
         return;
     }

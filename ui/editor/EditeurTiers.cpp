@@ -105,8 +105,8 @@ bool TxVueFicheDevis::PrendreClient(int32_t idTiers)
         return true;
     }
     if (FPiece.IdTiers > 0
-        && !Confirmer(Traduire("Changer de client reprend ses adresses et ses conditions sur le devis, à la place de "
-                               "celles-ci. Continuer ?")))
+        && !Confirmer(TraduirePhrase("Changer de client reprend ses adresses et ses conditions sur le devis, à la place de "
+                               "celles-ci. Continuer ?"), {}, TxGenreBouton::gbPrimaire))
         return false;
     const QString categorie = FPiece.CategorieVente;
     LireFeuille();

@@ -40,7 +40,7 @@ void TxVueFicheDevis::DeclencherActionSecondaire()
     if (!FPiece.Existant)
         return;
     if (Modifiee()) {
-        Alerter(Traduire("Enregistrez d'abord : le transfert part de ce qui est enregistré."));
+        Alerter(TraduirePhrase("Enregistrez d'abord : le transfert part de ce qui est enregistré."));
         return;
     }
     QPoint p = mapToGlobal(QPoint(0, height()));
@@ -58,7 +58,7 @@ void TxVueFicheDevis::ClicIntegrer()
     if (!FPiece.EstAchat() || !FPiece.EstFacture() || !EditionOuverte(FPiece, Consultation()))
         return;
     if (FPiece.IdTiers <= 0) {
-        Informer(Traduire("Choisissez d'abord le fournisseur."));
+        Informer(TraduirePhrase("Choisissez d'abord le fournisseur."));
         return;
     }
     if (!FeLignes->ValiderSaisie())

@@ -76,7 +76,7 @@ void TxVueFicheDevis::UtilisateurChange()
     }
     if (!Confirmer(Format(Traduire("Réaffecter ce document à %s ? Les listes le montreront à son nom ; si ses droits se "
                                    "limitent à ses propres documents, c'est lui qui pourra le modifier."),
-                          {LsUtilisateur->Libelle()}))) {
+                          {LsUtilisateur->Libelle()}), {}, TxGenreBouton::gbPrimaire)) {
         ChargerUtilisateurs();
         return;
     }
@@ -145,7 +145,7 @@ void TxVueFicheDevis::GererDisposition(TxActionDisposition action, const QString
         if (saisi.isEmpty())
             return;
         if (saisi.compare(Traduire("Standard"), Qt::CaseInsensitive) == 0) {
-            Alerter(Traduire("« Standard » est figée : choisissez un autre nom."));
+            Alerter(TraduirePhrase("« Standard » est figée : choisissez un autre nom."));
             return;
         }
         int i = ChercherDisposition(saisi);

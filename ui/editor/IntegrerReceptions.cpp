@@ -240,7 +240,7 @@ bool xIntegrerReceptions(int32_t idFournisseur, const QString& nom, QVector<TxDe
     return MontrerPrise(form.get(), d.FTab, [&] {
         demandes = d.Demandes();
         if (demandes.isEmpty()) {
-            Alerter(Traduire("Cochez au moins une ligne."));
+            Alerter(TraduirePhrase("Cochez au moins une ligne."));
             return false;
         }
         return true;

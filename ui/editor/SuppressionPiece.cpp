@@ -234,7 +234,7 @@ bool xSupprimerPiece(const TxPieceVente& piece, const QString& cleDroit)
         }
         const QString refus = TxPiecesVente::RaisonNonSupprimable(piece);
         if (!refus.isEmpty()) {
-            Informer(refus);
+            Informer(TxPhrase::DuProgramme(refus));
             return false;
         }
         faits = LireFaitsSuppression(piece);
@@ -244,7 +244,7 @@ bool xSupprimerPiece(const TxPieceVente& piece, const QString& cleDroit)
     }
     TxOptionsSuppression options;
     if (faits.Origines.isEmpty() && faits.DevisPeriodique.isEmpty() && faits.Reglements.isEmpty()) {
-        const int r = ChoisirParmi(TexteSuppression(piece, faits), {Traduire("Supprimer"), Traduire("Annuler")},
+        const int r = ChoisirParmi(TxPhrase::DuProgramme(TexteSuppression(piece, faits)), {Traduire("Supprimer"), Traduire("Annuler")},
                                    TxGenreDialogue::gdQuestion, TitreSuppression(piece), 1);
         if (r != 0)
             return false;
@@ -273,7 +273,7 @@ bool xSupprimerPiece(const TxPieceVente& piece, const QString& cleDroit)
         MontrerException(e, {}, EchecDe(Traduire("La suppression"), ObjetDocument(piece)));
         return false;
     }
-    Informer(TexteResultatSuppression(piece, resultat));
+    Informer(TxPhrase::DuProgramme(TexteResultatSuppression(piece, resultat)));
     return true;
 }
 
@@ -292,7 +292,7 @@ bool xSupprimerBrouillon(const TxPieceVente& piece)
                        "devis reste avancé. Annuler : ne pas supprimer.");
         if (!travaux.isEmpty())
             question += QStringLiteral("\n\n") + travaux;
-        const int r = ChoisirParmi(question, {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")},
+        const int r = ChoisirParmi(TxPhrase::DuProgramme(question), {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")},
                                    TxGenreDialogue::gdQuestion, QString(), 2);
         if (r != 0 && r != 1)
             return false;
@@ -302,7 +302,7 @@ bool xSupprimerBrouillon(const TxPieceVente& piece)
                                   {TxPiecesVente::LibelleType(piece.TypePiece).toLower(), Jour(piece.DatePiece), Ttc(piece)});
         if (!travaux.isEmpty())
             question += QStringLiteral("\n\n") + travaux;
-        if (!Confirmer(question, {}, TxGenreBouton::gbDanger))
+        if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
             return false;
     }
     const TxActe acte(ObjetDocumentNomme(piece), TxVerbeEnregistrement::veSupprime, TxPiecesVente::TableDuType(piece.TypePiece),
@@ -362,7 +362,7 @@ bool xAnnulerPiece(const TxPieceVente& piece, const QString& cleDroit)
         return false;
     if (!ExigerDroit(cleDroit, dModifier))
         return false;
-    if (!Confirmer(xTexteAnnulation(piece), {}, TxGenreBouton::gbDanger))
+    if (!Confirmer(TxPhrase::DuProgramme(xTexteAnnulation(piece)), {}, TxGenreBouton::gbDanger))
         return false;
     const TxActe acte(ObjetDocumentNomme(piece), TxVerbeEnregistrement::veAnnule, TxPiecesVente::TableDuType(piece.TypePiece),
                       QStringLiteral("ID_PIECE"), QString::number(piece.Id));

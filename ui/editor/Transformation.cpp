@@ -106,7 +106,7 @@ bool RelirePiece(TxPieceVente& piece)
 bool TransfererVers(const TxPieceVente& p, const QString& cible, const QString& cleDroit)
 {
     if (!ParmiLesCibles(p, cible)) {
-        Informer(MessageRienAinsi());
+        Informer(TxPhrase::DuProgramme(MessageRienAinsi()));
         return false;
     }
     return xTransfererPiece(p, cible, {}, cleDroit);
@@ -137,7 +137,7 @@ bool xChargerPiece(qint64 id, TxPieceVente& piece)
         return false;
     }
     if (!piece.Existant) {
-        Alerter(Traduire("Ce document n'existe plus."));
+        Alerter(TraduirePhrase("Ce document n'existe plus."));
         return false;
     }
     return true;
@@ -220,7 +220,7 @@ bool xTransfererPiece(const TxPieceVente& piece, const QString& cible, const QVe
             q += QStringLiteral("\n\n")
                + Traduire("Oui : supprimer le brouillon actuel et en créer un nouveau. Non : ouvrir le brouillon "
                           "existant. Annuler : ne rien faire.");
-            const int r = ChoisirParmi(q, {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")},
+            const int r = ChoisirParmi(TxPhrase::DuProgramme(q), {Traduire("Oui"), Traduire("Non"), Traduire("Annuler")},
                                        TxGenreDialogue::gdQuestion, QString(), 2);
             if (r == 1) {
                 OuvrirDocument(brouillons.first().TypePiece, QString::number(brouillons.first().IdPiece));
@@ -305,20 +305,20 @@ bool xFactureAcompte(qint64 id, const QString& cleDroit)
         if (EstFactureAcompte(c))
             acompte = c;
     if (acompte.isEmpty()) {
-        Informer(Traduire("Ce document ne donne pas de facture d'acompte."));
+        Informer(TraduirePhrase("Ce document ne donne pas de facture d'acompte."));
         return false;
     }
     if (p.EstBrouillon()) {
-        Informer(Traduire("Enregistrez d'abord le document : la facture d'acompte part de ce qui est enregistré."));
+        Informer(TraduirePhrase("Enregistrez d'abord le document : la facture d'acompte part de ce qui est enregistré."));
         return false;
     }
     if (!DemandeAcompte(p)) {
-        Informer(Traduire("Ce document ne demande pas d'acompte : indiquez l'acompte demandé dans son pied, "
+        Informer(TraduirePhrase("Ce document ne demande pas d'acompte : indiquez l'acompte demandé dans son pied, "
                           "enregistrez, puis revenez."));
         return false;
     }
     if (!ParmiLesCibles(p, acompte)) {
-        Informer(MessageRienAinsi());
+        Informer(TxPhrase::DuProgramme(MessageRienAinsi()));
         return false;
     }
     // An advance invoice is typed to be numbered with its payment: both
@@ -335,7 +335,7 @@ bool xCommanderAuxFournisseurs(qint64 id)
     if (!xChargerPiece(id, p))
         return false;
     if (!p.EstCommande() || p.EstAchat() || p.EstBrouillon()) {
-        Informer(Traduire("Seule une commande client enregistrée se commande aux fournisseurs."));
+        Informer(TraduirePhrase("Seule une commande client enregistrée se commande aux fournisseurs."));
         return false;
     }
     if (!ExigerDroit(QStringLiteral("ACHATS.COMMANDES"), dCreer))
@@ -348,7 +348,7 @@ bool xCommanderAuxFournisseurs(qint64 id)
         + QStringLiteral("\n\n")
         + Traduire("Une commande fournisseur par fournisseur, en brouillon, livrée à la société. Pour choisir le "
                    "fournisseur ou les quantités, passez par Ventes ▸ Transfert de documents.");
-    if (!Confirmer(question, QString(), TxGenreBouton::gbPrimaire))
+    if (!Confirmer(TxPhrase::DuProgramme(question), QString(), TxGenreBouton::gbPrimaire))
         return false;
     QVector<qint64> commandes;
     QVector<TxCodeLibelle> sans;
@@ -367,16 +367,16 @@ bool xCommanderAuxFournisseurs(qint64 id)
     if (!sans.isEmpty())
         liste = QStringLiteral("\n\n") + Traduire("Sans fournisseur principal, à commander à la main :") + liste;
     if (commandes.isEmpty()) {
-        Informer(Traduire("Rien n'a été commandé : rien ne manque, ou aucun article n'a de fournisseur principal.")
-                 + liste);
+        Informer(TxPhrase::DuProgramme(Traduire("Rien n'a été commandé : rien ne manque, ou aucun article n'a de fournisseur principal.")
+                 + liste));
         return false;
     }
-    Informer(Format(TraduirePluriel(QStringLiteral("%d commande fournisseur créée en brouillon ; elle s'ouvre maintenant."),
+    Informer(TxPhrase::DuProgramme(Format(TraduirePluriel(QStringLiteral("%d commande fournisseur créée en brouillon ; elle s'ouvre maintenant."),
                                     QStringLiteral("%d commandes fournisseurs créées en brouillon ; elles s'ouvrent "
                                                    "depuis Achats ▸ Commandes, la première maintenant."),
                                     int(commandes.size())),
                     {int(commandes.size())})
-             + liste);
+             + liste));
     if (SurOuvrirFiche)
         OuvrirDocument(QStringLiteral("CDEFOU"), QString::number(commandes.first()));
     return true;
@@ -437,7 +437,7 @@ void TxMenuTransfert::Ouvrir(qint64 idOrigine, const QString& cleDroit, int x, i
         if (!refusee.isEmpty())
             MontrerRefusDroit(refusee, dCreer);
         else
-            Informer(MessageRien());
+            Informer(TxPhrase::DuProgramme(MessageRien()));
         return;
     }
     OuvrirMenu(FMenu, x, y);
@@ -787,7 +787,7 @@ bool xChoisirTransformation(const TxPieceVente& piece, QString& cible, QVector<T
         if (!refusee.isEmpty())
             MontrerRefusDroit(refusee, dCreer);
         else
-            Informer(MessageRien());
+            Informer(TxPhrase::DuProgramme(MessageRien()));
         return false;
     }
     TxDialogueTransformation d;
@@ -821,7 +821,7 @@ bool xChoisirTransformation(const TxPieceVente& piece, QString& cible, QVector<T
         d.FCible = d.FListe->Valeur();
         QString refus;
         if (!d.Choix(choix, refus)) {
-            Alerter(refus);
+            Alerter(TxPhrase::DuProgramme(refus));
             return false;
         }
         cible = d.FCible;

@@ -512,7 +512,7 @@ void DireApres(const QPointer<QDialog>& boite, const QString& texte)
                 DireApres(boite, texte);
                 return;
             }
-        Informer(texte);
+        Informer(TxPhrase::DuProgramme(texte));
     });
 }
 
@@ -525,7 +525,7 @@ void TxAttenteEnregistrement::Dire(const QString& texte)
         DireApres(FBoiteFermee, texte);
         return;
     }
-    Informer(texte);
+    Informer(TxPhrase::DuProgramme(texte));
 }
 
 TxObjet TxAttenteEnregistrement::NommerAbouti(qint64 id) const

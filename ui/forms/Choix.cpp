@@ -702,9 +702,9 @@ bool xChoisirDeviseFiche(QString& devise)
 {
     const TxListeChoix devises = TxReferences::Devises();
     if (devises.size() < 2) {
-        Informer(Format(Traduire("Le dossier ne gère qu'une devise : %s."), {xLibelleDevise(devise)}) + QStringLiteral("\n\n")
+        Informer(TxPhrase::DuProgramme(Format(Traduire("Le dossier ne gère qu'une devise : %s."), {xLibelleDevise(devise)}) + QStringLiteral("\n\n")
                  + Traduire("Le multi-devises viendra avec la gestion des changes ; les autres devises se déclareront alors "
-                            "dans les fichiers annexes."));
+                            "dans les fichiers annexes.")));
         return false;
     }
     TZov_ListeDeroulante* liste = nullptr;

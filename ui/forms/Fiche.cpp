@@ -1239,7 +1239,7 @@ bool TxVueFiche::Enregistrer()
         // Saved elsewhere since it was opened: reloading is the way on. The
         // conflict is the program's own, its French text in its message.
         const QString texte = PhraseAvecRaison(EchecDe(Traduire("L'enregistrement"), ObjetEnregistrement()), ClasserEchec(e).Phrase);
-        if (ChoisirParmi(texte, {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte) == 0)
+        if (ChoisirParmi(TxPhrase::DuProgramme(texte), {Traduire("Recharger"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte, {}, 0) == 0)
             Ouvrir(FCle);
         return false;
     } catch (const EValidationIncertaine& e) {
@@ -1315,7 +1315,7 @@ void TxVueFiche::SuiteApresValidation(const QString& cleEnreg)
 
 void TxVueFiche::Annuler()
 {
-    if (FModifiee && !Confirmer(Traduire("Abandonner les modifications ?"), {}, TxGenreBouton::gbDanger))
+    if (FModifiee && !Confirmer(TraduirePhrase("Abandonner les modifications ?"), {}, TxGenreBouton::gbDanger))
         return;
     Ouvrir(FCle);
 }
@@ -1358,11 +1358,11 @@ void TxVueFiche::Imprimer()
     if (!ImpressionPossible() || !ExigerDroit(Cle(), dVoir))
         return;
     if (FModifiee) {
-        if (!Confirmer(Traduire("La fiche a des modifications non enregistrées. Enregistrer, puis imprimer ?")) || !Enregistrer())
+        if (!Confirmer(TraduirePhrase("La fiche a des modifications non enregistrées. Enregistrer, puis imprimer ?"), {}, TxGenreBouton::gbPrimaire) || !Enregistrer())
             return;
     }
     if (!Session().A(Cle(), dImprimer)) {
-        Alerter(Traduire("Vous n'avez pas le droit d'imprimer ici."));
+        Alerter(TraduirePhrase("Vous n'avez pas le droit d'imprimer ici."));
         return;
     }
     TxDemandeImpression demande;
@@ -1487,7 +1487,7 @@ void DemanderAvantAbandon(TxFenetreDialogue* dialogue, const std::function<bool(
         if (!d || (!(prepare && prepare()) && !SaisieChangee(d, avant)))
             return true;
         // Enter and Escape keep the dialog and what is typed.
-        return Confirmer(Traduire("Fermer sans garder ce qui est tapé ? Rien n'en est enregistré."), {},
+        return Confirmer(TraduirePhrase("Fermer sans garder ce qui est tapé ? Rien n'en est enregistré."), {},
                          TxGenreBouton::gbDanger);
     };
 }
@@ -1627,7 +1627,7 @@ bool TxVueFiche::TraiterTouche(int& touche, Qt::KeyboardModifiers shift)
 
 int TxVueFiche::DemanderAvantFermeture(bool vide)
 {
-    const QString question = QuestionFermeture();
+    const TxPhrase question = TxPhrase::DuProgramme(QuestionFermeture());
     return vide ? DemanderEnregistrerSansDefaut(question) : DemanderEnregistrer(question);
 }
 

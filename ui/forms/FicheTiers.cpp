@@ -11,6 +11,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/ListeDeroulante.h"
+#include "ui/foundation/MessagesErreur.h"
 #include "ui/foundation/Memo.h"
 #include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Sections.h"
@@ -533,14 +534,14 @@ void TxVueFicheTiers::ActualiserEntreprise()
     if (siren.size() != 9 || FLsTypeIdent->Valeur() != QLatin1String("1"))
         siren = FEntreprise.Siren;
     if (siren.size() != 9) {
-        Alerter(Traduire("La fiche n'a pas de SIRET : reprenez d'abord l'entreprise par le bouton Annuaire."));
+        Alerter(TraduirePhrase("La fiche n'a pas de SIRET : reprenez d'abord l'entreprise par le bouton Annuaire."));
         return;
     }
     QVector<TxEtablissementAnnuaire> r;
     try {
         r = TxAnnuaire::Chercher(QString(), QString(), siren, 1);
     } catch (const ExAnnuaire& e) {
-        Alerter(e.Message());
+        MontrerException(e);
         return;
     }
     if (r.isEmpty()) {
@@ -640,7 +641,7 @@ bool TxVueFicheTiers::ValiderTiers()
     }
     const int f = FTiers.IndexFacturationPrincipale();
     if (f < 0) {
-        AfficherErreur(Traduire("Aucune adresse ne porte le rôle de facturation."));
+        AfficherErreur(TraduirePhrase("Aucune adresse ne porte le rôle de facturation."));
         return false;
     }
     if (Rogner(FTiers.Adresses[f].Nom).isEmpty()) {
@@ -756,7 +757,7 @@ void TxVueFicheTiers::AjouterAdresse()
 void TxVueFicheTiers::SupprimerAdresse()
 {
     if (FTiers.Adresses.size() <= 1) {
-        Informer(Traduire("Une fiche garde au moins une adresse."));
+        Informer(TraduirePhrase("Une fiche garde au moins une adresse."));
         return;
     }
     if (FIdxAdresse < 0 || FIdxAdresse >= FTiers.Adresses.size())
@@ -781,10 +782,10 @@ void TxVueFicheTiers::RoleChange(bool facturation)
     TZov_Case* c = facturation ? FCbFacturation : FCbLivraison;
     if (!c->Coche()) {
         ExecuterEnChargement([&] { c->SetCoche(true); });
-        Informer(facturation ? Traduire("Une adresse de facturation est obligatoire. Pour la déplacer, cochez la case sur une "
+        Informer(TxPhrase::DuProgramme(facturation ? Traduire("Une adresse de facturation est obligatoire. Pour la déplacer, cochez la case sur une "
                                         "autre adresse.")
                              : Traduire("Une adresse de livraison par défaut est obligatoire. Pour la déplacer, cochez la case "
-                                        "sur une autre adresse."));
+                                        "sur une autre adresse.")));
         return;
     }
     for (int i = 0; i < FTiers.Adresses.size(); ++i)

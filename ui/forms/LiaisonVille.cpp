@@ -353,7 +353,7 @@ bool TxLiaisonVille::ProposerDeRetenir()
     // The box runs an event loop: the form that the click closed (saved,
     // then closed) is deleted meanwhile, and this link with it.
     const QPointer<TxLiaisonVille> moi(this);
-    const int r = Dialogue(message, Traduire("Nouvelle ville"), TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon,
+    const int r = Dialogue(TxPhrase::DuProgramme(message), Traduire("Nouvelle ville"), TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon,
                            TxGenreBouton::gbPrimaire);
     if (r != mrYes) {
         if (moi)
@@ -374,7 +374,7 @@ bool TxLiaisonVille::Oublier(const TxVilleProposee& ville)
         return false;
     const QString message = Format(Traduire("Ne plus proposer « %s %s » ?"), {ville.CodePostal, ville.Ville}) + u'\n'
         + Traduire("Les adresses déjà enregistrées ne changent pas.");
-    if (Dialogue(message, Traduire("Ville personnalisée"), TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon,
+    if (Dialogue(TxPhrase::DuProgramme(message), Traduire("Ville personnalisée"), TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon,
                  TxGenreBouton::gbPrimaire)
         != mrYes)
         return false;

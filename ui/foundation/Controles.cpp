@@ -91,6 +91,8 @@ TxApplication::TxApplication(int& argc, char** argv) : QApplication(argc, argv)
 
 bool TxApplication::notify(QObject* receveur, QEvent* evenement)
 {
+    // An event a modal box's loop takes inside a handler is not part of it.
+    const TxFrontiereCauses frontiere;
     try {
         return QApplication::notify(receveur, evenement);
     } catch (const EAbandon&) {

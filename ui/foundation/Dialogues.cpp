@@ -434,6 +434,19 @@ bool ExceptionASignaler(TxIncident& incident)
     }
 }
 
+// The read-only field of a box's detail: its height, and the field at y.
+constexpr int HauteurDetail = 240;
+
+void AjouterDetail(QWidget* f, const QString& detail, int y, int largeur)
+{
+    auto* memo = new TZov_Memo(f);
+    const int ppp = PixelsParPouce(f);
+    memo->setGeometry(Echelle(24, ppp), Echelle(y, ppp), Echelle(largeur, ppp), Echelle(HauteurDetail, ppp));
+    memo->SetAvecDefilement(true);
+    memo->SetTexte(detail);
+    memo->SetLectureSeule(true);
+}
+
 // The badge and the message of a box.
 void Entete(QWidget* f, TxGenreDialogue genre, const QString& message, int largeurTexte)
 {
@@ -458,9 +471,10 @@ QVector<QPointer<TxFenetreDialogue>>& Boites()
 
 const QVector<QPointer<TxFenetreDialogue>>& BoitesOuvertes() { return Boites(); }
 
-int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre, TxBoutonsDialogue boutons,
+int Dialogue(const TxMessageBoite& boite, const QString& titre, TxGenreDialogue genre, TxBoutonsDialogue boutons,
              TxGenreBouton genrePremier)
 {
+    const QString message = boite.Texte();
     TxIncident incident;
     const bool support = boutons == TxBoutonsDialogue::bdOk &&
                          (genre == TxGenreDialogue::gdAlerte || genre == TxGenreDialogue::gdErreur) &&
@@ -468,11 +482,14 @@ int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre
     if (support)
         incident.Contexte.Annexe = QStringLiteral("Message affiche : ") + message;
     const int h = std::max(HauteurTexte(message, 340), 40);
+    const int hDetail = boite.Detail().isEmpty() ? 0 : HauteurDetail + 12;
     std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre.isEmpty() ? TitreParDefaut(genre) : titre, 440,
-                                                              h + Mesures().HauteurBouton + 68));
+                                                              h + hDetail + Mesures().HauteurBouton + 68));
     Entete(f.get(), genre, message, 340);
+    if (hDetail > 0)
+        AjouterDetail(f.get(), boite.Detail(), h + 40, 392);
     int bord = 420;
-    const int y = h + 48;
+    const int y = h + hDetail + 48;
     auto bouton = [&](const QString& libelle, int largeur, TxGenreBouton g, int resultat) {
         TZov_Bouton* b = AjouterBouton(f.get(), libelle, bord - largeur, y, largeur, g);
         b->SetModalResult(resultat);
@@ -566,10 +583,9 @@ void MontrerRefusChamp(TZov_ChampBase* champ)
     if (message.Texte().isEmpty() || !champ->isVisible() || champ->MessageEnVue())
         return;
     const QString nom = champ->RefusNomme() ? QString() : NomDuChamp(champ);
-    QString texte = nom.isEmpty() ? message.Texte() : PhraseAvecRaison(nom, message).Texte();
-    if (!texte.endsWith(u'.') && !texte.endsWith(u'?') && !texte.endsWith(u'!'))
-        texte += u'.';
-    Alerter(texte);
+    const TxPhrase phrase = nom.isEmpty() ? message : PhraseAvecRaison(nom, message);
+    const QString& t = phrase.Texte();
+    Alerter(t.endsWith(u'.') || t.endsWith(u'?') || t.endsWith(u'!') ? phrase : TxPhrase(t + u'.', phrase.TeteValeur()));
     champ->Focaliser();
 }
 
@@ -579,51 +595,53 @@ QString DossierDocuments()
     return d.isEmpty() ? QDir::homePath() : d;
 }
 
-int Informer(const QString& message, const QString& titre)
+int Informer(const TxMessageBoite& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdInfo, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
 }
 
-int Alerter(const QString& message, const QString& titre)
+int Alerter(const TxMessageBoite& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdAlerte, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
 }
 
-int AfficherErreur(const QString& message, const QString& titre)
+int AfficherErreur(const TxMessageBoite& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdErreur, TxBoutonsDialogue::bdOk, TxGenreBouton::gbPrimaire);
 }
 
-bool Confirmer(const QString& message, const QString& titre, TxGenreBouton genreOui)
+bool Confirmer(const TxMessageBoite& message, const QString& titre, TxGenreBouton genreOui)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdOuiNon, genreOui) == mrYes;
 }
 
-int DemanderEnregistrer(const QString& message, const QString& titre)
+int DemanderEnregistrer(const TxMessageBoite& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdEnregistrer,
                     TxGenreBouton::gbPrimaire);
 }
 
-int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre)
+int DemanderEnregistrerSansDefaut(const TxMessageBoite& message, const QString& titre)
 {
     return Dialogue(message, titre, TxGenreDialogue::gdQuestion, TxBoutonsDialogue::bdNePasEnregistrer,
                     TxGenreBouton::gbPrimaire);
 }
 
-int DemanderAvantFermetureNonValide(const QString& constat, bool vide)
+int DemanderAvantFermetureNonValide(const TxPhrase& constat, bool vide)
 {
-    const int r = ChoisirParmi(constat + u' ' + Traduire(QStringLiteral("Le valider avant de fermer ?")),
+    const int r = ChoisirParmi(TxPhrase(constat.Texte() + u' ' + Traduire(QStringLiteral("Le valider avant de fermer ?")),
+                                        constat.TeteValeur()),
                                {Traduire(QStringLiteral("Valider…")), Traduire(QStringLiteral("Fermer sans valider")),
                                 Traduire(QStringLiteral("Annuler"))},
                                TxGenreDialogue::gdQuestion, {}, vide ? 1 : 2);
     return r == 0 ? mrYes : r == 1 ? mrNo : mrCancel;
 }
 
-int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre, int defaut)
+int ChoisirParmi(const TxMessageBoite& boite, const QStringList& boutons, TxGenreDialogue genre, const QString& titre, int defaut)
 {
     if (boutons.isEmpty())
         return -1;
+    const QString message = boite.Texte();
     defaut = std::clamp(defaut, 0, int(boutons.size()) - 1);
     QVector<int> largeurs;
     int somme = 0;
@@ -688,17 +706,13 @@ bool SaisirTexte(const QString& titre, const QString& libelle, QString& texte, i
     return true;
 }
 
-void AfficherDetails(const QString& titre, const QString& message, const QString& details)
+void AfficherDetails(const QString& titre, const TxMessageBoite& boite)
 {
+    const QString message = boite.Texte();
     const int h = std::max(HauteurTexte(message, 500), 40);
     std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre, 600, h + Mesures().HauteurBouton + 320));
     Entete(f.get(), TxGenreDialogue::gdInfo, message, 500);
-    auto* memo = new TZov_Memo(f.get());
-    const int ppp = PixelsParPouce(f.get());
-    memo->setGeometry(Echelle(24, ppp), Echelle(h + 40, ppp), Echelle(552, ppp), Echelle(240, ppp));
-    memo->SetAvecDefilement(true);
-    memo->SetTexte(details);
-    memo->SetLectureSeule(true);
+    AjouterDetail(f.get(), boite.Detail(), h + 40, 552);
     AjouterBouton(f.get(), Traduire(QStringLiteral("OK")), 470, h + 300, 110, TxGenreBouton::gbPrimaire)->SetModalResult(mrOk);
     f->SetTag(mrOk);
     MontrerModal(f.get());
@@ -741,7 +755,7 @@ bool ExigerDroit(const QString& cle, TxDroit droit)
     return false;
 }
 
-void MontrerRefusDroit(const QString& cle, TxDroit droit) { Alerter(TexteRefusDroit(cle, droit)); }
+void MontrerRefusDroit(const QString& cle, TxDroit droit) { Alerter(TxPhrase::DuProgramme(TexteRefusDroit(cle, droit))); }
 
 // ===== Progress of background work ==========================================================
 
@@ -882,7 +896,7 @@ bool ExecuterAvecSuivi(const QString& titre, const QString& texte, const TxTrava
 
 void ActionABrancher(const QString& action, bool alerte)
 {
-    const QString message = Format(Traduire("Action « %s » à brancher."), {action});
+    const TxPhrase message = Format(Traduire("Action « %s » à brancher."), {action});
     if (alerte)
         Alerter(message);
     else

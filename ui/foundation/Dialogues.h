@@ -23,6 +23,7 @@
 // - ExecuterAvecSuivi runs the job on a QThread whose callbacks queue to the
 //   window (Qt::QueuedConnection); the cursor is Qt::BusyCursor meanwhile;
 //   the clock can be replaced by tests.
+#include "core/MessageBoite.h"
 #include "core/Types.h"
 #include "maintenance/Incidents.h"
 #include "ui/foundation/Controles.h"
@@ -186,8 +187,11 @@ const QVector<QPointer<TxFenetreDialogue>>& BoitesOuvertes();
 
 // ----- Message boxes -------------------------------------------------------------
 
+// Every box says a TxMessageBoite (core/MessageBoite.h): its heading and its
+// explanation in one text, its detail, when it has one, in a read-only field
+// under them.
 QString TitreParDefaut(TxGenreDialogue genre);
-int Dialogue(const QString& message, const QString& titre, TxGenreDialogue genre, TxBoutonsDialogue boutons,
+int Dialogue(const TxMessageBoite& message, const QString& titre, TxGenreDialogue genre, TxBoutonsDialogue boutons,
              TxGenreBouton genrePremier);
 // A field's refusal where the person looks: the field takes the focus and
 // its message shows under it; when that line is not on screen (no room, a
@@ -200,32 +204,35 @@ QString NomDuChamp(const TZov_ChampBase* champ);
 // Where a save box opens: the person's documents (else the home folder),
 // never the program's working folder.
 QString DossierDocuments();
-int Informer(const QString& message, const QString& titre = {});
-int Alerter(const QString& message, const QString& titre = {});
+int Informer(const TxMessageBoite& message, const QString& titre = {});
+int Alerter(const TxMessageBoite& message, const QString& titre = {});
 // An action whose hook nobody filled says so (« Action « … » à brancher. »),
 // as a warning where the user waited for a result.
 void ActionABrancher(const QString& action, bool alerte = false);
-int AfficherErreur(const QString& message, const QString& titre = {});
-// A question whose « Oui » deletes or loses someone's work passes gbDanger:
-// it then opens with « Non » focused, and Enter answers « Non ».
-bool Confirmer(const QString& message, const QString& titre = {}, TxGenreBouton genreOui = TxGenreBouton::gbPrimaire);
-int DemanderEnregistrer(const QString& message, const QString& titre = {});
+int AfficherErreur(const TxMessageBoite& message, const QString& titre = {});
+// A question opens with « Non » focused, and Enter and Space answer « Non »
+// (gbDanger): its « Oui » may delete, send, number, freeze, transfer or lose
+// someone's work. Only a question whose « Oui » can be taken back names
+// gbPrimaire, and Enter then answers « Oui ».
+bool Confirmer(const TxMessageBoite& message, const QString& titre = {}, TxGenreBouton genreOui = TxGenreBouton::gbDanger);
+int DemanderEnregistrer(const TxMessageBoite& message, const QString& titre = {});
 // The same question whose default (Enter) is « Ne pas enregistrer ».
-int DemanderEnregistrerSansDefaut(const QString& message, const QString& titre = {});
+int DemanderEnregistrerSansDefaut(const TxMessageBoite& message, const QString& titre = {});
 // Closing what only a validation that cannot be taken back saves (a stock
 // or manufacturing document): « Valider… » (mrYes, its own question to
 // follow), « Fermer sans valider » (mrNo), « Annuler » (mrCancel, the
 // default: Enter never validates nor drops what is typed; vide: typed into,
 // then emptied again, Enter closes).
-int DemanderAvantFermetureNonValide(const QString& constat, bool vide);
-// The first button is the default (Enter) unless defaut names another: a
-// first button that deletes, sends or freezes leaves the default to the safe
-// one, and is then drawn as a danger.
-int ChoisirParmi(const QString& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre = {},
-                 int defaut = 0);
+int DemanderAvantFermetureNonValide(const TxPhrase& constat, bool vide);
+// defaut names the button Enter gives, each call its own: when the first
+// button deletes, sends or freezes, the default is the safe one, and the
+// first is then drawn as a danger.
+int ChoisirParmi(const TxMessageBoite& message, const QStringList& boutons, TxGenreDialogue genre, const QString& titre,
+                 int defaut);
 bool SaisirTexte(const QString& titre, const QString& libelle, QString& texte, int longueurMax = 0,
                  bool motDePasse = false);
-void AfficherDetails(const QString& titre, const QString& message, const QString& details);
+// An information whose detail (a log, a report) is read in the field under it.
+void AfficherDetails(const QString& titre, const TxMessageBoite& message);
 
 // ----- Search and rights -----------------------------------------------------------
 

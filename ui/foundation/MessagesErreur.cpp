@@ -28,8 +28,7 @@ int MontrerException(const std::exception& e, const QString& titre, const QStrin
     // A damaged dossier said in this box: its announcement does not say it again.
     if (QString chemin; TxDossierAbime::EstAbime(e, &chemin))
         TxDossierAbime::Annoncer(chemin);
-    const QString message =
-        echec.isEmpty() || EstValidationIncertaine(e) ? x.Phrase.Texte() : PhraseAvecRaison(echec, x.Phrase).Texte();
+    const TxPhrase message = echec.isEmpty() || EstValidationIncertaine(e) ? x.Phrase : PhraseAvecRaison(echec, x.Phrase);
     if (x.Explique())
         return Alerter(message, titre);
     return AfficherErreur(message, titre);

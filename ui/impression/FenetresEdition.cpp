@@ -140,7 +140,7 @@ QVector<QRect> DisposerBoutons(const QVector<int>& largeurs, int droite, int hau
     return r;
 }
 
-void MontrerMessage(const QString& message, const QString& titre, TxSorteQuestion sorte)
+void MontrerMessage(const TxMessageBoite& message, const QString& titre, TxSorteQuestion sorte)
 {
     switch (sorte) {
     case sqErreur:
@@ -155,9 +155,10 @@ void MontrerMessage(const QString& message, const QString& titre, TxSorteQuestio
     }
 }
 
-bool DemanderConfirmation(const QString& message, const QString& titre, bool nonParDefaut, TxSorteQuestion sorte,
+bool DemanderConfirmation(const TxMessageBoite& boite, const QString& titre, bool nonParDefaut, TxSorteQuestion sorte,
                           TxGenreBouton genreOui)
 {
+    const QString message = boite.Texte();
     static const TxGenreDialogue genres[] = {TxGenreDialogue::gdInfo, TxGenreDialogue::gdQuestion,
                                              TxGenreDialogue::gdAlerte, TxGenreDialogue::gdErreur};
     const TxGenreDialogue genre = genres[std::min<int>(sorte, 3)];

@@ -3,6 +3,7 @@
 // share besides their toolbar: the faces they write in, their glyphs, their
 // placing, their message and question boxes and the message band under
 // their toolbar. Lengths are design pixels at 96 dpi times the scale.
+#include "core/MessageBoite.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Theme.h"
 
@@ -37,9 +38,9 @@ QVector<QRect> DisposerBoutons(const QVector<int>& largeurs, int droite, int hau
 
 // Message and question boxes
 enum TxSorteQuestion : uint8_t { sqInfo, sqQuestion, sqAlerte, sqErreur };
-void MontrerMessage(const QString& message, const QString& titre, TxSorteQuestion sorte);
+void MontrerMessage(const TxMessageBoite& message, const QString& titre, TxSorteQuestion sorte);
 // "Oui" and "Non"; true only for "Oui".
-bool DemanderConfirmation(const QString& message, const QString& titre, bool nonParDefaut, TxSorteQuestion sorte,
+bool DemanderConfirmation(const TxMessageBoite& message, const QString& titre, bool nonParDefaut, TxSorteQuestion sorte,
                           TxGenreBouton genreOui = TxGenreBouton::gbPrimaire);
 
 // Message band

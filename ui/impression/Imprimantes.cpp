@@ -133,7 +133,7 @@ public:
             } catch (const std::system_error&) {
                 // no thread to be had: reading here could hold the window
                 FEnCours = false;
-                throw ExReport(TexteServiceMuet(ServiceCups(c)));
+                throw EchecExplique(ExReport(TexteServiceMuet(ServiceCups(c))));
             }
         }
         const uint64_t tour = FTour;

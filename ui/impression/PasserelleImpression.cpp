@@ -65,7 +65,7 @@ void InstallerImpression()
                                    const QString& dossierImages) {
         ImprimerDocumentRendu(document, destination, dossierImages);
     };
-    report::xAvertissementModeles = [](const QString& message) { Alerter(message); };
+    report::xAvertissementModeles = [](const QString& message) { Alerter(TxPhrase::DuProgramme(message)); };
     FabriqueFacturX() = [](qint64 id, const QByteArray& xml, const QString& profil) {
         const QString genre = Connexion().ScalaireChaine(
             QStringLiteral("SELECT TYPE_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}, {});

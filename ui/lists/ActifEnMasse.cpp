@@ -83,7 +83,7 @@ void TxMenuActif::AppliquerDepuisMenu(bool actif)
     const QStringList cles = ClesVisees(FLigneMenu);
     if (cles.isEmpty())
         return;
-    if (!Confirmer(TexteQuestion(actif, int(cles.size()), FCible), {}, TxGenreBouton::gbPrimaire))
+    if (!Confirmer(TxPhrase::DuProgramme(TexteQuestion(actif, int(cles.size()), FCible)), {}, TxGenreBouton::gbPrimaire))
         return;
     TxBilanActif bilan;
     try {
@@ -98,7 +98,7 @@ void TxMenuActif::AppliquerDepuisMenu(bool actif)
     }
     if (bilan.Changees > 0 && FVue)
         FVue->Rafraichir();
-    Informer(TexteBilan(actif, bilan));
+    Informer(TxPhrase::DuProgramme(TexteBilan(actif, bilan)));
 }
 
 QString TxMenuActif::LibelleMenu(bool actif, int nb)

@@ -508,8 +508,8 @@ void TxVueFichier::EnregistrerVue()
 
 void TxVueFichier::Reinitialiser()
 {
-    if (!Confirmer(Traduire(QStringLiteral("Revenir à la disposition standard de cet écran ?")) + QStringLiteral("\r\n")
-                       + Traduire(QStringLiteral("Vos colonnes, largeurs et tris personnalisés seront oubliés.")),
+    if (!Confirmer(TxPhrase::DuProgramme(Traduire(QStringLiteral("Revenir à la disposition standard de cet écran ?")) + QStringLiteral("\r\n")
+                       + Traduire(QStringLiteral("Vos colonnes, largeurs et tris personnalisés seront oubliés."))),
                    {}, TxGenreBouton::gbPrimaire))
         return;
     TxDispositions::OublierEtat(Cle());
@@ -739,7 +739,7 @@ bool TxVueFichier::ConfirmerSuppression(int ligne)
     const QString nom = NomAvecArticle(NomSingulier(), Feminin());
     const QString q = c.isEmpty() ? Format(Traduire(QStringLiteral("Supprimer %s ?")), {nom})
                                   : Format(Traduire(QStringLiteral("Supprimer %s « %s » ?")), {nom, c});
-    return Confirmer(q, {}, TxGenreBouton::gbDanger);
+    return Confirmer(TxPhrase::DuProgramme(q), {}, TxGenreBouton::gbDanger);
 }
 
 void TxVueFichier::SupprimerLigne()
@@ -975,7 +975,7 @@ void CompleterDemandeListe(TxDemandeImpression& demande, TxSourceListe* source, 
 {
     source->TerminerLecture();
     if (source->PlafondDepasse()) {
-        Alerter(source->ErreurLecture());
+        Alerter(TxPhrase::DuProgramme(source->ErreurLecture()));
         return;
     }
     if (!SurImprimer) {
@@ -1021,7 +1021,7 @@ bool ConfirmerPlafondClasseur(TxSourceListe* source, int nbLignes, int& maxLigne
          + Format(Traduire(QStringLiteral("Exporter seulement les %s premières lignes, dans l'ordre de la liste ? "
                                           "Pour tout exporter, choisissez le format CSV.")),
                   {Milliers(MaxLignesClasseur)});
-    if (!Confirmer(q, {}, TxGenreBouton::gbPrimaire))
+    if (!Confirmer(TxPhrase::DuProgramme(q), {}, TxGenreBouton::gbPrimaire))
         return false;
     maxLignes = MaxLignesClasseur;
     return true;
@@ -1052,7 +1052,7 @@ void TxVueFichier::ExporterLaListe()
         MontrerException(e, {}, EchecDe(Traduire(QStringLiteral("L'export")), TxObjet::La(Format(Traduire(QStringLiteral("liste « %s »")), {NomPluriel()}))));
         return;
     }
-    Informer(Format(Traduire(QStringLiteral("%s lignes exportées vers :")), {Milliers(n)}) + QStringLiteral("\r\n") + fichier);
+    Informer(TxPhrase::DuProgramme(Format(Traduire(QStringLiteral("%s lignes exportées vers :")), {Milliers(n)}) + QStringLiteral("\r\n") + fichier));
 }
 
 QString TxVueFichier::TableDuSelect(const QString& sql)

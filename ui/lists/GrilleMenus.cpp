@@ -694,7 +694,7 @@ void TxGrilleListe::ConstruireMenuEnTete()
             const TxTypeColonne type = col->TypeColonne;
             const QString titre = col->Titre;
             m->addAction(Traduire(QStringLiteral("Comment filtrer cette colonne…")), this, [type, titre] {
-                Informer(AideFiltre(type), Format(Traduire(QStringLiteral("Filtrer « %s »")), {titre}));
+                Informer(TxPhrase::DuProgramme(AideFiltre(type)), Format(Traduire(QStringLiteral("Filtrer « %s »")), {titre}));
             });
             m->addSeparator();
         }

@@ -48,7 +48,7 @@ bool SupprimerReference(const TxServiceReference& service, const QString& code, 
     const QString refus = service.Refus ? service.Refus(code) : QString();
     if (!refus.isEmpty()) {
         // A service's refusal is the program's own sentence.
-        Alerter(echec.isEmpty() ? refus : PhraseAvecRaison(echec, TxPhrase::DuProgramme(refus)).Texte());
+        Alerter(TxPhrase::DuProgramme(echec.isEmpty() ? refus : PhraseAvecRaison(echec, TxPhrase::DuProgramme(refus)).Texte()));
         return false;
     }
     if (!echec.isEmpty()) {

@@ -230,8 +230,8 @@ void TxPiloteSelecteur::EnregistrerVue()
 
 void TxPiloteSelecteur::Reinitialiser()
 {
-    if (!Confirmer(Traduire("Revenir à la disposition standard de ce sélecteur ?") + QStringLiteral("\r\n")
-                       + Traduire("Vos colonnes, largeurs et tris personnalisés seront oubliés."),
+    if (!Confirmer(TxPhrase::DuProgramme(Traduire("Revenir à la disposition standard de ce sélecteur ?") + QStringLiteral("\r\n")
+                       + Traduire("Vos colonnes, largeurs et tris personnalisés seront oubliés.")),
                    {}, TxGenreBouton::gbPrimaire))
         return;
     TxDispositions::OublierEtat(FDemande.Cle);

@@ -193,7 +193,7 @@ void TxPiloteVues::Appliquer()
     if (i < 0)
         return;
     if (!TxDispositions::ChargerNommee(FCleListe, FEntrees[i].Nom, *FDisposition)) {
-        Alerter(Traduire(QStringLiteral("Cette vue est illisible : elle a peut-être été enregistrée par une version plus récente.")));
+        Alerter(TraduirePhrase(QStringLiteral("Cette vue est illisible : elle a peut-être été enregistrée par une version plus récente.")));
         return;
     }
     if (FSource)
@@ -262,8 +262,8 @@ void TxPiloteVues::Publier()
         return;
     // The right may have been taken away since the dialog opened.
     if (!TxDispositions::DroitCommunes(dCreer)) {
-        AfficherErreur(Traduire(QStringLiteral("Publication impossible :")) + u' '
-                       + Traduire(QStringLiteral("vous n'avez pas le droit de créer des dispositions communes.")));
+        AfficherErreur(TxPhrase::DuProgramme(Traduire(QStringLiteral("Publication impossible :")) + u' '
+                       + Traduire(QStringLiteral("vous n'avez pas le droit de créer des dispositions communes."))));
         return;
     }
     TxDispositionListe d;

@@ -307,26 +307,21 @@ int VerifierTransfert(QStringList arguments)
     }
 }
 
-bool BoiteDemarrage(TxBoiteDemarrage genre, const QString& texte)
+bool BoiteDemarrage(TxBoiteDemarrage genre, const TxMessageBoite& message)
 {
     if (SurBoiteDemarrage)
-        return SurBoiteDemarrage(genre, texte);
-    const QString titre = QStringLiteral("Zov Rorade");
-    switch (genre) {
-    case TxBoiteDemarrage::bdQuestion:
-        return QMessageBox::question(nullptr, titre, texte, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            == QMessageBox::Yes;
-    case TxBoiteDemarrage::bdErreur:
-        QMessageBox::critical(nullptr, titre, texte);
-        return false;
-    case TxBoiteDemarrage::bdAlerte:
-        QMessageBox::warning(nullptr, titre, texte);
-        return false;
-    case TxBoiteDemarrage::bdInformation:
-        QMessageBox::information(nullptr, titre, texte);
-        return false;
-    }
-    return false;
+        return SurBoiteDemarrage(genre, message.Texte());
+    const bool question = genre == TxBoiteDemarrage::bdQuestion;
+    const QMessageBox::Icon icone = question                             ? QMessageBox::Question
+                                    : genre == TxBoiteDemarrage::bdErreur ? QMessageBox::Critical
+                                    : genre == TxBoiteDemarrage::bdAlerte ? QMessageBox::Warning
+                                                                          : QMessageBox::Information;
+    QMessageBox b(icone, QStringLiteral("Zov Rorade"), message.Tete().Texte(),
+                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    b.setInformativeText(message.Explication().Texte());
+    b.setDetailedText(message.Detail());
+    b.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
+    return b.exec() == QMessageBox::Yes;
 }
 
 int CreerDossierExemple(const QStringList& arguments)
@@ -361,9 +356,9 @@ int CreerDossierExemple(const QStringList& arguments)
             std::fputs((Format(Traduire("Le dossier d'exemple %s est prêt."), {code}) + u' ' + comptes + u'\n').toUtf8().constData(), stdout);
             std::fflush(stdout);
         } else {
-            BoiteDemarrage(TxBoiteDemarrage::bdInformation, Format(Traduire("Le dossier d'exemple %s est prêt."), {code})
-                                                                 + QStringLiteral("\n\n") + comptes + QStringLiteral("\n\n")
-                                                                 + journal.join(u'\n'));
+            BoiteDemarrage(TxBoiteDemarrage::bdInformation,
+                           {Format(Traduire("Le dossier d'exemple %s est prêt."), {code}),
+                            TxPhrase::DuProgramme(comptes + QStringLiteral("\n\n") + journal.join(u'\n'))});
         }
         d.Effacer();
     } catch (const std::exception& e) {
@@ -371,10 +366,10 @@ int CreerDossierExemple(const QStringList& arguments)
         journal << PhraseAvecRaison(QStringLiteral("ECHEC"), raison);
         // A damaged model makes no dossier: 3, as for any damaged base.
         resultat = CodeEchec(e);
-        const QString echec = PhraseAvecRaison(Traduire("Le dossier d'exemple n'a pas pu être créé"), raison);
+        const TxPhrase echec = PhraseAvecRaison(Traduire("Le dossier d'exemple n'a pas pu être créé"), raison);
         if (silencieux) {
             // The caller of a silent run reads no log: the reason goes to stderr.
-            std::fputs((echec + u'\n').toUtf8().constData(), stderr);
+            std::fputs((echec.Texte() + u'\n').toUtf8().constData(), stderr);
             std::fflush(stderr);
         } else
             BoiteDemarrage(TxBoiteDemarrage::bdErreur, echec);
@@ -416,15 +411,17 @@ bool OuvrirBaseAuDemarrage()
         return false;
     }
     if (!params.EstRenseigne() && TxConnexion::SauvegardeExiste()) {
-        const QString question = QStringLiteral("La configuration de la base de données est absente ou vide.\r\n\r\n"
-                                                "Une copie de sécurité existe :\r\n%1\r\n\r\nVoulez-vous la restaurer ?")
-                                     .arg(TxConnexion::CheminSauvegarde());
+        const TxPhrase question =
+            TxPhrase::DuProgramme(QStringLiteral("La configuration de la base de données est absente ou vide.\r\n\r\n"
+                                                 "Une copie de sécurité existe :\r\n%1\r\n\r\nVoulez-vous la restaurer ?")
+                                      .arg(TxConnexion::CheminSauvegarde()));
         if (BoiteDemarrage(TxBoiteDemarrage::bdQuestion, question)) {
             if (TxConnexion::RestaurerSauvegarde())
                 params = TxConnexion::LireParams(config);
             else
                 BoiteDemarrage(TxBoiteDemarrage::bdErreur,
-                               QStringLiteral("La restauration a échoué. Vérifiez les droits d'écriture sur le dossier."));
+                               TxPhrase::DuProgramme(QStringLiteral("La restauration a échoué. Vérifiez les droits d'écriture sur le "
+                                                                    "dossier.")));
         }
     }
     if (!params.EstRenseigne()) {
@@ -433,7 +430,7 @@ bool OuvrirBaseAuDemarrage()
         const QString aCote = QDir(TxConnexion::DossierProgramme()).filePath(QStringLiteral("ZovRivura.ini"));
         const QString commun = QDir(TxConnexion::DossierConfigCommune()).filePath(QStringLiteral("ZovRivura.ini"));
         BoiteDemarrage(TxBoiteDemarrage::bdErreur,
-                       QStringLiteral("La configuration de la base de données est absente ou incomplète.\r\n\r\n"
+                       TxPhrase::DuProgramme(QStringLiteral("La configuration de la base de données est absente ou incomplète.\r\n\r\n"
                                       "Fichier attendu :\r\n%1\r\n\r\n"
                                       "Le programme lit le premier de ces deux fichiers qui existe :\r\n%2\r\n%3\r\n\r\n"
                                       "Renseignez au minimum la clé Chemin de la section [Base] (la base du dossier) ; "
@@ -441,7 +438,7 @@ bool OuvrirBaseAuDemarrage()
                                       "« ZovRivura proteger-config » pour le mot de passe. tools/lancer.sh, dans les "
                                       "sources du programme, écrit celui du dossier commun ; le README le décrit "
                                       "(« Travailler à plusieurs postes » pour un serveur).")
-                           .arg(config, aCote, commun));
+                           .arg(config, aCote, commun)));
         return false;
     }
     // What a restore or a creation cut off left under the root (its process

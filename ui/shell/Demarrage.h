@@ -7,6 +7,7 @@
 // (they are shown before any themed window), through BoiteDemarrage, which
 // tests answer; the process ended at once is std::_Exit(0).
 #include "core/Exemple.h"
+#include "core/MessageBoite.h"
 #include "ui/foundation/Controles.h"
 
 #include <QPointer>
@@ -58,9 +59,11 @@ int VerifierTransfert(QStringList arguments);
 // ----- Boxes of the start, before any themed window
 // bdAlerte: a refusal the program explains (a dossier another program holds).
 enum class TxBoiteDemarrage { bdInformation, bdErreur, bdQuestion, bdAlerte };
-// Answers a box instead of showing it (true: Yes); empty: a QMessageBox.
+// Answers a box instead of showing it (true: Yes), given its text
+// (TxMessageBoite::Texte); empty: a QMessageBox, the message's heading,
+// explanation and detail in its three places.
 inline std::function<bool(TxBoiteDemarrage genre, const QString& texte)> SurBoiteDemarrage;
-bool BoiteDemarrage(TxBoiteDemarrage genre, const QString& texte);
+bool BoiteDemarrage(TxBoiteDemarrage genre, const TxMessageBoite& message);
 
 // The database of an interactive start: the configuration (with the offer
 // to restore its saved copy), the user's last dossier tried first, then the

@@ -360,7 +360,7 @@ bool ReglerDroitsUtilisateur(const TxFicheUtilisateur& fiche)
     if (!fiche.Existant())
         return false;
     if (fiche.EstAdmin) {
-        Informer(Traduire(QStringLiteral("Un administrateur a accès à tout, l'Administration comprise : ses droits ne se règlent pas.")));
+        Informer(TraduirePhrase(QStringLiteral("Un administrateur a accès à tout, l'Administration comprise : ses droits ne se règlent pas.")));
         return false;
     }
     TxDialogueDroits d(fiche, 0, QString());

@@ -130,8 +130,8 @@ bool ControlerEntree(bool& quitter)
         QApplication::restoreOverrideCursor();
         if (f.SurCePoste) {
             const int choix = ChoisirParmi(
-                Traduire("Ce dossier est en cours de mise à niveau sur ce poste. Attendez qu'elle soit terminée avant de l'ouvrir."),
-                {Traduire("Reprendre la fenêtre ouverte"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte);
+                TraduirePhrase("Ce dossier est en cours de mise à niveau sur ce poste. Attendez qu'elle soit terminée avant de l'ouvrir."),
+                {Traduire("Reprendre la fenêtre ouverte"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte, {}, 0);
             if (choix == 0) {
                 ReprendreFenetre(f.Pid);
                 quitter = true;
@@ -142,7 +142,7 @@ bool ControlerEntree(bool& quitter)
         const int choix = ChoisirParmi(
             Format(Traduire("Ce dossier est en cours de mise à niveau sur le poste %s. Attendez qu'elle soit terminée avant de l'ouvrir."),
                    {poste}),
-            {Traduire("Réessayer"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte);
+            {Traduire("Réessayer"), Traduire("Fermer")}, TxGenreDialogue::gdAlerte, {}, 0);
         if (choix != 0)
             return false;
     }

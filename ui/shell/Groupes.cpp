@@ -68,7 +68,7 @@ bool TxDialogueGroupes::GroupeChoisi(TxGroupe& g)
 {
     const int r = FTab->LigneCourante();
     if (r < 0 || r >= FGroupes.size()) {
-        Informer(Traduire(QStringLiteral("Choisissez d'abord un groupe.")));
+        Informer(TraduirePhrase(QStringLiteral("Choisissez d'abord un groupe.")));
         return false;
     }
     g = FGroupes[r];
@@ -137,8 +137,8 @@ void TxDialogueGroupes::Supprimer()
                         {g.NbUtilisateurs}));
         return;
     }
-    if (!Confirmer(Format(Traduire(QStringLiteral("Supprimer le groupe %s - %s ?")), {g.Code, g.Libelle}) + QStringLiteral("\n\n")
-                       + Traduire(QStringLiteral("Ses droits partent avec lui.")),
+    if (!Confirmer(TxPhrase::DuProgramme(Format(Traduire(QStringLiteral("Supprimer le groupe %s - %s ?")), {g.Code, g.Libelle}) + QStringLiteral("\n\n")
+                       + Traduire(QStringLiteral("Ses droits partent avec lui."))),
                    QString(), TxGenreBouton::gbDanger))
         return;
     try {

@@ -521,9 +521,9 @@ void TfrmLogin::ExempleDossierClick()
     const QString code = TxExemple::CodeLibre(QStringLiteral("EXEMPLE"));
     // The passwords are drawn for the dossier: the question names the
     // accounts only.
-    if (!Confirmer(Format(Traduire("Créer le dossier d'exemple %s ?"), {code}) + u'\n'
+    if (!Confirmer(TxPhrase::DuProgramme(Format(Traduire("Créer le dossier d'exemple %s ?"), {code}) + u'\n'
                    + Format(Traduire("Une société fictive, deux comptes (%s et %s), des données de démonstration limitées à trente lignes par table."),
-                            {Administrateur, QStringLiteral("employe")})))
+                            {Administrateur, QStringLiteral("employe")})), {}, TxGenreBouton::gbPrimaire))
         return;
     TxDossierExemple d;
     try {
@@ -900,13 +900,13 @@ void TfrmLogin::btnQuitterClick() { reject(); }
 void TfrmLogin::lnkOubliClick()
 {
     if (!Connexion().EstOuverte()) {
-        Informer(Traduire("La réinitialisation d'un mot de passe est faite par un administrateur, depuis Administration puis Utilisateurs et droits.")
-                 + QStringLiteral("\n\n") + Traduire("Contactez la personne qui gère les comptes de votre société."));
+        Informer(TxPhrase::DuProgramme(Traduire("La réinitialisation d'un mot de passe est faite par un administrateur, depuis Administration puis Utilisateurs et droits.")
+                 + QStringLiteral("\n\n") + Traduire("Contactez la personne qui gère les comptes de votre société.")));
         return;
     }
     const QString id = IdentifiantSaisi();
     if (id.isEmpty()) {
-        Informer(Traduire("Choisissez d'abord votre compte, puis cliquez de nouveau sur « Mot de passe oublié »."));
+        Informer(TraduirePhrase("Choisissez d'abord votre compte, puis cliquez de nouveau sur « Mot de passe oublié »."));
         return;
     }
     if (xDebloquerAdministrateur(id)) {
@@ -1026,9 +1026,9 @@ bool TfrmLogin::Connecter()
             TxEtatFichier etat;
             const QString fichier = TxMiseAJour::FichierPret(TxConnexion::DossierMiseAJour(), etat);
             if (!fichier.isEmpty()
-                && Confirmer(rapport + QStringLiteral("\n\n")
+                && Confirmer(TxPhrase::DuProgramme(rapport + QStringLiteral("\n\n")
                              + Format(Traduire("La mise à jour %s est prête dans le dossier partagé. L'installer maintenant ? Le système demande l'autorisation d'un administrateur ; une fois la version installée, Zov Rorade se ferme."),
-                                      {VersionAffichable(TxMiseAJour::VersionDuFichier(fichier))}))) {
+                                      {VersionAffichable(TxMiseAJour::VersionDuFichier(fichier))})), {}, TxGenreBouton::gbPrimaire)) {
                 const TxIssueInstallation r = InstallerAvecSuivi(fichier);
                 if (r.Installee()) {
                     // An earlier attempt's refusal is not left behind the success.
@@ -1136,9 +1136,9 @@ bool TfrmLogin::OuvrirSession(TxUtilisateur& u, bool& recommencer)
                 if (!deblocages.isEmpty()) {
                     while (QApplication::overrideCursor())
                         QApplication::restoreOverrideCursor();
-                    Informer(Traduire("Depuis votre dernière connexion, un mot de passe administrateur a été redonné par un code de déblocage du support :")
+                    Informer(TxPhrase::DuProgramme(Traduire("Depuis votre dernière connexion, un mot de passe administrateur a été redonné par un code de déblocage du support :")
                              + QStringLiteral("\n\n") + deblocages.join(u'\n') + QStringLiteral("\n\n")
-                             + Traduire("Si ce n'est ni vous ni une personne de votre société, changez ce mot de passe et prévenez le support."));
+                             + Traduire("Si ce n'est ni vous ni une personne de votre société, changez ce mot de passe et prévenez le support.")));
                 }
             } catch (const std::exception&) {
             }

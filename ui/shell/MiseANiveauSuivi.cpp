@@ -79,17 +79,17 @@ bool ProposerMiseANiveau(bool administrateur, const QString& objetManquant, QStr
     const bool niveauSeul = manquantes.isEmpty() && Rogner(objetManquant).isEmpty();
     if (niveauSeul && dossier >= scripts)
         return false;
-    if (!Confirmer(niveauSeul ? TxMiseANiveau::QuestionNiveau(dossier, scripts)
-                              : TxMiseANiveau::QuestionMiseANiveau(manquantes, Rogner(objetManquant))))
+    if (!Confirmer(TxPhrase::DuProgramme(niveauSeul ? TxMiseANiveau::QuestionNiveau(dossier, scripts)
+                              : TxMiseANiveau::QuestionMiseANiveau(manquantes, Rogner(objetManquant))), {}, TxGenreBouton::gbPrimaire))
         return false;
     QString journal;
     if (xMettreANiveauSuivi(journal, erreur)) {
-        AfficherDetails(Traduire(QStringLiteral("Mise à niveau du dossier")), TxMiseANiveau::ResumeJournal(journal),
-                        Rogner(journal));
+        AfficherDetails(Traduire(QStringLiteral("Mise à niveau du dossier")),
+                        {TxPhrase::DuProgramme(TxMiseANiveau::ResumeJournal(journal)), {}, Rogner(journal)});
         return true;
     }
     const QString lignes = Rogner(journal);
-    AfficherErreur(lignes.isEmpty() ? erreur : lignes + QStringLiteral("\r\n") + erreur);
+    AfficherErreur(TxPhrase::DuProgramme(lignes.isEmpty() ? erreur : lignes + QStringLiteral("\r\n") + erreur));
     return false;
 }
 

@@ -159,7 +159,7 @@ bool DialogueMotDePasse(const QString& titre, const QString& explication, bool a
             if (refus)
                 MontrerException(*refus, {}, EchecDe(Traduire("Le changement"), TxObjet::Le(Traduire("mot de passe"))));
             else
-                Alerter(erreur);
+                Alerter(TxPhrase::DuProgramme(erreur));
             return false;
         }
         if (erreurActuel && actuel) {
@@ -178,7 +178,7 @@ bool xChangerMonMotDePasse()
     const QString alerte = Format(Traduire("%d essais manqués depuis votre connexion : reconnectez-vous pour changer votre mot de passe."),
                                   {TxUtilisateurs::EssaisMotDePasseActuel});
     if (TxUtilisateurs::EssaisRestants() == 0) {
-        Alerter(alerte);
+        Alerter(TxPhrase::DuProgramme(alerte));
         return false;
     }
     const TxUtilisateur u = Session().Utilisateur();
@@ -203,7 +203,7 @@ bool xChangerMonMotDePasse()
                           {TxUtilisateurs::EssaisMotDePasseActuel});
         });
     if (fait)
-        Informer(Traduire("Votre mot de passe est changé."));
+        Informer(TraduirePhrase("Votre mot de passe est changé."));
     return fait;
 }
 

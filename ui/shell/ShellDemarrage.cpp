@@ -104,9 +104,9 @@ void TfrmShell::Demarrer()
         else
             bandeauConnexion->MontrerIssue(resume, echec, Traduire("Détail"), [texte, echec] {
                 if (echec)
-                    Alerter(texte);
+                    Alerter(TxPhrase::DuProgramme(texte));
                 else
-                    Informer(texte);
+                    Informer(TxPhrase::DuProgramme(texte));
             });
     }
     // 3. Navigation.

@@ -45,7 +45,7 @@ bool TfrmShell::DemanderSortieSession(const QString& quandMeme)
                       + QStringLiteral("\r\n- ") + noms.join(QStringLiteral("\r\n- ")))
         + QStringLiteral("\r\n\r\n")
         + Traduire("Sinon, le programme le dira à la prochaine ouverture de ce dossier sur ce poste.");
-    if (ChoisirParmi(question, {Traduire("Attendre"), quandMeme}, TxGenreDialogue::gdQuestion, {}, 0) != 1)
+    if (ChoisirParmi(TxPhrase::DuProgramme(question), {Traduire("Attendre"), quandMeme}, TxGenreDialogue::gdQuestion, {}, 0) != 1)
         return false;
     // Kept in the user's file: the next session on this dossier looks them up.
     TxAttenteEnregistrement::ConfierToutes();
@@ -73,7 +73,7 @@ void TfrmShell::MontrerIssueConfiee(const TxIssueConfiee& issue)
         const int n = enVue;
         ouvrir = [n] {
             const QStringList& journal = TxSuiviEnregistrements::Journal();
-            Informer(journal.mid(std::max(0, int(journal.size()) - n)).join(u'\n'));
+            Informer(TxPhrase::DuProgramme(journal.mid(std::max(0, int(journal.size()) - n)).join(u'\n')));
         };
     } else if (issue.Abouti && !e.CleVue.isEmpty() && e.Verbe != TxVerbeEnregistrement::veSupprime && (!fiche || !id.isEmpty())) {
         lien = Traduire("Ouvrir");

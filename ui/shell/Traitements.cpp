@@ -152,14 +152,14 @@ void ExecuterTraitement(const TxNoeudNav* noeud, QWidget* proprietaire)
 void OuvrirTraitementsVide()
 {
     if (Session().A(TxMenuTraitements::CleDroit, dVoir)) {
-        if (Confirmer(Traduire(QStringLiteral("Le menu Traitements est vide. Ses entrées se définissent dans Paramètres ▸ Menu "
+        if (Confirmer(TraduirePhrase(QStringLiteral("Le menu Traitements est vide. Ses entrées se définissent dans Paramètres ▸ Menu "
                                               "Traitements : un script d'impression, un programme, un écran du logiciel, une "
-                                              "adresse, un document. L'ouvrir maintenant ?")))
+                                              "adresse, un document. L'ouvrir maintenant ?")), {}, TxGenreBouton::gbPrimaire)
             && SurOuvrirEcran)
             SurOuvrirEcran(TxMenuTraitements::CleDroit);
         return;
     }
-    Informer(Traduire(QStringLiteral("Le menu Traitements est vide : un administrateur le remplit dans Paramètres ▸ Menu "
+    Informer(TraduirePhrase(QStringLiteral("Le menu Traitements est vide : un administrateur le remplit dans Paramètres ▸ Menu "
                                      "Traitements.")));
 }
 

@@ -198,7 +198,7 @@ bool TxVueUtilisateurs::ExecuterAction(const QString& cle)
             if (SurOuvrirFiche)
                 SurOuvrirFiche(CleFiche(), CleDeLigne(ligne), CleDroits());
         } else {
-            Informer(Traduire(QStringLiteral("Choisissez d'abord un utilisateur.")));
+            Informer(TraduirePhrase(QStringLiteral("Choisissez d'abord un utilisateur.")));
         }
         return true;
     }
@@ -217,7 +217,7 @@ bool TxVueUtilisateurs::LireChoisi(TxFicheUtilisateur& fiche)
 {
     const int ligne = Grille()->LigneCourante();
     if (ligne < 0 || ligne >= Source()->NbLignes()) {
-        Informer(Traduire(QStringLiteral("Choisissez d'abord un utilisateur.")));
+        Informer(TraduirePhrase(QStringLiteral("Choisissez d'abord un utilisateur.")));
         return false;
     }
     bool ok = false;
@@ -266,10 +266,10 @@ void TxVueUtilisateurs::ClicActif()
     if (!LireChoisi(f) || !ExigerDroit(CleDroits(), dModifier))
         return;
     const bool oui =
-        f.Actif ? Confirmer(Format(Traduire(QStringLiteral("Désactiver le compte %s (%s) ? Il ne pourra plus se connecter. Rien n'est effacé : "
+        f.Actif ? Confirmer(TxPhrase::DuProgramme(Format(Traduire(QStringLiteral("Désactiver le compte %s (%s) ? Il ne pourra plus se connecter. Rien n'est effacé : "
                                                            "le journal et les documents continuent de le citer, et il se réactive d'un clic.")),
                                    {f.Code, f.Nom})
-                                + SessionsOuvertes(f.Id),
+                                + SessionsOuvertes(f.Id)),
                             QString(), TxGenreBouton::gbDanger)
                 : Confirmer(Format(Traduire(QStringLiteral("Réactiver le compte %s (%s) ? Il pourra de nouveau se connecter, avec son mot de passe actuel.")),
                                    {f.Code, f.Nom}),
@@ -323,7 +323,7 @@ void TxVueUtilisateurs::ClicDeverrouiller()
                                                     "dernière connexion. Remettre le compteur à zéro ?"),
                                      f.EchecsConnexion),
                      {f.Code, f.EchecsConnexion});
-    if (!Confirmer(question, QString(), TxGenreBouton::gbPrimaire))
+    if (!Confirmer(TxPhrase::DuProgramme(question), QString(), TxGenreBouton::gbPrimaire))
         return;
     try {
         TxUtilisateurs::Deverrouiller(f.Id);

@@ -6,6 +6,7 @@
 #include "core/Types.h"
 #include "platform/rtl/FichiersPartages.h"
 #include "platform/rtl/PagesCode.h"
+#include "platform/rtl/Texte.h"
 
 #include <QDate>
 #include <QDir>
@@ -162,14 +163,7 @@ QString DateFec(DateHeure date) { return Jour(date, "yyyyMMdd"); }
 
 QString NettoyerFec(const QString& texte)
 {
-    const QString t = SansSauts(texte);
-    qsizetype debut = 0;
-    qsizetype fin = t.size();
-    while (debut < fin && t[debut].unicode() <= 32)
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= 32)
-        --fin;
-    return t.mid(debut, fin - debut);
+    return Rogner(SansSauts(texte));
 }
 
 const QStringList& ColonnesFec()

@@ -80,7 +80,7 @@ bool TenirEcheance(TxRequete& q, qint64 idEcheance)
         return trouvee;
     } catch (const std::exception& e) {
         if (EstConflitVerrou(e) || EstInterblocage(e))
-            throw EZov(TxConnexion::TraduireErreur(e), std::current_exception());
+            throw EZov(TxConnexion::TraduireErreur(e));
         throw;
     }
 }

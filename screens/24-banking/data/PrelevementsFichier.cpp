@@ -4,6 +4,7 @@
 #include "core/Langue.h"
 #include "core/Types.h"
 #include "data/reference/Identifiants.h"
+#include "platform/rtl/Texte.h"
 
 #include <QDate>
 #include <QHash>
@@ -59,13 +60,7 @@ QString NormaliserIdentifiant(const QString& texte)
     QString t = texte;
     t.remove(u' ');
     t.remove(u'\t');
-    qsizetype debut = 0;
-    qsizetype fin = t.size();
-    while (debut < fin && t[debut].unicode() <= 32)
-        ++debut;
-    while (fin > debut && t[fin - 1].unicode() <= 32)
-        --fin;
-    return t.mid(debut, fin - debut).toUpper();
+    return Rogner(t).toUpper();
 }
 
 int Modulo97(const QString& texte)

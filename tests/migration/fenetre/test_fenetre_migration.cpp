@@ -59,12 +59,12 @@ struct Fenetre {
             reponse = r;
             return true;
         };
-        d.Demander = [this](QWidget*, const QString&, const QString& q) {
-            Questions << q;
+        d.Demander = [this](QWidget*, const QString&, const TxMessageBoite& q) {
+            Questions << q.Texte();
             return Oui;
         };
-        d.Informer = [this](QWidget*, const QString&, const QString& t) { Informations << t; };
-        d.Erreur = [this](QWidget*, const QString&, const QString& t) { Erreurs << t; };
+        d.Informer = [this](QWidget*, const QString&, const TxMessageBoite& t) { Informations << t.Texte(); };
+        d.Erreur = [this](QWidget*, const QString&, const TxMessageBoite& t) { Erreurs << t.Texte(); };
         d.OuvrirUrl = [this](const QUrl& u) {
             Ouverts << u;
             return true;
@@ -395,7 +395,7 @@ TEST(FenetreMigration, LaRepriseEtSesFins)
         }
     });
     minuterie.start(20);
-    EXPECT_FALSE(DialoguesSysteme().Demander(&f, Titre, QStringLiteral("Question ?")));
+    EXPECT_FALSE(DialoguesSysteme().Demander(&f, Titre, TxPhrase::DuProgramme(QStringLiteral("Question ?"))));
     minuterie.stop();
     EXPECT_TRUE(repondu);
 

@@ -47,3 +47,13 @@ TEST(DateHeure, MillisecondesConservees)
     const QDateTime t(QDate(2024, 2, 29), QTime(23, 59, 59, 999));
     EXPECT_EQ(DateHeure::Depuis(t).VersDateHeure(), t);
 }
+
+TEST(DateHeure, LesMoisEnFrancais)
+{
+    const char16_t* const attendus[] = {u"janvier", u"février", u"mars",      u"avril",   u"mai",      u"juin",
+                                        u"juillet", u"août",    u"septembre", u"octobre", u"novembre", u"décembre"};
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(zov::MoisEnFrancais(m), QString::fromUtf16(attendus[m - 1])) << m;
+    for (const int hors : {0, 13, -1})
+        EXPECT_TRUE(zov::MoisEnFrancais(hors).isEmpty()) << hors;
+}

@@ -130,7 +130,9 @@ TEST_F(ClasseursEcran, UnClasseurUtiliseNeSeSupprimePas)
     ASSERT_FALSE(boites.Vues.empty());
     // A warning that names the operation and the binder by its code.
     EXPECT_EQ(boites.Vues.back().Genre, TxGenreDialogue::gdAlerte);
-    EXPECT_EQ(boites.Vues.back().Texte, QStringLiteral("La suppression du classeur ZDOC n'a pas abouti : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(RefusClasseur(true))));
+    EXPECT_EQ(boites.Vues.back().Texte, PhraseAvecRaison(QStringLiteral("La suppression du classeur ZDOC n'a pas abouti"),
+                                                           TxPhrase::DuProgramme(RefusClasseur(true)))
+                                              .Texte());
     EXPECT_EQ(boites.Vues.back().Texte,
               QStringLiteral("La suppression du classeur ZDOC n'a pas abouti : ce classeur est utilisé par des documents : il ne "
                              "peut pas être supprimé. Décochez « Actif » pour cesser de le proposer."));

@@ -210,8 +210,9 @@ TEST_F(ListeAvanceeEcran, CeQuiArreteLaRequeteSeDitEnFrancais)
         EXPECT_EQ(boites.Vues[0].Titre, QStringLiteral("Liste avancée"));
         // Explained by the program: a warning that names what did not happen.
         EXPECT_EQ(boites.Vues[0].Genre, TxGenreDialogue::gdAlerte);
-        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(QStringLiteral("L'exécution de la requête n'a pas abouti : ")
-                                                    + SuiteApresDeuxPoints(TxPhrase::DuProgramme(QString::fromUtf8(c.Texte)))))
+        EXPECT_TRUE(boites.Vues[0].Texte.startsWith(PhraseAvecRaison(QStringLiteral("L'exécution de la requête n'a pas abouti"),
+                                                                     TxPhrase::DuProgramme(QString::fromUtf8(c.Texte)))
+                                                        .Texte()))
             << boites.Vues[0].Texte.toStdString();
         EXPECT_FALSE(boites.Vues[0].Texte.contains(QStringLiteral("valeur saisie"))) << c.Sql;
     }

@@ -1136,7 +1136,7 @@ TEST_F(Administration, MiseAJourAnnonceDUnPairSelonSaVersion)
         EXPECT_FALSE(v.BoutonInstaller()->isEnabled());
         if (!c.recuperer) {
             EXPECT_EQ(v.Fichier()->Texte(), U("Rien à récupérer."));
-            EXPECT_EQ(v.LignesJournal().last(), U("09:05:07  Site : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(c.quoi)));
+            EXPECT_EQ(v.LignesJournal().last(), U("09:05:07  ") + PhraseAvecRaison(U("Site"), TxPhrase::DuProgramme(c.quoi)).Texte());
         } else {
             EXPECT_EQ(v.LignesJournal().last(), U("09:05:07  Site : la version %1 est disponible.").arg(VersionSuivante()));
         }

@@ -270,7 +270,7 @@ TEST(ReglesConcepteur, QuestionAbandon)
     }
     EXPECT_EQ(DestinationAbandon(U("  ")), 0);
     EXPECT_EQ(DestinationAbandon(U("/d/FACTURE/1 Facture.modele")), 1);
-    EXPECT_TRUE(TexteAbandonImpossible(U("disque plein")).startsWith(
+    EXPECT_TRUE(TexteAbandonImpossible(U("disque plein")).Texte().startsWith(
         U("Le travail abandonné n'a pas pu être gardé dans les versions : disque plein\n\nQuitter quand même")));
 }
 

@@ -108,8 +108,9 @@ TEST_F(ServeurSuspendu, EnregistrementBorneTapeGardeePuisEnregistre)
     // At least the bound (it ended the wait), at most ten times it and its cut.
     EXPECT_GE(attente, Borne) << attente;
     EXPECT_LT(attente, 10 * (Borne + fb::DelaiCoupureMs)) << attente;
-    EXPECT_EQ(FMessages.value(0), QStringLiteral("L'enregistrement de la facture n'a pas abouti : ") +
-                                      SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent())))
+    EXPECT_EQ(FMessages.value(0), PhraseAvecRaison(QStringLiteral("L'enregistrement de la facture n'a pas abouti"),
+                                                   TxPhrase::DuProgramme(TexteServeurAbsent()))
+                                      .Texte())
         << Messages().toStdString();
     EXPECT_TRUE(f->Modifiee());
     EXPECT_EQ(f->FeLignes->Cellule(1, 0), QStringLiteral("ART1"));
@@ -120,7 +121,8 @@ TEST_F(ServeurSuspendu, EnregistrementBorneTapeGardeePuisEnregistre)
     t.restart();
     EXPECT_FALSE(f->GarderEnBrouillon());
     EXPECT_LT(t.elapsed(), Borne);
-    EXPECT_TRUE(FMessages.value(0).endsWith(SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent())))) << Messages().toStdString();
+    EXPECT_TRUE(FMessages.value(0).endsWith(PhraseAvecRaison(QString(), TxPhrase::DuProgramme(TexteServeurAbsent())).Texte()))
+        << Messages().toStdString();
 
     // It answers again: the program attaches again, the window says so,
     // and the typed invoice saves with its lines.
@@ -201,7 +203,8 @@ TEST_F(ServeurSuspendu, ReprisePendantUneCoupure)
 
     ASSERT_TRUE(FServeur.Couper(erreur)) << erreur.toStdString();
     f->ClicAvis();
-    EXPECT_TRUE(Messages().contains(QStringLiteral("n'a pas abouti : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(TexteServeurAbsent()))))
+    EXPECT_TRUE(Messages().contains(
+                    PhraseAvecRaison(QStringLiteral("n'a pas abouti"), TxPhrase::DuProgramme(TexteServeurAbsent())).Texte()))
         << Messages().toStdString();
     EXPECT_TRUE(f->Consultation());
     EXPECT_FALSE(f->TientVerrou());

@@ -87,26 +87,26 @@ protected:
 TEST_F(Dialogues, InformerSansTitrePrendLeTitreDuGenre)
 {
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Return); };
-    EXPECT_EQ(Informer(QStringLiteral("Le dossier est à jour.")), mrOk);
+    EXPECT_EQ(Informer(TxPhrase::DuProgramme(QStringLiteral("Le dossier est à jour."))), mrOk);
     EXPECT_EQ(FVu.Titre, QStringLiteral("Information"));
     EXPECT_EQ(FVu.Boutons, QStringList{QStringLiteral("OK")});
     // A one-line message: a text area of 40 px.
     EXPECT_EQ(FVu.Taille, QSize(440, 40 + Mesures().HauteurBouton + 68));
-    Alerter(QStringLiteral("x"));
+    Alerter(TxPhrase::DuProgramme(QStringLiteral("x")));
     EXPECT_EQ(FVu.Titre, QStringLiteral("Attention"));
-    AfficherErreur(QStringLiteral("x"));
+    AfficherErreur(TxPhrase::DuProgramme(QStringLiteral("x")));
     EXPECT_EQ(FVu.Titre, QStringLiteral("Erreur"));
-    Informer(QStringLiteral("x"), QStringLiteral("Mon titre"));
+    Informer(TxPhrase::DuProgramme(QStringLiteral("x")), QStringLiteral("Mon titre"));
     EXPECT_EQ(FVu.Titre, QStringLiteral("Mon titre"));
 }
 
 TEST_F(Dialogues, UnLongMessageAgranditLaFenetre)
 {
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Escape); };
-    Informer(QStringLiteral("Une ligne."));
+    Informer(TxPhrase::DuProgramme(QStringLiteral("Une ligne.")));
     const int court = FVu.Taille.height();
     const QString huit = QStringLiteral("Ligne\nLigne\nLigne\nLigne\nLigne\nLigne\nLigne\nLigne");
-    Informer(huit);
+    Informer(TxPhrase::DuProgramme(huit));
     EXPECT_EQ(FVu.Taille.height() - court, HauteurTexte(huit, 340) - 40);
     EXPECT_GT(HauteurTexte(huit, 340), 100);
 }
@@ -125,7 +125,7 @@ TEST_F(Dialogues, EntreeRepondAuBoutonQuiALeClavier)
             focus = b ? b->Libelle() : QString();
             Touche(d, Qt::Key_Return);
         };
-        const int r = ChoisirParmi(QStringLiteral("L'enregistrement a peut-être abouti. Attendre sa réponse ?"),
+        const int r = ChoisirParmi(TxPhrase::DuProgramme(QStringLiteral("L'enregistrement a peut-être abouti. Attendre sa réponse ?")),
                                    {QStringLiteral("Attendre"), QStringLiteral("Fermer quand même")}, TxGenreDialogue::gdQuestion,
                                    {}, 0);
         EXPECT_EQ(focus, tabulee ? QStringLiteral("Fermer quand même") : QStringLiteral("Attendre"));
@@ -152,7 +152,7 @@ TEST_F(Dialogues, ConfirmerDangerEntreeNonEchapNon)
         focus = b ? b->Libelle() : QString();
         Touche(d, Qt::Key_Return);
     };
-    EXPECT_FALSE(Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger));
+    EXPECT_FALSE(Confirmer(TxPhrase::DuProgramme(QStringLiteral("Supprimer la facture ?")), {}, TxGenreBouton::gbDanger));
     EXPECT_EQ(focus, QStringLiteral("Non"));
     EXPECT_EQ(FVu.Titre, QStringLiteral("Confirmation"));
     EXPECT_EQ(FVu.Boutons, (QStringList{QStringLiteral("Oui"), QStringLiteral("Non")}));
@@ -160,16 +160,47 @@ TEST_F(Dialogues, ConfirmerDangerEntreeNonEchapNon)
         if (auto* b = qobject_cast<TZov_Bouton*>(d->focusWidget()))
             QTest::keyClick(b, Qt::Key_Space);
     };
-    EXPECT_FALSE(Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger));
+    EXPECT_FALSE(Confirmer(TxPhrase::DuProgramme(QStringLiteral("Supprimer la facture ?")), {}, TxGenreBouton::gbDanger));
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Escape); };
-    EXPECT_FALSE(Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger));
+    EXPECT_FALSE(Confirmer(TxPhrase::DuProgramme(QStringLiteral("Supprimer la facture ?")), {}, TxGenreBouton::gbDanger));
     FMain = [this](TxFenetreDialogue*) { QTest::mouseClick(Bouton(QStringLiteral("Oui")), Qt::LeftButton); };
-    EXPECT_TRUE(Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger));
+    EXPECT_TRUE(Confirmer(TxPhrase::DuProgramme(QStringLiteral("Supprimer la facture ?")), {}, TxGenreBouton::gbDanger));
     // A question that loses nothing keeps « Oui » on Enter.
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Return); };
-    EXPECT_TRUE(Confirmer(QStringLiteral("Ouvrir le dossier ?")));
+    EXPECT_TRUE(Confirmer(TxPhrase::DuProgramme(QStringLiteral("Ouvrir le dossier ?")), {}, TxGenreBouton::gbPrimaire));
     FMain = [this](TxFenetreDialogue*) { QTest::mouseClick(Bouton(QStringLiteral("Non")), Qt::LeftButton); };
-    EXPECT_FALSE(Confirmer(QStringLiteral("Supprimer la facture ?")));
+    EXPECT_FALSE(Confirmer(TxPhrase::DuProgramme(QStringLiteral("Supprimer la facture ?")), {}, TxGenreBouton::gbPrimaire));
+    // Unsaid, a question opens on « Non », which Enter answers.
+    focus.clear();
+    FMain = [&focus](TxFenetreDialogue* d) {
+        auto* b = qobject_cast<TZov_Bouton*>(d->focusWidget());
+        focus = b ? b->Libelle() : QString();
+        Touche(d, Qt::Key_Return);
+    };
+    EXPECT_FALSE(Confirmer(TxPhrase::DuProgramme(QStringLiteral("Supprimer la facture ?"))));
+    EXPECT_EQ(focus, QStringLiteral("Non"));
+}
+
+// A box's detail is read in a read-only field under its heading and explanation.
+TEST_F(Dialogues, LeDetailDUneBoiteSeLitSousSonTexte)
+{
+    QString texte, detail;
+    bool lectureSeule = false;
+    FMain = [&](TxFenetreDialogue* d) {
+        for (TZov_Memo* m : d->findChildren<TZov_Memo*>()) {
+            detail = m->Texte();
+            lectureSeule = m->LectureSeule();
+        }
+        Touche(d, Qt::Key_Return);
+    };
+    Alerter(TxPhrase::DuProgramme(QStringLiteral("Le fichier ne se lit pas.")));
+    const int sans = FVu.Taille.height();
+    EXPECT_TRUE(detail.isEmpty());
+    Alerter({TxPhrase::DuProgramme(QStringLiteral("Le fichier ne se lit pas.")),
+             TxPhrase::DuProgramme(QStringLiteral("Vérifiez qu'il est à sa place.")), QStringLiteral("No such file or directory")});
+    EXPECT_EQ(detail, QStringLiteral("No such file or directory"));
+    EXPECT_TRUE(lectureSeule);
+    EXPECT_GT(FVu.Taille.height(), sans);
 }
 
 // The signs a French sentence keeps on the line of the word before them:
@@ -198,13 +229,13 @@ TEST(EspacesInsecables, AvantLesSignesDoubles)
 TEST_F(Dialogues, DemanderEnregistrerParEchapDonneAnnuler)
 {
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Escape); };
-    EXPECT_EQ(DemanderEnregistrer(QStringLiteral("Enregistrer les modifications ?")), mrCancel);
+    EXPECT_EQ(DemanderEnregistrer(TxPhrase::DuProgramme(QStringLiteral("Enregistrer les modifications ?"))), mrCancel);
     EXPECT_EQ(FVu.Boutons,
               (QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")}));
     FMain = [this](TxFenetreDialogue*) { QTest::mouseClick(Bouton(QStringLiteral("Ne pas enregistrer")), Qt::LeftButton); };
-    EXPECT_EQ(DemanderEnregistrer(QStringLiteral("Enregistrer ?")), mrNo);
+    EXPECT_EQ(DemanderEnregistrer(TxPhrase::DuProgramme(QStringLiteral("Enregistrer ?"))), mrNo);
     FMain = [](TxFenetreDialogue* d) { d->close(); };
-    EXPECT_EQ(DemanderEnregistrer(QStringLiteral("Enregistrer ?")), mrCancel) << "closed otherwise";
+    EXPECT_EQ(DemanderEnregistrer(TxPhrase::DuProgramme(QStringLiteral("Enregistrer ?"))), mrCancel) << "closed otherwise";
 }
 
 // About an empty new record, Enter does not save it.
@@ -218,25 +249,25 @@ TEST_F(Dialogues, DemanderEnregistrerSansDefautParEntreeNEnregistrePas)
         if (b)
             QTest::keyClick(b, Qt::Key_Space);
     };
-    EXPECT_EQ(DemanderEnregistrerSansDefaut(QStringLiteral("Enregistrer ?")), mrNo);
+    EXPECT_EQ(DemanderEnregistrerSansDefaut(TxPhrase::DuProgramme(QStringLiteral("Enregistrer ?"))), mrNo);
     EXPECT_EQ(focus, QStringLiteral("Ne pas enregistrer"));
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Return); };
-    EXPECT_EQ(DemanderEnregistrerSansDefaut(QStringLiteral("Enregistrer ?")), mrNo);
+    EXPECT_EQ(DemanderEnregistrerSansDefaut(TxPhrase::DuProgramme(QStringLiteral("Enregistrer ?"))), mrNo);
     EXPECT_EQ(FVu.Boutons,
               (QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"), QStringLiteral("Annuler")}));
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Return); };
-    EXPECT_EQ(DemanderEnregistrer(QStringLiteral("Enregistrer ?")), mrYes);
+    EXPECT_EQ(DemanderEnregistrer(TxPhrase::DuProgramme(QStringLiteral("Enregistrer ?"))), mrYes);
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Escape); };
-    EXPECT_EQ(DemanderEnregistrerSansDefaut(QStringLiteral("Enregistrer ?")), mrCancel);
+    EXPECT_EQ(DemanderEnregistrerSansDefaut(TxPhrase::DuProgramme(QStringLiteral("Enregistrer ?"))), mrCancel);
 }
 
 TEST_F(Dialogues, ChoisirParmi)
 {
-    EXPECT_EQ(ChoisirParmi(QStringLiteral("Rien"), {}, TxGenreDialogue::gdQuestion), -1);
+    EXPECT_EQ(ChoisirParmi(TxPhrase::DuProgramme(QStringLiteral("Rien")), {}, TxGenreDialogue::gdQuestion, {}, 0), -1);
     EXPECT_EQ(FVu.Appels, 0) << "no window";
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Return); };
-    EXPECT_EQ(ChoisirParmi(QStringLiteral("Quel document ?"), {QStringLiteral("Devis"), QStringLiteral("Facture"), QStringLiteral("Avoir")},
-                           TxGenreDialogue::gdQuestion),
+    EXPECT_EQ(ChoisirParmi(TxPhrase::DuProgramme(QStringLiteral("Quel document ?")), {QStringLiteral("Devis"), QStringLiteral("Facture"), QStringLiteral("Avoir")},
+                           TxGenreDialogue::gdQuestion, {}, 0),
               0);
     EXPECT_EQ(FVu.Taille.width(), 560);
     const int devis = FVu.Boutons.indexOf(QStringLiteral("Devis")), avoir = FVu.Boutons.indexOf(QStringLiteral("Avoir"));
@@ -245,11 +276,11 @@ TEST_F(Dialogues, ChoisirParmi)
     EXPECT_EQ(FVu.Genres[devis], TxGenreBouton::gbPrimaire);
     EXPECT_GT(FVu.Gauches[devis], FVu.Gauches[avoir]) << "the first is the rightmost";
     FMain = [this](TxFenetreDialogue*) { QTest::mouseClick(Bouton(QStringLiteral("Avoir")), Qt::LeftButton); };
-    EXPECT_EQ(ChoisirParmi(QStringLiteral("Quel document ?"), {QStringLiteral("Devis"), QStringLiteral("Facture"), QStringLiteral("Avoir")},
-                           TxGenreDialogue::gdQuestion),
+    EXPECT_EQ(ChoisirParmi(TxPhrase::DuProgramme(QStringLiteral("Quel document ?")), {QStringLiteral("Devis"), QStringLiteral("Facture"), QStringLiteral("Avoir")},
+                           TxGenreDialogue::gdQuestion, {}, 0),
               2);
     FMain = [](TxFenetreDialogue* d) { Touche(d, Qt::Key_Escape); };
-    EXPECT_EQ(ChoisirParmi(QStringLiteral("?"), {QStringLiteral("Un")}, TxGenreDialogue::gdInfo), -1);
+    EXPECT_EQ(ChoisirParmi(TxPhrase::DuProgramme(QStringLiteral("?")), {QStringLiteral("Un")}, TxGenreDialogue::gdInfo, {}, 0), -1);
 }
 
 TEST_F(Dialogues, SaisirTexteRogneEtAnnulerGardeLaVariable)
@@ -316,7 +347,7 @@ TEST_F(Dialogues, UneFoisParLaVraieBoucleModale)
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             d->done(99); // never hang the run
     });
-    EXPECT_TRUE(Confirmer(QStringLiteral("Continuer ?")));
+    EXPECT_TRUE(Confirmer(TxPhrase::DuProgramme(QStringLiteral("Continuer ?")), {}, TxGenreBouton::gbPrimaire));
 }
 
 // ----- Support offer ------------------------------------------------------------
@@ -328,16 +359,16 @@ TEST_F(Dialogues, SignalerAuSupportSeulementPourLInattendu)
     try {
         throw EZov(QStringLiteral("Ce client n'existe plus."));
     } catch (const EZov& e) {
-        AfficherErreur(e.Message());
+        AfficherErreur(e.PhraseMessage());
     }
     EXPECT_EQ(FVu.Boutons, QStringList{QStringLiteral("OK")}) << "a message of the program";
     try {
         throw EAbandon();
     } catch (...) {
-        AfficherErreur(QStringLiteral("x"));
+        AfficherErreur(TxPhrase::DuProgramme(QStringLiteral("x")));
     }
     EXPECT_EQ(FVu.Boutons, QStringList{QStringLiteral("OK")});
-    AfficherErreur(QStringLiteral("Hors de tout gestionnaire"));
+    AfficherErreur(TxPhrase::DuProgramme(QStringLiteral("Hors de tout gestionnaire")));
     EXPECT_EQ(FVu.Boutons, QStringList{QStringLiteral("OK")});
 
     TxIncident recu;
@@ -355,7 +386,7 @@ TEST_F(Dialogues, SignalerAuSupportSeulementPourLInattendu)
     try {
         throw std::runtime_error("index hors limites");
     } catch (const std::exception&) {
-        r = AfficherErreur(QStringLiteral("Une erreur inattendue est survenue."));
+        r = AfficherErreur(TxPhrase::DuProgramme(QStringLiteral("Une erreur inattendue est survenue.")));
     }
     EXPECT_EQ(r, mrOk);
     ASSERT_EQ(recus, 1);
@@ -368,12 +399,12 @@ TEST_F(Dialogues, SignalerAuSupportSeulementPourLInattendu)
     try {
         throw std::runtime_error("x");
     } catch (...) {
-        Confirmer(QStringLiteral("?"));
+        Confirmer(TxPhrase::DuProgramme(QStringLiteral("?")), {}, TxGenreBouton::gbPrimaire);
         EXPECT_FALSE(FVu.Boutons.contains(QStringLiteral("Signaler au support")));
-        Informer(QStringLiteral("?"));
+        Informer(TxPhrase::DuProgramme(QStringLiteral("?")));
         EXPECT_FALSE(FVu.Boutons.contains(QStringLiteral("Signaler au support")));
         ConfigurerIncidents({});
-        Alerter(QStringLiteral("?"));
+        Alerter(TxPhrase::DuProgramme(QStringLiteral("?")));
         EXPECT_FALSE(FVu.Boutons.contains(QStringLiteral("Signaler au support")));
     }
 }
@@ -437,7 +468,7 @@ TEST_F(Dialogues, EntreeDansLesDetailsNeFermePas)
         QTest::mouseClick(Bouton(QStringLiteral("OK")), Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
     };
-    AfficherDetails(QStringLiteral("Journal"), QStringLiteral("La mise à niveau a réussi."), QStringLiteral("ligne 1\nligne 2"));
+    AfficherDetails(QStringLiteral("Journal"), {TxPhrase::DuProgramme(QStringLiteral("La mise à niveau a réussi.")), {}, QStringLiteral("ligne 1\nligne 2")});
     EXPECT_EQ(FVu.Titre, QStringLiteral("Journal"));
     EXPECT_EQ(FVu.Taille.width(), 600);
 }

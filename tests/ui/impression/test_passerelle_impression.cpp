@@ -66,7 +66,7 @@ TEST(QuestionEdition, OuiEtNonSansEsperluette)
             boutons << b->Libelle();
         return int(mrNo);
     };
-    EXPECT_FALSE(DemanderConfirmation(U("Revenir à cette version ?"), U("Revenir à une version"), true, sqQuestion));
+    EXPECT_FALSE(DemanderConfirmation(TxPhrase::DuProgramme(U("Revenir à cette version ?")), U("Revenir à une version"), true, sqQuestion));
     SurMontrerModal = nullptr;
     boutons.sort();
     EXPECT_EQ(boutons, (QStringList{U("Non"), U("Oui")}));

@@ -144,7 +144,7 @@ TEST_F(ListeReference, SuppressionParLeService)
         ASSERT_EQ(Boites.size(), c.Boite ? 1 : 0);
         if (c.Boite)
             // A failure named after its action goes on in lower case.
-            EXPECT_TRUE(Boites[0].contains(*c.Refus ? QStringLiteral(" : ") + SuiteApresDeuxPoints(TxPhrase::DuProgramme(QString::fromUtf8(c.Refus)))
+            EXPECT_TRUE(Boites[0].contains(*c.Refus ? PhraseAvecRaison(QString(), TxPhrase::DuProgramme(QString::fromUtf8(c.Refus))).Texte()
                                                     : QStringLiteral(" : la base refuse.")))
                 << Boites[0].toStdString();
     }

@@ -2,15 +2,30 @@
 // dossier entry by entry: intact as it left, then with payments rewritten
 // behind the guards (an amount, a date moved out of the period, one
 // deleted, one slipped into the sent period), each named by its number
-// with the file's value and the dossier's.
+// with the file's value and the dossier's. Then each file the accountant
+// receives, written by its own unit and read back by the check that tells
+// the kinds apart: a text of a format written anywhere else than in its
+// unit would part from it here as soon as the unit changed its form.
+#include "data/payments/ArchivesReglements.h"
+#include "data/payments/Clotures.h"
+#include "data/payments/FormesFichiers.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "screens/24-banking/data/VerificationJournaux.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
+
+#include <set>
 
 using namespace zov;
 using namespace zov::test;
 
 namespace {
+
+struct TxFichierEcrit {
+    const char* Format;
+    TxGenreFichierTransfert Genre;
+    QString NomFichier;
+    QByteArray Contenu;
+};
 
 class VerificationFichiers : public TestCompta {
 protected:
@@ -41,6 +56,17 @@ protected:
             if (f.Journal == u"BQ")
                 banque = f;
         return banque;
+    }
+    // The bank journal of a transferred month, and the closures file that went with it.
+    static void GarderTransfert(QVector<TxFichierEcrit>& fichiers, const char* format, TxGenreFichierTransfert genre,
+                                const QVector<TxFichierTransfert>& envoi)
+    {
+        for (const TxFichierTransfert& f : envoi) {
+            if (f.Journal == u"BQ" && f.IdCloture == 0 && f.IdArchive == 0)
+                fichiers.append({format, genre, f.NomFichier, f.Contenu});
+            else if (f.IdCloture > 0)
+                fichiers.append({"têtes des clôtures", TxGenreFichierTransfert::Tetes, f.NomFichier, f.Contenu});
+        }
     }
     void Verifier(bool ecr)
     {
@@ -83,5 +109,46 @@ protected:
 TEST_F(VerificationFichiers, UnJournalAuxColonnesDuFecSeVerifieEcritureParEcriture) { Verifier(false); }
 
 TEST_F(VerificationFichiers, UnJournalEcrSeVerifieEcritureParEcriture) { Verifier(true); }
+
+TEST_F(VerificationFichiers, ChaqueFichierSEcritParSonUniteEtSeRelitCommeLeSien)
+{
+    QVector<TxFichierEcrit> fichiers;
+    Document(TxPieceTest());
+    Reglement("250", QStringLiteral("30"), FBanque, J(2025, 1, 20));
+    TxClotures::Rattraper(J(2025, 2, 3));
+    GarderTransfert(fichiers, "colonnes du FEC", TxGenreFichierTransfert::JournalFec,
+                    TransfererLaPeriode(J(2025, 1, 1), J(2025, 1, 31)));
+    Options([](TxOptionsComptables& o) { o.FormatFichiers = QStringLiteral("ECR"); });
+    Reglement("100", QStringLiteral("30"), FBanque, J(2025, 2, 10));
+    GarderTransfert(fichiers, "ECR", TxGenreFichierTransfert::JournalEcr, TransfererLaPeriode(J(2025, 2, 1), J(2025, 2, 28)));
+    ASSERT_EQ(TxClotures::Rattraper(J(2026, 1, 1)), 1);
+    const qint64 annee = Connexion().ScalaireInt64(QStringLiteral("SELECT ID_CLOTURE FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"), {});
+    const TxArchiveReglements archive = TxArchivesReglements::DeCloture(annee);
+    ASSERT_TRUE(archive.Existant);
+    fichiers.append({"archive des règlements", TxGenreFichierTransfert::Archive, QStringLiteral("archive.csv"),
+                     TxArchivesReglements::Texte(archive.Id).toUtf8()});
+
+    std::set<TxGenreFichierTransfert> genres;
+    QMap<TxGenreFichierTransfert, QSet<QString>> sujets;
+    for (const TxFichierEcrit& f : fichiers) {
+        SCOPED_TRACE(f.Format);
+        ASSERT_FALSE(f.Contenu.isEmpty());
+        genres.insert(f.Genre);
+        EXPECT_EQ(GenreFichierTransfert(f.Contenu), f.Genre);
+        const TxVerificationFichier v = VerifierFichierTransfert(f.Contenu, f.NomFichier);
+        EXPECT_EQ(v.Genre, f.Genre);
+        EXPECT_TRUE(v.Intact) << v.Lignes.join(u'\n').toStdString();
+        if (f.Genre == TxGenreFichierTransfert::Tetes || f.Genre == TxGenreFichierTransfert::Archive)
+            sujets[f.Genre] << SujetPremiereLigne(LignesFichier(QString::fromUtf8(f.Contenu)).value(0));
+    }
+    // Every kind the check tells apart, each written at least once.
+    EXPECT_EQ(genres.size(), 4u);
+    // The files of the payment records open with their subject, each its own.
+    const QSet<QString> tetes = sujets.value(TxGenreFichierTransfert::Tetes);
+    const QSet<QString> archives = sujets.value(TxGenreFichierTransfert::Archive);
+    EXPECT_FALSE(tetes.contains(QString()));
+    EXPECT_FALSE(archives.contains(QString()));
+    EXPECT_FALSE(tetes.intersects(archives));
+}
 
 } // namespace

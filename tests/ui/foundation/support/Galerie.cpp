@@ -562,22 +562,23 @@ QVector<QPair<QString, QImage>> CapturerBoites()
         avant = nullptr;
         f();
     };
-    boite(QStringLiteral("Informer"), [] { Informer(QStringLiteral("Les prix de 42 articles ont été mis à jour.")); });
+    boite(QStringLiteral("Informer"), [] { Informer(TxPhrase::DuProgramme(QStringLiteral("Les prix de 42 articles ont été mis à jour."))); });
     boite(QStringLiteral("Confirmer (danger)"), [] {
-        Confirmer(QStringLiteral("Supprimer définitivement la facture FA-2026-0117 ? Cette action ne peut pas être annulée."), {},
+        Confirmer(TxPhrase::DuProgramme(QStringLiteral("Supprimer définitivement la facture FA-2026-0117 ? Cette action ne peut pas être annulée.")), {},
                   TxGenreBouton::gbDanger);
     });
     boite(QStringLiteral("DemanderEnregistrer"),
-          [] { DemanderEnregistrer(QStringLiteral("La fiche du client a été modifiée. Enregistrer les modifications ?")); });
+          [] { DemanderEnregistrer(TxPhrase::DuProgramme(QStringLiteral("La fiche du client a été modifiée. Enregistrer les modifications ?"))); });
     boite(QStringLiteral("DemanderEnregistrerSansDefaut"), [] {
-        DemanderEnregistrerSansDefaut(QStringLiteral("La fiche du client a été modifiée. Enregistrer avant de fermer ?"));
+        DemanderEnregistrerSansDefaut(TxPhrase::DuProgramme(QStringLiteral("La fiche du client a été modifiée. Enregistrer avant de fermer ?")));
     });
     boite(QStringLiteral("DemanderAvantFermetureNonValide"), [] {
         DemanderAvantFermetureNonValide(
-            QStringLiteral("Ce document de stock n'est pas validé : le fermer sans le valider perd ce qui est tapé."), false);
+            TxPhrase::DuProgramme(QStringLiteral("Ce document de stock n'est pas validé : le fermer sans le valider perd ce qui est tapé.")),
+            false);
     });
     boite(QStringLiteral("Confirmer l'abandon d'une saisie"), [] {
-        Confirmer(QStringLiteral("Fermer sans garder ce qui est tapé ? Rien n'en est enregistré."), {}, TxGenreBouton::gbDanger);
+        Confirmer(TxPhrase::DuProgramme(QStringLiteral("Fermer sans garder ce qui est tapé ? Rien n'en est enregistré.")), {}, TxGenreBouton::gbDanger);
     });
     boite(QStringLiteral("AfficherErreur avec le support"), [] {
         const TxConfigIncidents avant = ConfigIncidents();
@@ -585,15 +586,20 @@ QVector<QPair<QString, QImage>> CapturerBoites()
         try {
             throw std::runtime_error("index hors limites");
         } catch (const std::exception&) {
-            AfficherErreur(QStringLiteral("Une erreur inattendue est survenue pendant l'impression du document."));
+            AfficherErreur(TxPhrase::DuProgramme(QStringLiteral("Une erreur inattendue est survenue pendant l'impression du document.")));
         }
         ConfigurerIncidents(avant);
     });
-    boite(QStringLiteral("Alerter"), [] { Alerter(QStringLiteral("Le stock de cet article passe sous son minimum.")); });
+    boite(QStringLiteral("Alerter"), [] { Alerter(TxPhrase::DuProgramme(QStringLiteral("Le stock de cet article passe sous son minimum."))); });
+    boite(QStringLiteral("Alerter avec son détail"), [] {
+        Alerter({TxPhrase::DuProgramme(QStringLiteral("Le fichier RELEVE-2026-11.csv ne se lit pas.")),
+                 TxPhrase::DuProgramme(QStringLiteral("Vérifiez qu'il est toujours dans le dossier choisi, puis recommencez.")),
+                 QStringLiteral("open(/home/garage/Documents/RELEVE-2026-11.csv) : No such file or directory")});
+    });
     boite(QStringLiteral("ChoisirParmi"), [] {
-        ChoisirParmi(QStringLiteral("Ce devis a déjà été transformé. Que voulez-vous faire ?"),
+        ChoisirParmi(TxPhrase::DuProgramme(QStringLiteral("Ce devis a déjà été transformé. Que voulez-vous faire ?")),
                      {QStringLiteral("Ouvrir la facture"), QStringLiteral("Dupliquer"), QStringLiteral("Annuler")},
-                     TxGenreDialogue::gdQuestion);
+                     TxGenreDialogue::gdQuestion, {}, 0);
     });
     boite(QStringLiteral("SaisirTexte"), [] {
         QString t = QStringLiteral("Vue des impayés");
@@ -603,8 +609,8 @@ QVector<QPair<QString, QImage>> CapturerBoites()
         QStringList l;
         for (int i = 1; i <= 24; ++i)
             l << QStringLiteral("Étape %1 : table %2 mise à niveau").arg(i).arg(QStringLiteral("T%1").arg(i * 7));
-        AfficherDetails(QStringLiteral("Mise à niveau"), QStringLiteral("Le dossier a été mis à niveau. Voici le journal :"),
-                        l.join(u'\n'));
+        AfficherDetails(QStringLiteral("Mise à niveau"),
+                        {TxPhrase::DuProgramme(QStringLiteral("Le dossier a été mis à niveau. Voici le journal :")), {}, l.join(u'\n')});
     });
     // The progress window, caught in the middle of its job.
     {
@@ -690,20 +696,20 @@ void PlancheDialogues(TxVue* vue, QVector<TxSurimpression>* surimpressions)
     if (!surimpressions) {
         // Live: each box opens for real.
         const QVector<QPair<QString, std::function<void()>>> boutons = {
-            {QStringLiteral("Informer"), [] { Informer(QStringLiteral("Les prix de 42 articles ont été mis à jour.")); }},
-            {QStringLiteral("Confirmer"), [] { Confirmer(QStringLiteral("Supprimer la facture ?"), {}, TxGenreBouton::gbDanger); }},
-            {QStringLiteral("Enregistrer ?"), [] { DemanderEnregistrer(QStringLiteral("Enregistrer les modifications ?")); }},
+            {QStringLiteral("Informer"), [] { Informer(TxPhrase::DuProgramme(QStringLiteral("Les prix de 42 articles ont été mis à jour."))); }},
+            {QStringLiteral("Confirmer"), [] { Confirmer(TxPhrase::DuProgramme(QStringLiteral("Supprimer la facture ?")), {}, TxGenreBouton::gbDanger); }},
+            {QStringLiteral("Enregistrer ?"), [] { DemanderEnregistrer(TxPhrase::DuProgramme(QStringLiteral("Enregistrer les modifications ?"))); }},
             {QStringLiteral("Choisir"), [] {
-                 ChoisirParmi(QStringLiteral("Que voulez-vous faire ?"),
+                 ChoisirParmi(TxPhrase::DuProgramme(QStringLiteral("Que voulez-vous faire ?")),
                               {QStringLiteral("Ouvrir"), QStringLiteral("Dupliquer"), QStringLiteral("Annuler")},
-                              TxGenreDialogue::gdQuestion);
+                              TxGenreDialogue::gdQuestion, {}, 0);
              }},
             {QStringLiteral("Saisir"), [] {
                  QString t;
                  SaisirTexte(QStringLiteral("Enregistrer la vue"), QStringLiteral("Nom de la vue"), t);
              }},
             {QStringLiteral("Détails"), [] {
-                 AfficherDetails(QStringLiteral("Journal"), QStringLiteral("Voici le journal :"), QStringLiteral("ligne 1\nligne 2"));
+                 AfficherDetails(QStringLiteral("Journal"), {TxPhrase::DuProgramme(QStringLiteral("Voici le journal :")), {}, QStringLiteral("ligne 1\nligne 2")});
              }},
             {QStringLiteral("Suivi"), [] {
                  QString j, er;
@@ -715,7 +721,7 @@ void PlancheDialogues(TxVue* vue, QVector<TxSurimpression>* surimpressions)
                                        }
                                    },
                                    nullptr, j, er);
-                 AfficherDetails(QStringLiteral("Journal"), QStringLiteral("Le travail est fini."), j);
+                 AfficherDetails(QStringLiteral("Journal"), {TxPhrase::DuProgramme(QStringLiteral("Le travail est fini.")), {}, j});
              }},
             {QStringLiteral("À propos"), [vue] { MontrerAPropos(vue->window(), DonneesAPropos(), CouleursAProposDuTheme()); }},
         };
@@ -799,7 +805,7 @@ QVector<TxPlanche>& Planches()
     static QVector<TxPlanche> planches = {
         {QStringLiteral("base"), QSize(1180, 900), PlancheBase},
         {QStringLiteral("controles"), QSize(1180, 1380), PlancheControles},
-        {QStringLiteral("dialogues"), QSize(1180, 2180), PlancheDialogues},
+        {QStringLiteral("dialogues"), QSize(1180, 2460), PlancheDialogues},
     };
     return planches;
 }

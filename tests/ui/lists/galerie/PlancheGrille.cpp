@@ -125,7 +125,7 @@ std::function<void()> PlancheGrille(TxVue* vue, bool vivant)
             if (xEditerRegles(etat->Regles, s))
                 g->update();
         };
-        g->OnRequete = [](QObject*) { Informer(QStringLiteral("Action « Condition de sélection » à brancher.")); };
+        g->OnRequete = [](QObject*) { Informer(TxPhrase::DuProgramme(QStringLiteral("Action « Condition de sélection » à brancher."))); };
         if (base)
             g->SetSource(s);
         return [g] {

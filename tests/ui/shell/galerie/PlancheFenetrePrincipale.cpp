@@ -223,7 +223,7 @@ std::function<void()> PlanchePrincipaleClotures(TxVue* vue, bool echec)
         b.Archives = {2026};
     }
     const QString texte = b.Texte();
-    shell->bandeauConnexion->MontrerIssue(b.Resume(), echec, Traduire("Détail"), [texte] { Informer(texte); });
+    shell->bandeauConnexion->MontrerIssue(b.Resume(), echec, Traduire("Détail"), [texte] { Informer(TxPhrase::DuProgramme(texte)); });
     shell->show();
     CinqOnglets(shell);
     return [shell] { shell->onglets->Activer(0); };

@@ -236,7 +236,7 @@ void Relier(TxCadre c, TxPaletteCommandes* palette)
         QStringList titres;
         for (int i = 0; i < c.Onglets->Nombre(); ++i)
             titres << c.Onglets->Onglet(i)->Titre;
-        Informer(titres.join(QLatin1Char('\n')), Traduire(QStringLiteral("Onglets ouverts")));
+        Informer(TxPhrase::DuProgramme(titres.join(QLatin1Char('\n'))), Traduire(QStringLiteral("Onglets ouverts")));
     };
     auto* ctrlK = new QShortcut(QKeySequence(QStringLiteral("Ctrl+K")), c.Fond->window());
     QObject::connect(ctrlK, &QShortcut::activated, palette, [palette] { palette->Afficher(); });
