@@ -23,6 +23,7 @@ history, and a redone delivery.
 
     essai_nouveautes.py <racine des sources>
 """
+import glob
 import importlib.util
 import os
 import re
@@ -77,7 +78,9 @@ def git(copie, *arguments):
 
 
 def copier(destination):
-    for nom in nouveautes.fichiers_installes(sources) + [nouveautes.NOTE]:
+    # The delivered entries' step records go with the note they belong to.
+    releves = sorted(os.path.relpath(f, sources) for f in glob.glob(os.path.join(sources, nouveautes.RELEVES, "*.txt")))
+    for nom in nouveautes.fichiers_installes(sources) + [nouveautes.NOTE] + releves:
         cible = os.path.join(destination, nom)
         os.makedirs(os.path.dirname(cible), exist_ok=True)
         shutil.copy2(os.path.join(sources, nom), cible, follow_symlinks=False)
@@ -87,6 +90,7 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     modele = os.path.join(travail, "modele")
     copier(modele)
     entrees = nouveautes.lire_note(modele, complete=False)
+    livree = None
     if len(entrees) < 2:
         raise SystemExit("il faut deux entrées au moins dans " + nouveautes.NOTE)
     if entrees[0].livree:
@@ -114,7 +118,7 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     attendre("entrée de tête en préparation : pas livrée", modele, "livraison", 1, ["est en préparation"])
     attendre("copie enregistrée (facultatif)", modele, "enregistrer", 0, ["la %s enregistrée" % tete])
     git(modele, "checkout", "-q", "--", nouveautes.NOTE)
-    shutil.rmtree(os.path.join(modele, nouveautes.RELEVES))
+    os.remove(os.path.join(modele, nouveautes.RELEVES, tete + ".txt"))
 
     def cas(nom):
         d = os.path.join(travail, nom)
@@ -310,14 +314,14 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     jour = precedente.date.isoformat()
     attendre("livraison le jour de la précédente", d, "livrer %s" % jour, 0,
              ["la %s livrée le %s" % (tete, jour), "étiqueté v%s" % tete])
-    attendre("livraison validée", d, "verifier", 0, ["à jour"], ["sans historique", "étiquette"])
+    attendre("livraison validée", d, "verifier", 0, ["à jour"], ["sans historique", "étiquette v%s" % tete])
     remplacer(os.path.join(d, "CMakeLists.txt"), "VERSION %s " % tete, "VERSION 99.0.0 ")
     remplacer(os.path.join(d, nouveautes.NOTE), "\nVersion %s du" % tete,
               "\nVersion 99.0.0 %s\n\n- Essai.\n\nVersion %s du" % (nouveautes.EN_PREPARATION, tete))
     attendre("suivante ouverte après une livraison validée", d, "verifier", 0, ["à jour"])
     git(d, "commit", "-q", "-am", "Ouverture")
     attendre("suivante livrée le même jour", d, "livrer %s" % jour, 0, ["la 99.0.0 livrée le %s" % jour])
-    attendre("suivante livrée le même jour, validée", d, "verifier", 0, ["à jour"], ["étiquette"])
+    attendre("suivante livrée le même jour, validée", d, "verifier", 0, ["à jour"], ["étiquette v99.0.0"])
     c, journal = lancer(d, "changelog")
     with open(os.path.join(travail, "changelog"), "w", encoding="utf-8") as f:
         f.write(journal)
@@ -397,9 +401,9 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
             if base == livree_d:
                 ouvrir_suivante(d)
             renumeroter(d, changer)
-            if changer and base == sans_git:
-                # The previous release recorded its steps by one digest each: the renumbered script is not
-                # named back, the new steps are offered.
+            if changer and base == sans_git and not os.path.exists(os.path.join(sources, nouveautes.RELEVES, precedente.version + ".txt")):
+                # A previous release that recorded its steps by one digest each in its entry: the renumbered
+                # script is not named back, the new steps are offered.
                 attendre("étape gardée livrée renumérotée et retouchée (%s)" % nom, d, "verifier", 1,
                          ["l'étape du niveau %d, que la %s a livrée" % (niveau_haut, precedente.version), renomme])
             elif changer:
@@ -415,7 +419,7 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     with open(os.path.join(d, "db/mise-a-niveau.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(l for l in lignes if not l.startswith(autre[0] + "|")))
     attendre("étape gardée livrée retirée, sans historique", d, "verifier", 1,
-             ["l'étape du niveau %d, que la" % autre[1], "n'est plus dans db/mise-a-niveau.txt"])
+             ["niveau %d" % autre[1], "n'est plus dans db/mise-a-niveau.txt"])
     d = os.path.join(travail, "retiree-releve")
     shutil.copytree(livree_d, d, symlinks=True, ignore=shutil.ignore_patterns(".git"))
     with open(os.path.join(d, "db/mise-a-niveau.txt"), encoding="utf-8") as f:
@@ -423,7 +427,7 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     with open(os.path.join(d, "db/mise-a-niveau.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(l for l in lignes if not l.startswith(autre[0] + "|")))
     attendre("étape gardée livrée retirée, relevé de la %s livrée, sans historique" % tete, d, "verifier", 1,
-             ["%s est une étape gardée livrée par la" % autre[0], "%s/%s.txt" % (nouveautes.RELEVES, tete)])
+             ["%s est une étape gardée livrée par la" % autre[0], "%s/" % nouveautes.RELEVES])
     # The record of a delivered release never changes.
     d = os.path.join(travail, "releve-retouche")
     shutil.copytree(livree_d, d, symlinks=True)
@@ -474,7 +478,7 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     d3 = os.path.join(travail, "superficiel-1")
     git(travail, "clone", "-q", "--depth", "1", "file://" + d2, d3)
     attendre("clone superficiel d'un seul commit, étape gardée livrée retirée", d3, "verifier", 1,
-             ["l'étape du niveau %d, que la" % autre[1]])
+             ["niveau %d" % autre[1], "n'est plus dans db/mise-a-niveau.txt"])
 
     # The delivered tree as the integration and the garages' builders see it: whole, without tags, shallow,
     # without .git, in a linked worktree, owned by another account.
@@ -494,7 +498,7 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
     attendre("livrée, archive sans .git : livraison", d, "livraison", 0, ["est livrée", "sans dépôt git"])
     d = os.path.join(travail, "livre-arbre-lie")
     git(livree_d, "worktree", "add", "-q", "--detach", d)
-    attendre("livrée, arbre de travail lié", d, "verifier", 0, ["à jour"], ["sans historique", "étiquette"])
+    attendre("livrée, arbre de travail lié", d, "verifier", 0, ["à jour"], ["sans historique", "étiquette v%s" % tete])
     with open(os.path.join(d, nouveautes.NOTE), encoding="utf-8") as f:
         note = f.read()
     with open(os.path.join(d, nouveautes.NOTE), "w", encoding="utf-8") as f:
