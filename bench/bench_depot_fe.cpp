@@ -150,7 +150,7 @@ void LotDeposer(benchmark::State& s)
         if (Bouton(d, "Oui") != int(zov::mrCancel))
             return Bouton(d, "Oui");
         for (zov::TZov_Etiquette* e : d->findChildren<zov::TZov_Etiquette*>())
-            remis += e->Texte().startsWith(QStringLiteral("%1 document(s) remis").arg(NbLot)) ? 1 : 0;
+            remis += e->Texte().startsWith(QStringLiteral("%1 documents remis").arg(NbLot)) ? 1 : 0;
         return Bouton(d, "OK");
     };
     for (auto _ : s) {
