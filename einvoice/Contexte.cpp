@@ -168,8 +168,23 @@ QString NatureArticle(const QVector<TxCodeLibelle>& natures, int32_t idArticle)
     return {};
 }
 
-// At most this many ids in one IN list.
-constexpr qsizetype TailleLot = 500;
+// The natures are read by slices of this many ids, each a parameter of one
+// fixed text, the last slice filled up with its first id: the statement is
+// prepared once and kept, where a list written into the text was prepared
+// again for every invoice.
+constexpr int ArticlesParLecture = 32;
+
+const QString& SqlNatures()
+{
+    static const QString sql = [] {
+        QStringList marques;
+        for (int k = 0; k < ArticlesParLecture; ++k)
+            marques << QStringLiteral(":A%1").arg(k);
+        return QStringLiteral("SELECT ID_ARTICLE, NATURE FROM ARTICLES WHERE ID_ARTICLE IN (") + marques.join(u',')
+            + QStringLiteral(") AND NATURE IS NOT NULL");
+    }();
+    return sql;
+}
 
 } // namespace
 
@@ -210,12 +225,10 @@ QVector<TxCodeLibelle> NaturesArticles(const TxPieceVente& piece)
             articles << l.IdArticle;
         }
     QHash<int32_t, QString> lues;
-    for (qsizetype debut = 0; debut < articles.size(); debut += TailleLot) {
-        QStringList ids;
-        for (qsizetype i = debut; i < qMin(debut + TailleLot, articles.size()); ++i)
-            ids << QString::number(articles[i]);
-        auto q = Connexion().Requete(QStringLiteral("SELECT ID_ARTICLE, NATURE FROM ARTICLES WHERE ID_ARTICLE IN (")
-                                     + ids.join(u',') + QStringLiteral(") AND NATURE IS NOT NULL"));
+    for (qsizetype debut = 0; debut < articles.size(); debut += ArticlesParLecture) {
+        auto q = Connexion().RequeteGardee(SqlNatures());
+        for (int k = 0; k < ArticlesParLecture; ++k)
+            q->Lier(QStringLiteral("A%1").arg(k), articles[debut + k < articles.size() ? debut + k : debut]);
         for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
             lues.insert(q->Champ(0).Entier(), Rogner(q->Champ(1).Texte()));
     }
