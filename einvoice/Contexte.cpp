@@ -1,6 +1,7 @@
 #include "einvoice/Contexte.h"
 
 #include "core/Connexion.h"
+#include "core/LectureParIds.h"
 #include "data/reference/Mentions.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Chaine.h"
@@ -168,23 +169,6 @@ QString NatureArticle(const QVector<TxCodeLibelle>& natures, int32_t idArticle)
     return {};
 }
 
-// The natures are read by slices of this many ids, each a parameter of one
-// fixed text, the last slice filled up with its first id: the statement is
-// prepared once and kept, where a list written into the text was prepared
-// again for every invoice.
-constexpr int ArticlesParLecture = 32;
-
-const QString& SqlNatures()
-{
-    static const QString sql = [] {
-        QStringList marques;
-        for (int k = 0; k < ArticlesParLecture; ++k)
-            marques << QStringLiteral(":A%1").arg(k);
-        return QStringLiteral("SELECT ID_ARTICLE, NATURE FROM ARTICLES WHERE ID_ARTICLE IN (") + marques.join(u',')
-            + QStringLiteral(") AND NATURE IS NOT NULL");
-    }();
-    return sql;
-}
 
 } // namespace
 
@@ -215,8 +199,8 @@ TxFeContexte Contexte(const TxPieceVente& piece)
 
 QVector<TxCodeLibelle> NaturesArticles(const TxPieceVente& piece)
 {
-    // The distinct articles in the order of the lines, read in one query per
-    // batch rather than one per article: the same list in the same order.
+    // The distinct articles in the order of the lines, read by slices rather
+    // than one query per article: the same list in the same order.
     QVector<int32_t> articles;
     QSet<int32_t> vus;
     for (const TxLigneVente& l : piece.Lignes)
@@ -225,13 +209,8 @@ QVector<TxCodeLibelle> NaturesArticles(const TxPieceVente& piece)
             articles << l.IdArticle;
         }
     QHash<int32_t, QString> lues;
-    for (qsizetype debut = 0; debut < articles.size(); debut += ArticlesParLecture) {
-        auto q = Connexion().RequeteGardee(SqlNatures());
-        for (int k = 0; k < ArticlesParLecture; ++k)
-            q->Lier(QStringLiteral("A%1").arg(k), articles[debut + k < articles.size() ? debut + k : debut]);
-        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
-            lues.insert(q->Champ(0).Entier(), Rogner(q->Champ(1).Texte()));
-    }
+    LireParIds(QStringLiteral("SELECT ID_ARTICLE, NATURE FROM ARTICLES WHERE ID_ARTICLE IN (%1) AND NATURE IS NOT NULL"), articles,
+               [&](TxRequete& q) { lues.insert(q.Champ(0).Entier(), Rogner(q.Champ(1).Texte())); });
     QVector<TxCodeLibelle> r;
     for (int32_t id : std::as_const(articles)) {
         const auto it = lues.constFind(id);
