@@ -169,7 +169,6 @@ QString NatureArticle(const QVector<TxCodeLibelle>& natures, int32_t idArticle)
     return {};
 }
 
-
 } // namespace
 
 TxFeContexte Contexte(const TxPieceVente& piece)

@@ -267,12 +267,18 @@ std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, co
     // a table of lengths.
     using TxMot = uint64_t;
     const qint64 mots = (m + 63) / 64;
-    // For each number b holds, the bits of its lines from b's end.
-    std::vector<int32_t> rangMasque(size_t(numeros.size()), -1);
+    // For each number both hold, the bits of its lines from b's end: at
+    // most min(n, m) masks of m bits, within the bound as the rows are.
+    constexpr int32_t SansMasque = -1, DansA = -2;
+    std::vector<int32_t> rangMasque(size_t(numeros.size()), SansMasque);
+    for (const int32_t v : numA)
+        rangMasque[size_t(v)] = DansA;
     std::vector<TxMot> masques;
     for (qint64 s = 0; s < m; ++s) {
         int32_t& r = rangMasque[size_t(numB[size_t(m - 1 - s)])];
-        if (r < 0) {
+        if (r == SansMasque)
+            continue;
+        if (r == DansA) {
             r = int32_t(qint64(masques.size()) / mots);
             masques.resize(masques.size() + size_t(mots), 0);
         }
