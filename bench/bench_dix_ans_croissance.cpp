@@ -300,6 +300,24 @@ bool Mesurer()
             std::printf("%s, exposant de croissance du dossier au dixième à fois 4 : %.2f\n", l.Nom, Exposant(total));
     }
 
+    // The payments' totals the database keeps, against a plain sum of the
+    // payments and their allocations, on each size: exact to the cent.
+    for (int k : Facteurs) {
+        if (!Ouvrir(copies[k].Close))
+            return false;
+        const double ecart = Connexion().ScalaireReel(
+            QStringLiteral("SELECT ABS((SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS_CUMULS)"
+                           " - (SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS))"
+                           " + ABS((SELECT COALESCE(SUM(POSE), 0) FROM REGLEMENTS_CLIENTS_CUMULS)"
+                           " - (SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS_AFFECTATIONS)) FROM RDB$DATABASE"),
+            {}, -1);
+        const qint64 lignes = Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_CUMULS"), {}, -1);
+        Fermer();
+        std::printf("Totaux des règlements clients tenus par la base, dossier de dix ans au dixième fois %d : %lld lignes tenues, "
+                    "écart à la somme de chaque règlement et affectation %.4f (objectif : 0 au plus)\n",
+                    k, lignes, ecart);
+    }
+
     // « Préparer » at 4×, the statistics it keeps against current ones, in
     // alternated rounds.
     const QString gardees = copies[4].Close;
