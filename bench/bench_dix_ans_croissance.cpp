@@ -2,7 +2,8 @@
 // the ten years at a tenth of a big garage, then at twice and four times
 // each of its counts (bench/DossierDixAns.h), the same reads on each:
 // - the statistics by article over twelve months and by customer over the
-//   ten years, the payments' totals with no filter, the search of the first
+//   ten years, the payments' totals with no filter (and, as their baseline,
+//   the plain sum of every payment), the search of the first
 //   administrator's login for the records without an account (on the
 //   history never closed), each as its cost per row it shows: a read that
 //   stays within what it shows keeps that cost whatever the rest of the
@@ -129,6 +130,23 @@ double TotauxReglements()
     return 3;
 }
 
+// The baseline of those totals: every payment and every allocation of the
+// dossier summed, as the list read them before the database kept them.
+double TotauxParSomme()
+{
+    std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+    {
+        TxRequete q(Connexion(), *t,
+                    QStringLiteral("SELECT SUM(X.MONTANT), SUM(X.POSE), SUM(X.CREDIT) FROM (SELECT R.MONTANT, CAST(0 AS NUMERIC(18,4)) "
+                                   "AS POSE, R.MONTANT AS CREDIT FROM REGLEMENTS_CLIENTS R UNION ALL SELECT CAST(0 AS NUMERIC(18,4)), "
+                                   "F.MONTANT, -F.MONTANT FROM REGLEMENTS_CLIENTS_AFFECTATIONS F) X"));
+        for (bool l = q.Ouvrir(); l; l = q.Suivant())
+            ;
+    }
+    t->Annuler();
+    return 3;
+}
+
 // « Recherche des tiers sans compte comptable… » of the first login: the
 // records found, their accounts proposed.
 double RechercheSansCompte()
@@ -173,6 +191,8 @@ const TxLecture Lectures[] = {
      "article montré"},
     {"Statistiques par client sur les dix ans", mesure::TxFormeDixAns::Close, StatistiquesClientsDixAns, true, "client montré"},
     {"Totaux des règlements clients sans filtre de date", mesure::TxFormeDixAns::Close, TotauxReglements, true, "total montré"},
+    {"Totaux des règlements clients par la somme de chaque règlement (référence)", mesure::TxFormeDixAns::Close, TotauxParSomme, false,
+     nullptr},
     {"Recherche des tiers sans compte comptable de la première connexion", mesure::TxFormeDixAns::JamaisClose, RechercheSansCompte, true,
      "fiche trouvée"},
     {"Clôtures, « Vérifier l'intégrité »", mesure::TxFormeDixAns::Close, Verifier, false, nullptr},
