@@ -1026,24 +1026,32 @@ void TZov_ChampBase::paintEvent(QPaintEvent*)
     const int ppp = Ppp();
     const int w = LargeurInterne();
     QPainter p(this);
-    RemplirRect(p, rect(), CouleurFondParent(this, c.Surface));
+    const TColor fond = CouleurFondParent(this, c.Surface);
+    RemplirRect(p, rect(), fond);
+    const QRect boite = RectBoite();
+    const int r = E(Mesures().RayonPetit + 2);
+    const TColor bord = FEnErreur ? c.Danger : FAFocus ? c.Accent : c.BordureForte;
+    const float trait = FEnErreur ? 1.4f : FAFocus ? 1.6f : 1.0f;
+    const QRect ligneTitre(0, 0, w, E(17));
+    // The box's copy covers a pixel or two of background around it: it goes
+    // before the title when they are apart, the title staying over nothing
+    // of it; a compact field's title lies on its box, drawn under it.
+    const bool titreSurBoite = !FTitre.isEmpty() && ligneTitre.intersects(
+        boite.adjusted(-MargeBoiteArrondie, -MargeBoiteArrondie, MargeBoiteArrondie, MargeBoiteArrondie));
+    if (!titreSurBoite)
+        BoiteArrondieSurFond(p, boite, r, fond, CouleurBoite(), bord, trait);
     if (!FTitre.isEmpty()) {
         PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, c.TexteFaible, ppp);
-        EcrireTexte(p, FTitre, QRect(0, 0, w, E(17)), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+        EcrireTexte(p, FTitre, ligneTitre, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
         if (FObligatoire) {
             const int x = std::min(LargeurTexte(p, FTitre), w - E(12));
             RemplirArrondi(p, QRect(x + E(4), E(6), E(9) - E(4), E(11) - E(6)), E(3), c.Danger);
         }
     }
-    const QRect boite = RectBoite();
-    const int r = E(Mesures().RayonPetit + 2);
-    RemplirArrondi(p, boite, r, CouleurBoite());
-    if (FEnErreur)
-        TracerArrondi(p, boite, r, c.Danger, 1.4f);
-    else if (FAFocus)
-        TracerArrondi(p, boite, r, c.Accent, 1.6f);
-    else
-        TracerArrondi(p, boite, r, c.BordureForte, 1.0f);
+    if (titreSurBoite) {
+        RemplirArrondi(p, boite, r, CouleurBoite());
+        TracerArrondi(p, boite, r, bord, trait);
+    }
     if (FGlyphe > 0)
         DessinerGlyphe(p, FGlyphe, QRect(boite.left() + E(8), boite.top(), E(28) - E(8), boite.height()), E(14),
                        FAFocus ? c.Accent : c.TexteFaible);

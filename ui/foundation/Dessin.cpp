@@ -5,6 +5,7 @@
 #include "ui/foundation/Marque.h"
 
 #include <QFontInfo>
+#include <QHash>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +136,74 @@ void TracerArrondi(QPainter& p, const QRect& r, int rayon, TColor c, float epais
         return;
     TxDemiPixel demi(p);
     p.strokePath(CheminArrondi(r, rayon), QPen(Argb(c, alpha), epaisseur));
+}
+
+namespace {
+
+// A border of up to 2 px, drawn on half-pixel centres, touches one pixel
+// beyond the rectangle on each side, antialiasing included.
+constexpr float EpaisseurMaxBoite = 2.0f;
+
+struct TxCleBoite {
+    int Largeur, Hauteur, Rayon;
+    TColor Fond, Remplissage, Bord;
+    int Epaisseur; // in hundredths of a pixel
+    bool operator==(const TxCleBoite&) const = default;
+};
+
+size_t qHash(const TxCleBoite& c, size_t graine = 0)
+{
+    return qHashMulti(graine, c.Largeur, c.Hauteur, c.Rayon, c.Fond, c.Remplissage, c.Bord, c.Epaisseur);
+}
+
+void PeindreBoite(QPainter& p, const QRect& r, int rayon, TColor remplissage, TColor bord, float epaisseur)
+{
+    RemplirArrondi(p, r, rayon, remplissage);
+    TracerArrondi(p, r, rayon, bord, epaisseur);
+}
+
+// A whole-pixel shift only: the rasteriser gives the same pixels wherever
+// the box lands.
+bool DecalageEntier(const QPainter& p)
+{
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate)
+        return false;
+    return t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+} // namespace
+
+void BoiteArrondieSurFond(QPainter& p, const QRect& r, int rayon, TColor fond, TColor remplissage, TColor bord,
+                          float epaisseur)
+{
+    if (r.isEmpty())
+        return;
+    const QPaintDevice* d = p.device();
+    if (epaisseur > EpaisseurMaxBoite || !d || d->devicePixelRatioF() != 1.0 || p.opacity() != 1.0
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver || !DecalageEntier(p)) {
+        RemplirRect(p, r.adjusted(-MargeBoiteArrondie, -MargeBoiteArrondie, MargeBoiteArrondie, MargeBoiteArrondie), fond);
+        PeindreBoite(p, r, rayon, remplissage, bord, epaisseur);
+        return;
+    }
+    // Painting runs on the window's thread; a report rendered on another
+    // keeps its own copies.
+    thread_local QHash<TxCleBoite, QImage> images;
+    const TxCleBoite cle{r.width(), r.height(), rayon, fond, remplissage, bord, int(std::lround(epaisseur * 100))};
+    auto it = images.constFind(cle);
+    if (it == images.constEnd()) {
+        if (images.size() >= 256)
+            images.clear();
+        const int m = MargeBoiteArrondie;
+        QImage image(r.width() + 2 * m, r.height() + 2 * m, QImage::Format_ARGB32_Premultiplied);
+        image.fill(VersQColor(fond));
+        {
+            QPainter q(&image);
+            PeindreBoite(q, QRect(m, m, r.width(), r.height()), rayon, remplissage, bord, epaisseur);
+        }
+        it = images.insert(cle, image);
+    }
+    p.drawImage(r.topLeft() - QPoint(MargeBoiteArrondie, MargeBoiteArrondie), it.value());
 }
 
 void DegradeVertical(QPainter& p, const QRect& r, TColor haut, TColor bas)
