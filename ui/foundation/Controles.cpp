@@ -1345,14 +1345,13 @@ void TZov_Bouton::paintEvent(QPaintEvent*)
     auto e = [ppp](int v) { return Echelle(v, ppp); };
     QPainter p(this);
     const QRect client = rect();
-    RemplirRect(p, client, CouleurFondParent(this, c.Fond));
+    const TColor fond = CouleurFondParent(this, c.Fond);
+    RemplirRect(p, client, fond);
     const int r = e(Mesures().RayonPetit + 2);
     const bool actif = isEnabled();
     const TxTeintesBouton t = Teintes(FGenre, actif && FSurvol, actif && FPresse, actif);
-    if (t.Fond != clNone)
-        RemplirArrondi(p, client, r, t.Fond);
-    if (t.Bord != clNone)
-        TracerArrondi(p, client, r, t.Bord, 1.0f);
+    if (t.Fond != clNone || t.Bord != clNone)
+        BoiteArrondieSurFond(p, client, r, fond, t.Fond, t.Bord, 1.0f);
     if (FAFocus) {
         const bool surAccent = FGenre == TxGenreBouton::gbPrimaire || FGenre == TxGenreBouton::gbDanger;
         TracerArrondi(p, client.adjusted(e(3), e(3), -e(3), -e(3)), r - e(2), surAccent ? c.TexteSurAccent : c.Accent, 1.4f, 190);

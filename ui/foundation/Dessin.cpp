@@ -158,8 +158,10 @@ size_t qHash(const TxCleBoite& c, size_t graine = 0)
 
 void PeindreBoite(QPainter& p, const QRect& r, int rayon, TColor remplissage, TColor bord, float epaisseur)
 {
-    RemplirArrondi(p, r, rayon, remplissage);
-    TracerArrondi(p, r, rayon, bord, epaisseur);
+    if (remplissage != clNone)
+        RemplirArrondi(p, r, rayon, remplissage);
+    if (bord != clNone)
+        TracerArrondi(p, r, rayon, bord, epaisseur);
 }
 
 // A whole-pixel shift only: the rasteriser gives the same pixels wherever

@@ -31,8 +31,9 @@ void RemplirArrondi(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t al
 void TracerArrondi(QPainter& p, const QRect& r, int rayon, TColor c, float epaisseur = 1, uint8_t alpha = 255);
 // A rounded box on a plain background: the same pixels as filling r with
 // `fond` around it, then RemplirArrondi(remplissage) and TracerArrondi(bord,
-// epaisseur), drawn once per look into an image and copied after (a field's
-// box is painted on every repaint of every form); painted directly when the
+// epaisseur), either of them clNone for none, drawn once per look into an
+// image and copied after (the boxes of fields and buttons are painted on
+// every repaint of every form); painted directly when the
 // painter does more than a whole-pixel shift. Its copy covers the background
 // up to MargeBoiteArrondie pixels around r.
 inline constexpr int MargeBoiteArrondie = 2;

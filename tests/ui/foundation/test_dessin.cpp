@@ -101,6 +101,8 @@ TEST(Dessin, LaBoiteCopieeEstCelleQuiSeDessine)
         {QRect(1, 1, 9, 9), 6, surface, Hex(0x8A94A6), 1.0f, {0, 0}, 1}, // too small for its arcs
         {QRect(12, 9, 80, 36), 8, surface, Hex(0x1F6FC4), 1.6f, {-3, 2}, 1},
         {QRect(4, 4, 50, 24), 6, surface, Hex(0x8A94A6), 1.0f, {2, 2}, 1.5}, // scaled: drawn directly
+        {QRect(0, 0, 96, 30), 6, clNone, Hex(0x8A94A6), 1.0f, {5, 7}, 1},  // a border only
+        {QRect(0, 0, 96, 30), 6, Hex(0x1F6FC4), clNone, 1.0f, {5, 7}, 1},  // a fill only
     };
     for (int tour = 0; tour < 2; ++tour) // the first paint fills the copy, the second reads it
         for (const auto& c : cas) {
@@ -116,8 +118,10 @@ TEST(Dessin, LaBoiteCopieeEstCelleQuiSeDessine)
                     BoiteArrondieSurFond(p, c.Boite, c.Rayon, fond, c.Remplissage, c.Bord, c.Trait);
                 } else {
                     RemplirRect(p, autour, fond);
-                    RemplirArrondi(p, c.Boite, c.Rayon, c.Remplissage);
-                    TracerArrondi(p, c.Boite, c.Rayon, c.Bord, c.Trait);
+                    if (c.Remplissage != clNone)
+                        RemplirArrondi(p, c.Boite, c.Rayon, c.Remplissage);
+                    if (c.Bord != clNone)
+                        TracerArrondi(p, c.Boite, c.Rayon, c.Bord, c.Trait);
                 }
                 return image;
             };
