@@ -1751,10 +1751,13 @@ void TZov_Carte::paintEvent(QPaintEvent*)
     const int m = FAvecOmbre ? E(4) : 0;
     const QRect carte = rect().adjusted(m, m, -m, -m);
     const int rayon = E(me.RayonMoyen);
-    if (FAvecOmbre)
+    if (FAvecOmbre) {
         Ombre(p, carte, rayon, m, 22);
-    RemplirArrondi(p, carte, rayon, c.Surface);
-    TracerArrondi(p, carte, rayon, c.Bordure, 1.0f);
+        RemplirArrondi(p, carte, rayon, c.Surface);
+        TracerArrondi(p, carte, rayon, c.Bordure, 1.0f);
+    } else {
+        BoiteArrondieSurFond(p, carte, rayon, c.Fond, c.Surface, c.Bordure, 1.0f);
+    }
     if (FTitre.isEmpty())
         return;
     const int gauche = carte.left() + E(me.MargeCarte);
