@@ -12,6 +12,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
 #include <QTransform>
 
@@ -148,12 +149,25 @@ struct TxCleBoite {
     int Largeur, Hauteur, Rayon;
     TColor Fond, Remplissage, Bord;
     int Epaisseur; // in hundredths of a pixel
+    QImage::Format Format;
     bool operator==(const TxCleBoite&) const = default;
 };
 
 size_t qHash(const TxCleBoite& c, size_t graine = 0)
 {
-    return qHashMulti(graine, c.Largeur, c.Hauteur, c.Rayon, c.Fond, c.Remplissage, c.Bord, c.Epaisseur);
+    return qHashMulti(graine, c.Largeur, c.Hauteur, c.Rayon, c.Fond, c.Remplissage, c.Bord, c.Epaisseur, int(c.Format));
+}
+
+// The blending rounds by the format of what it lands on: the copy is drawn
+// in that of its device (a window's backing store and an opaque pixmap hold
+// RGB32).
+QImage::Format FormatDe(const QPaintDevice* d)
+{
+    if (d->devType() == QInternal::Image)
+        return static_cast<const QImage*>(d)->format();
+    if (d->devType() == QInternal::Pixmap && static_cast<const QPixmap*>(d)->hasAlphaChannel())
+        return QImage::Format_ARGB32_Premultiplied;
+    return QImage::Format_RGB32;
 }
 
 void PeindreBoite(QPainter& p, const QRect& r, int rayon, TColor remplissage, TColor bord, float epaisseur)
@@ -191,13 +205,14 @@ void BoiteArrondieSurFond(QPainter& p, const QRect& r, int rayon, TColor fond, T
     // Painting runs on the window's thread; a report rendered on another
     // keeps its own copies.
     thread_local QHash<TxCleBoite, QImage> images;
-    const TxCleBoite cle{r.width(), r.height(), rayon, fond, remplissage, bord, int(std::lround(epaisseur * 100))};
+    const QImage::Format format = FormatDe(d);
+    const TxCleBoite cle{r.width(), r.height(), rayon, fond, remplissage, bord, int(std::lround(epaisseur * 100)), format};
     auto it = images.constFind(cle);
     if (it == images.constEnd()) {
         if (images.size() >= 256)
             images.clear();
         const int m = MargeBoiteArrondie;
-        QImage image(r.width() + 2 * m, r.height() + 2 * m, QImage::Format_ARGB32_Premultiplied);
+        QImage image(r.width() + 2 * m, r.height() + 2 * m, format);
         image.fill(VersQColor(fond));
         {
             QPainter q(&image);

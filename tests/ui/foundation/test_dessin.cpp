@@ -104,10 +104,12 @@ TEST(Dessin, LaBoiteCopieeEstCelleQuiSeDessine)
         {QRect(0, 0, 96, 30), 6, clNone, Hex(0x8A94A6), 1.0f, {5, 7}, 1},  // a border only
         {QRect(0, 0, 96, 30), 6, Hex(0x1F6FC4), clNone, 1.0f, {5, 7}, 1},  // a fill only
     };
-    for (int tour = 0; tour < 2; ++tour) // the first paint fills the copy, the second reads it
+    // The first paint fills the copy, the second reads it; on an image with
+    // alpha and on an opaque one, as a window's backing store is.
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
         for (const auto& c : cas) {
             auto peindre = [&](bool copiee) {
-                QImage image(140, 70, QImage::Format_ARGB32_Premultiplied);
+                QImage image(140, 70, format);
                 image.fill(QColor(0x12, 0x34, 0x56));
                 QPainter p(&image);
                 p.translate(c.Decalage);
@@ -127,7 +129,7 @@ TEST(Dessin, LaBoiteCopieeEstCelleQuiSeDessine)
             };
             const QImage directe = peindre(false), copiee = peindre(true);
             EXPECT_EQ(copiee, directe) << c.Boite.x() << "," << c.Boite.y() << " " << c.Boite.width() << "x"
-                                       << c.Boite.height() << " trait " << c.Trait << " tour " << tour;
+                                       << c.Boite.height() << " trait " << c.Trait << " format " << int(format);
         }
 }
 
