@@ -102,6 +102,8 @@ TEST(Dessin, LaBoiteCopieeEstCelleQuiSeDessine)
         {QRect(12, 9, 80, 36), 8, surface, Hex(0x1F6FC4), 1.6f, {-3, 2}, 1},
         {QRect(4, 4, 50, 24), 6, surface, Hex(0x8A94A6), 1.0f, {2, 2}, 1.5}, // scaled: drawn directly
         {QRect(0, 0, 96, 30), 6, clNone, Hex(0x8A94A6), 1.0f, {5, 7}, 1},  // a border only
+        {QRect(0, 0, 96, 30), 6, surface, Hex(0x8A94A6), 1.0f, {1017, 40}, 1}, // far into a window
+        {QRect(0, 21, 228, 30), 6, surface, Hex(0x1F6FC4), 1.6f, {700, 120}, 1},
         {QRect(0, 0, 96, 30), 6, Hex(0x1F6FC4), clNone, 1.0f, {5, 7}, 1},  // a fill only
     };
     // The first paint fills the copy, the second reads it; on an image with
@@ -109,7 +111,7 @@ TEST(Dessin, LaBoiteCopieeEstCelleQuiSeDessine)
     for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
         for (const auto& c : cas) {
             auto peindre = [&](bool copiee) {
-                QImage image(140, 70, format);
+                QImage image(1300, 200, format);
                 image.fill(QColor(0x12, 0x34, 0x56));
                 QPainter p(&image);
                 p.translate(c.Decalage);
