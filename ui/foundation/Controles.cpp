@@ -330,7 +330,10 @@ QWidget* PremierChamp(QWidget* racine)
         return nullptr;
     QWidget* bouton = nullptr;
     int garde = 0;
-    for (QWidget* w = racine->nextInFocusChain(); w && w != racine && garde < 100000; w = w->nextInFocusChain(), ++garde) {
+    // The chain read from its window: a container keeps the place it had
+    // before Tab was ordered, which may lie anywhere among its controls.
+    QWidget* depart = racine->window();
+    for (QWidget* w = depart->nextInFocusChain(); w && w != depart && garde < 100000; w = w->nextInFocusChain(), ++garde) {
         if (!racine->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(racine))
             continue;
         if (w->focusProxy())
