@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QTimer>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Dessin.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
-#include <QAbstractButton>
-#include <QAction>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
