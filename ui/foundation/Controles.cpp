@@ -34,6 +34,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 
@@ -749,12 +750,29 @@ TxMenuTheme& MenuTheme()
 
 void AppliquerThemeMenu(QMenu* menu) { MenuTheme().Appliquer(menu); }
 
+namespace {
+
+// Set while a button answers a key: what it opens was asked by the keyboard.
+bool& GesteAuClavier()
+{
+    static bool auClavier = false;
+    return auClavier;
+}
+
+} // namespace
+
 void OuvrirMenu(QMenu* menu, int x, int y)
 {
     if (!menu)
         return;
     AppliquerThemeMenu(menu);
     menu->popup(QPoint(x, y));
+    if (GesteAuClavier())
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isEnabled() && a->isVisible()) {
+                menu->setActiveAction(a);
+                break;
+            }
 }
 
 int RepartirMenuEnColonnes(QMenu* menu, int maxLignes)
@@ -1470,7 +1488,9 @@ void TZov_Bouton::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         e->accept();
+        const bool avant = std::exchange(GesteAuClavier(), true);
         Cliquer();
+        GesteAuClavier() = avant;
         return;
     }
     QWidget::keyPressEvent(e);

@@ -185,6 +185,8 @@ private:
 
 TxMenuTheme& MenuTheme();
 void AppliquerThemeMenu(QMenu* menu);
+// A menu opened by a key (a button pressed by Space or Enter) opens on its
+// first entry, which Enter then takes; one opened by the mouse on none.
 void OuvrirMenu(QMenu* menu, int x, int y);
 // Marks the visible actions that start a new column (property
 // "ZovNouvelleColonne"); the count of columns.
