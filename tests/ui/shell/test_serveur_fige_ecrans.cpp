@@ -195,8 +195,9 @@ TEST_F(EcransServeurFige, AccueilPuisListe)
     a->Recharger(true);
     ASSERT_TRUE(Attendre([a] { return a->ServeurAbsent(); }, GardeBorne, 20));
     const qint64 attente = t.elapsed();
-    EXPECT_GE(attente, BorneEcrans) << attente;
-    // Said by the home's own timer at the bound (a guard of ten times it and its cut).
+    // Said by the home's own timer at the bound (a coarse timer may fire a
+    // twentieth early), within a guard of ten times it and its cut.
+    EXPECT_GE(attente, BorneEcrans * 95 / 100) << attente;
     EXPECT_LT(attente, GardeBorne) << attente;
     AccueilSansChiffre(a);
     ASSERT_TRUE(Attendre([this] { return Bandeau() == TxBandeauConnexion::TextePerte(); }, 5000, 20));
