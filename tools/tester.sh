@@ -89,10 +89,11 @@ horodater() {
 
 code=0
 set +e
-# Une fois et demie autant de cas que de processeurs : à un cas par
-# processeur, ceux-ci restaient inoccupés près d'un tiers du passage, pendant
-# que des cas attendaient un serveur, un pair ou une minuterie.
-taches=$(($(nproc) * 3 / 2))
+# Deux cas par processeur : les cas longs attendent surtout (un serveur, un
+# pair, une minuterie ; les onze plus longs n'occupent un processeur que 29 %
+# de leur durée), et à une fois et demie les deux processeurs de l'intégration
+# restaient en partie inoccupés pendant tout le passage.
+taches=$(($(nproc) * 2))
 # Le délai d'un cas ne garde que d'un blocage : dix fois le plus long des cas
 # sur une machine calme (une minute et demie), pour qu'une machine trois fois
 # trop chargée ne tue aucun cas qui avance ; un cas plus long pose le sien
