@@ -22,7 +22,7 @@ fb::ArgumentStatut Code(qint64 c) { return {isc_arg_gds, c, {}}; }
 fb::ArgumentStatut Texte(const char* t) { return {isc_arg_string, 0, QString::fromUtf8(t)}; }
 fb::ArgumentStatut Systeme(qint64 e) { return {isc_arg_unix, e, {}}; }
 
-fb::EBase Erreur(const QVector<fb::ArgumentStatut>& statut)
+fb::EBase ErreurDossierAbime(const QVector<fb::ArgumentStatut>& statut)
 {
     return fb::EBase(QStringLiteral("texte anglais du moteur"), statut, QStringLiteral("HY000"));
 }
@@ -57,7 +57,7 @@ TEST(DossierAbime, LesCodesDuMoteurLeDisentJamaisSonTexte)
         {"autre version", {Code(isc_wrong_ods), Texte(Fichier), {isc_arg_number, 13, {}}}, false, ""},
     };
     for (const Cas& c : cas) {
-        const fb::EBase e = Erreur(c.Statut);
+        const fb::EBase e = ErreurDossierAbime(c.Statut);
         QString chemin;
         EXPECT_EQ(EstDossierAbime(e, &chemin), c.Abime) << c.Nom;
         if (!c.Abime) {
@@ -106,7 +106,7 @@ protected:
     // The damage a read of this dossier met, as the engine raises it.
     static fb::EBase Rencontre()
     {
-        return Erreur({Code(isc_db_corrupt), Texte("page"), Code(isc_page_type_err), Code(isc_badpagtyp)});
+        return ErreurDossierAbime({Code(isc_db_corrupt), Texte("page"), Code(isc_page_type_err), Code(isc_badpagtyp)});
     }
 };
 
