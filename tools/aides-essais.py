@@ -53,15 +53,18 @@ def locales(racine, fichiers):
         if t.get("_type") != "tag" or t.get("kind") == "prototype":
             continue
         portee = t.get("scope", "")
-        # Only the file's own level and anonymous namespaces (ctags names them __anon…), also inside zov.
-        if portee and not all(p == "zov" or p.startswith("__anon") for p in portee.split("::")):
+        # The file's own level (also inside zov) and anonymous namespaces (ctags names them __anon…), wherever.
+        parts = portee.split("::") if portee else []
+        if not any(p.startswith("__anon") for p in parts) and not all(p == "zov" for p in parts):
             continue
         if t.get("scopeKind", "namespace") != "namespace":
             continue
         nom = t["name"]
         if MACROS_GTEST.match(nom) or nom.startswith("__anon"):
             continue
-        noms[nom].add(t["path"])
+        # Two files see each other's helper only under the same named namespaces; zov counts as the file's own
+        # level, which every test file opens by `using namespace zov`.
+        noms["::".join([p for p in parts if not p.startswith("__anon") and p != "zov"] + [nom])].add(t["path"])
     return noms
 
 
@@ -82,11 +85,13 @@ PLANTES = {
     "tests/a/test_deux.cpp": "namespace {\nint Ligne(const char* t) { return 0; }\n}\nstatic int Seul() { return 1; }\n"
                              "TEST(A, C) {}\n",
     # A type of the same name as another file's function.
-    "tests/a/test_trois.cpp": "namespace zov {\nnamespace {\nstruct Garde { int x; };\n}\n}\n",
+    "tests/a/test_trois.cpp": "namespace zov {\nnamespace {\nstruct Garde { int x; };\n}\n}\n"
+                              "namespace zov {\nnamespace {\nint Seul() { return 2; }\n}\n}\n",
     # Named namespaces, members and a helper file outside the batches: admitted.
     "tests/a/test_quatre.cpp": "namespace essai_quatre {\nint Ligne(double) { return 0; }\n}\n"
                                "struct Fixture { int Seul(); };\n",
     "tests/a/Aide.cpp": "namespace {\nint Ligne(int a) { return a; }\n}\n",
+    "tests/d/galerie/PlancheZ.cpp": "namespace galerie_planche_z {\nnamespace {\nvoid Poser() {}\n}\n}\n",
     # The gallery's sheets go together across folders.
     "tests/b/galerie/PlancheX.cpp": "namespace {\nvoid Poser() {}\n}\n",
     "tests/c/galerie/PlancheY.cpp": "namespace {\nvoid Poser() {}\n}\n",
@@ -96,6 +101,7 @@ ATTENDUS = [
     ("galerie", "Poser", ["tests/b/galerie/PlancheX.cpp", "tests/c/galerie/PlancheY.cpp"]),
     ("tests/a", "Garde", ["tests/a/test_trois.cpp", "tests/a/test_un.cpp"]),
     ("tests/a", "Ligne", ["tests/a/test_deux.cpp", "tests/a/test_un.cpp"]),
+    ("tests/a", "Seul", ["tests/a/test_deux.cpp", "tests/a/test_trois.cpp"]),
 ]
 
 
