@@ -53,18 +53,20 @@ def locales(racine, fichiers):
         if t.get("_type") != "tag" or t.get("kind") == "prototype":
             continue
         portee = t.get("scope", "")
-        # The file's own level (also inside zov) and anonymous namespaces (ctags names them __anon…), wherever.
+        # The file's own level (also inside zov and zov::test, whose constants are the file's own) and
+        # anonymous namespaces (ctags names them __anon…), wherever.
         parts = portee.split("::") if portee else []
-        if not any(p.startswith("__anon") for p in parts) and not all(p == "zov" for p in parts):
+        if not any(p.startswith("__anon") for p in parts) and not all(p in ("zov", "test") for p in parts):
             continue
         if t.get("scopeKind", "namespace") != "namespace":
             continue
         nom = t["name"]
         if MACROS_GTEST.match(nom) or nom.startswith("__anon"):
             continue
-        # Two files see each other's helper only under the same named namespaces; zov counts as the file's own
-        # level, which every test file opens by `using namespace zov`.
-        noms["::".join([p for p in parts if not p.startswith("__anon") and p != "zov"] + [nom])].add(t["path"])
+        # Two files see each other's helper only under the same named namespaces; zov and zov::test count as the
+        # file's own level, which every test file opens by `using namespace`.
+        noms["::".join([p for p in parts if not p.startswith("__anon") and p not in ("zov", "test")] + [nom])].add(
+            t["path"])
     return noms
 
 
@@ -94,10 +96,12 @@ PLANTES = {
     "tests/d/galerie/PlancheZ.cpp": "namespace galerie_planche_z {\nnamespace {\nvoid Poser() {}\n}\n}\n",
     # The gallery's sheets go together across folders.
     "tests/b/galerie/PlancheX.cpp": "namespace {\nvoid Poser() {}\n}\n",
-    "tests/c/galerie/PlancheY.cpp": "namespace {\nvoid Poser() {}\n}\n",
+    "tests/c/galerie/PlancheY.cpp": "namespace {\nvoid Poser() {}\n}\nnamespace zov::test {\nconst bool Inscrite = true;\n}\n",
+    "tests/c/galerie/PlancheW.cpp": "namespace zov::test {\nconst bool Inscrite = true;\n}\n",
     "tests/c/galerie/galerie.cpp": "namespace {\nvoid Poser() {}\n}\n",
 }
 ATTENDUS = [
+    ("galerie", "Inscrite", ["tests/c/galerie/PlancheW.cpp", "tests/c/galerie/PlancheY.cpp"]),
     ("galerie", "Poser", ["tests/b/galerie/PlancheX.cpp", "tests/c/galerie/PlancheY.cpp"]),
     ("tests/a", "Garde", ["tests/a/test_trois.cpp", "tests/a/test_un.cpp"]),
     ("tests/a", "Ligne", ["tests/a/test_deux.cpp", "tests/a/test_un.cpp"]),
