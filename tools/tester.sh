@@ -89,10 +89,9 @@ horodater() {
 
 code=0
 set +e
-# Deux cas par processeur : les cas longs attendent surtout (un serveur, un
-# pair, une minuterie ; les onze plus longs n'occupent un processeur que 29 %
-# de leur durée), et à une fois et demie les deux processeurs de l'intégration
-# restaient en partie inoccupés pendant tout le passage.
+# Deux cas par processeur : les cas attendent surtout (un serveur, un pair,
+# une minuterie) ; la suite entière n'occupe un processeur que 35 % de la
+# durée de ses cas, les onze plus longs 29 %.
 taches=$(($(nproc) * 2))
 # Le délai d'un cas ne garde que d'un blocage : dix fois le plus long des cas
 # sur une machine calme (une minute et demie), pour qu'une machine trois fois
