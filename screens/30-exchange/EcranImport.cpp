@@ -441,12 +441,16 @@ void TxVueImport::Importer()
             const TxBilanImport fait = TxImport::Importer(q, FTableau, FCorr, false);
             MemoriserCorrespondance(q, FTableau, FCorr);
             journaliserBilan(fait);
-            // What the indices hold has changed by a large share, perhaps:
-            // the engine plans the next reads with fresh statistics. They
-            // only speed things up; the import stands without them.
-            try {
-                RafraichirStatistiquesIndex(Connexion());
-            } catch (const std::exception&) {
+            // The tables it wrote may hold many more rows than their
+            // statistics say, whatever the file's growth: the engine plans
+            // the next reads with fresh ones. They only speed things up;
+            // the import stands without them.
+            if (fait.NbCreees + fait.NbMisesAJour > 0) {
+                try {
+                    RecalculerStatistiquesIndex(Connexion());
+                } catch (const std::exception& e) {
+                    TxConnexion::JournaliserEchec(e, QStringLiteral("Import"));
+                }
             }
         } catch (const std::exception& e) {
             echec = std::current_exception();

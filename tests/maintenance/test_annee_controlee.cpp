@@ -9,6 +9,7 @@
 // month's own transfer, from a retransfer against the first sending, and
 // by the script; so are the files changed after they left.
 #include "core/Connexion.h"
+#include "core/StatistiquesIndex.h"
 #include "data/documents/ChargementPiece.h"
 #include "data/documents/EnregistrementPiece.h"
 #include "data/payments/ArchivesReglements.h"
@@ -711,6 +712,47 @@ TEST_F(AnneeControlee, CeQuUnReglementValideAPayeNeBougeParAucuneTable)
     TxReglements::Annuler(r.Id, QStringLiteral("Erreur de saisie"), DateHeure());
     EXPECT_NO_THROW(TxReecriture::Sql(QStringLiteral("UPDATE PIECES_VENTE_ECHEANCES SET MONTANT = MONTANT - 1 WHERE ID_ECHEANCE = ?"),
                                       {QVariant::fromValue<qlonglong>(ea)}));
+    EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+}
+
+// What a validated payment posed on an instalment is read from the
+// instalment, whatever the statistics (a new dossier's at 0, or current
+// ones): a payment's allocation reads a few payments by their key, never
+// the dossier's payments one after another nor in their chain's order.
+TEST_F(AnneeControlee, CeQuUnReglementAPoseSeLitDepuisLEcheanceQuellesQueSoientLesStatistiques)
+{
+    const int32_t dupont = Client("DUPONT", "Jean Dupont");
+    Banque();
+    constexpr int Avant = 40;
+    for (int i = 0; i < Avant; ++i) {
+        const TxPieceVente f = FactureLibre(dupont, DateHeure::Depuis(2025, 1, 10), "Entretien", "100");
+        TxReglements::Valider({Payer(dupont, f, "CB", DateHeure::Depuis(2025, 1, 10)).Id}, QStringLiteral("VALIDATION"));
+    }
+    // This attachment's reads of the payments so far: by an index, one after another
+    // (six by an index for a payment of one allocation; the chain's order walked, one for each payment of the dossier).
+    const auto lues = [] {
+        auto q = Connexion().Requete(QStringLiteral(
+            "SELECT R.MON$RECORD_IDX_READS, R.MON$RECORD_SEQ_READS FROM MON$ATTACHMENTS A "
+            "JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+            "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'REGLEMENTS_CLIENTS'"));
+        std::pair<qint64, qint64> r{0, 0};
+        if (q->Ouvrir())
+            r = {q->Champ(0).Entier64(), q->Champ(1).Entier64()};
+        q->Fermer();
+        return r;
+    };
+    for (const bool aJour : {false, true}) {
+        SCOPED_TRACE(aJour ? "statistiques à jour" : "statistiques du modèle");
+        if (aJour)
+            RecalculerStatistiquesIndex(Connexion());
+        const TxPieceVente f = FactureLibre(dupont, DateHeure::Depuis(2025, 1, 11), "Pneus", "100");
+        const auto [indexAvant, suiteAvant] = lues();
+        const TxReglement r = Payer(dupont, f, "CB", DateHeure::Depuis(2025, 1, 11));
+        TxReglements::Valider({r.Id}, QStringLiteral("VALIDATION"));
+        const auto [indexApres, suiteApres] = lues();
+        EXPECT_EQ(suiteApres - suiteAvant, 0);
+        EXPECT_LT(indexApres - indexAvant, Avant / 4);
+    }
     EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
 }
 

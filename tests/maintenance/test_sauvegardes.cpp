@@ -11,6 +11,7 @@
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/support/Outils.h"
+#include "tests/support/StatistiquesAJour.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,12 +245,17 @@ protected:
 
 TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
 {
+    double selectiviteSource = -1;
     {
         TxConnexion source;
         source.Ouvrir(TxConnexion::ParamsDossier(FDossier.Chemin));
         source.DansTransaction([&] {
             source.Executer(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('RIVURA', 'Garage Rivura')"));
+            // Rows that the source's statistics have never seen.
+            source.Executer(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300) DO BEGIN "
+                                           "INSERT INTO PARAMETRES (CLE, VALEUR) VALUES ('ESSAI.STAT.' || :I, 'x'); I = I + 1; END END"));
         });
+        selectiviteSource = SelectivitesIndex(source).value(QStringLiteral("PK_PARAMETRES"), -1);
         source.Fermer();
     }
     QString fichier;
@@ -299,8 +305,10 @@ TEST_P(Sauvegardes, SauvegardeEtRestaurationDansUnNouveauDossier)
         TxConnexion c;
         c.Ouvrir(TxConnexion::ParamsDossier(copie.Chemin));
         EXPECT_FALSE(StatistiquesIndexAnciennes(c));
-        EXPECT_GT(c.ScalaireReel(QStringLiteral("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PK_PARAMETRES'"), {}, 0),
-                  0.0);
+        const double restauree = SelectivitesIndex(c).value(QStringLiteral("PK_PARAMETRES"), -1);
+        EXPECT_GT(restauree, 0.0);
+        EXPECT_NE(restauree, selectiviteSource);
+        EXPECT_EQ(StatistiquesIndexAnciennesDe(c), QStringList());
         // Its header and home show its own code, not the source's.
         EXPECT_EQ(c.ScalaireChaine(QStringLiteral("SELECT LIST(CODE) FROM SOCIETES"), {}, QString()), u"COPIE");
     }

@@ -7,6 +7,7 @@
 #include "tests/platform/mdb/EcritureJet4.h"
 #include "tests/support/Outils.h"
 #include "tests/support/Sql.h"
+#include "tests/support/StatistiquesAJour.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,25 @@ TEST(MoteurReprise, CeQuiEstGardeEtLEntretienQuiEchoue)
     TxRapport refusee;
     EXPECT_FALSE(xReprendre(r.Options(true), refusee, fichier, r.Deroulement, &garde));
     EXPECT_FALSE(garde);
+}
+
+// A migration writes a whole dossier in one transaction: once kept, its
+// index statistics are those of what it wrote.
+TEST(MoteurReprise, LesStatistiquesDesIndexSontCellesDeLaReprise)
+{
+    Reprise r;
+    r.PreparerParametres();
+    EtapeClients clients;
+    r.Remplacer(QStringLiteral("Clients"), clients.Routine());
+    TxRapport rapport;
+    QString fichier;
+    bool garde = false;
+    ASSERT_TRUE(xReprendre(r.Options(true), rapport, fichier, r.Deroulement, &garde)) << rapport.Resume().join(u'\n').toStdString();
+    ASSERT_TRUE(garde);
+    r.Ouvrir();
+    EXPECT_GT(SelectivitesIndex(Connexion()).value(QStringLiteral("PK_TIERS_CLIENT"), 0), 0.0);
+    EXPECT_EQ(StatistiquesIndexAnciennesDe(Connexion()), QStringList());
+    r.Fermer();
 }
 
 TEST(MoteurReprise, UneFicheRefuseeBloqueLEssaiMaisPasLaDemonstration)

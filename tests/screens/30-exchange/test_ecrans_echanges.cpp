@@ -6,6 +6,7 @@
 #include "screens/30-exchange/Echanges.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/screens/30-exchange/data/ImportDeTest.h"
+#include "tests/support/StatistiquesAJour.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dates.h"
 #include "ui/foundation/FichiersPrives.h"
@@ -358,6 +359,30 @@ TEST_F(EcransEchanges, ImportDUnFichierAbimeNeLaisseRienAImporter)
         EXPECT_TRUE(v->EtiFichier()->Texte().startsWith(u"bon.csv : 2 lignes")) << v->EtiFichier()->Texte().toStdString();
     }
     EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM TIERS"), {}, -1), tiers);
+}
+
+// An import leaves the index statistics those of the dossier's rows, even
+// when the file has not grown by the share that has them recomputed at the
+// next start.
+TEST_F(EcransEchanges, ImportRecalculeLesStatistiquesDesIndex)
+{
+    const qint64 pages = Connexion().ScalaireInt64(QStringLiteral("SELECT MON$PAGES FROM MON$DATABASE"), {}, 0);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (?, ?) MATCHING (CLE)"),
+                             {QString::fromLatin1(CleStatistiquesIndex), QString::number(pages)});
+    });
+    ASSERT_FALSE(StatistiquesIndexAnciennes(Connexion()));
+    auto* v = Vue<TxVueImport>("ADMIN.IMPORT");
+    v->ChFichier()->SetTexte(Texte("clients.csv", "Code;Nom\nZS1;Un\nZS2;Deux\n"));
+    v->Analyser();
+    ASSERT_TRUE(v->Charge());
+    {
+        TxBoites boites;
+        boites.Cliquer(QStringLiteral("Importer"));
+        v->Importer();
+    }
+    ASSERT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE IN ('ZS1', 'ZS2')"), {}, 0), 2);
+    EXPECT_EQ(StatistiquesIndexAnciennesDe(Connexion()), QStringList());
 }
 
 TEST_F(EcransEchanges, ImportDeBoutEnBout)
