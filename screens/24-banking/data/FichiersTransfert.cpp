@@ -1,6 +1,5 @@
 #include "screens/24-banking/data/FichiersTransfert.h"
 
-#include "core/Connexion.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/Types.h"
@@ -12,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -281,12 +281,9 @@ QString MontantEcr(Monnaie montant)
     return QStringLiteral("%1.%2").arg(c / 100, 17, 10, QChar(u'0')).arg(c % 100, 2, 10, QChar(u'0'));
 }
 
-QString NomDossierBase()
+QString NomDossierEcr(const QString& cheminBase)
 {
-    TxConnexion& c = Connexion();
-    if (!c.EstOuverte())
-        return {};
-    QString nom = c.Params().Chemin;
+    QString nom = cheminBase;
     const qsizetype barre = std::max(nom.lastIndexOf(u'/'), nom.lastIndexOf(u'\\'));
     nom = nom.mid(barre + 1);
     const qsizetype point = nom.lastIndexOf(u'.');

@@ -52,9 +52,8 @@ QString PieceEcr(const QString& numero);
 QString ZoneEcr(const QString& texte, int largeur);
 // 20 blanks for 0, else "00000000000001234.50".
 QString MontantEcr(Monnaie montant);
-// The database file name of the current connection without folder and
-// extension, upper-cased; empty without connection.
-QString NomDossierBase();
+// The database file name without folder and extension, upper-cased.
+QString NomDossierEcr(const QString& cheminBase);
 
 // --- Placing
 
