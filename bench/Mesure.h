@@ -32,14 +32,17 @@ public:
     // The best time of the rounds "nom/1" to "nom/tours" of as many
     // iterations each, timed by the library or by the rounds themselves
     // (UseManualTime), 0 when none ran.
-    double Meilleur(const std::string& nom, int tours, int iterations = 1)
+    double Meilleur(const std::string& nom, int tours, int iterations = 1) { return MeilleurDe(Temps, nom, tours, iterations); }
+
+protected:
+    static double MeilleurDe(std::map<std::string, double>& temps, const std::string& nom, int tours, int iterations)
     {
         double m = 0;
         const std::string fin = "/iterations:" + std::to_string(iterations);
         for (int tour = 1; tour <= tours; ++tour) {
             const std::string n = nom + "/" + std::to_string(tour) + fin;
-            const auto i = Temps.find(n);
-            const double t = i != Temps.end() ? i->second : Temps[n + "/manual_time"];
+            const auto i = temps.find(n);
+            const double t = i != temps.end() ? i->second : temps[n + "/manual_time"];
             if (t > 0 && (m == 0 || t < m))
                 m = t;
         }
@@ -58,6 +61,11 @@ public:
             if (r.run_type == Run::RT_Iteration)
                 TempsCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
         Releve::ReportRuns(runs);
+    }
+    // The least CPU time of the rounds, as Meilleur.
+    double MeilleurCpu(const std::string& nom, int tours, int iterations = 1)
+    {
+        return MeilleurDe(TempsCpu, nom, tours, iterations);
     }
 };
 

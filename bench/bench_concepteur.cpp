@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -292,8 +293,6 @@ int main(int argc, char** argv)
                 (long long)(quatreCents.Modele()->Blocs.size() * quatreCents.Modele()->Blocs[0]->Zones.size()));
     benchmark::RegisterBenchmark("concepteur/vue_20", Vue, &grandeVue, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("concepteur/poses_20", Poses, &grandeVue, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("concepteur/zone_sous", Sous, &quatreCents)->Unit(benchmark::kMillisecond)->Iterations(20);
-    benchmark::RegisterBenchmark("concepteur/boucle_rectangles", Boucle, &quatreCents)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("concepteur/editions_1000", Editer, petit, 1000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("concepteur/lectures_1000", Lire, petit, 1000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("concepteur/editions_100_grand", Editer, grand, 100)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -309,15 +308,27 @@ int main(int argc, char** argv)
     const QString texteVue = grandeVue.Texte();
     std::printf("Version comparée : %lld différences\n", (long long)grandeVue.ComparerVersion(fichierVersion).size());
     const QString scriptA = GrandScript(u'a'), scriptB = GrandScript(u'b');
-    benchmark::RegisterBenchmark("concepteur/comparer_version_20", Comparer, &grandeVue, &fichierVersion, 20)
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("concepteur/lire_deux_20", LireDeux, &texteVue, &texteVersion, 20)
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("concepteur/copier_coller_20", CopierColler, &petit, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("concepteur/ecrire_lire_20", EcrireLire, &quatreCents, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("concepteur/differences_scripts_20", Differences, &scriptA, &scriptB, 20)
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("concepteur/lire_scripts_20", LireDeux, &scriptA, &scriptB, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+    // The two sides of each of these ratios in short alternated rounds, the
+    // least CPU time of each: a spell of the machine running slower, which
+    // lasts a few rounds, reaches both sides.
+    constexpr int Tours = 8;
+    for (int tour = 1; tour <= Tours; ++tour) {
+        const std::string t = "/" + std::to_string(tour);
+        benchmark::RegisterBenchmark(("concepteur/zone_sous" + t).c_str(), Sous, &quatreCents)
+            ->Unit(benchmark::kMillisecond)->Iterations(20);
+        benchmark::RegisterBenchmark(("concepteur/boucle_rectangles" + t).c_str(), Boucle, &quatreCents)
+            ->Unit(benchmark::kMillisecond)->Iterations(20);
+        benchmark::RegisterBenchmark(("concepteur/comparer_version_20" + t).c_str(), Comparer, &grandeVue, &fichierVersion, 20)
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark(("concepteur/lire_deux_20" + t).c_str(), LireDeux, &texteVue, &texteVersion, 20)
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark(("concepteur/differences_scripts_20" + t).c_str(), Differences, &scriptA, &scriptB, 20)
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
+        benchmark::RegisterBenchmark(("concepteur/lire_scripts_20" + t).c_str(), LireDeux, &scriptA, &scriptB, 20)
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
     benchmark::Initialize(&argc, argv);
     zov::mesure::ReleveCpu releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
@@ -326,14 +337,14 @@ int main(int argc, char** argv)
     const double grand100 = releve.TempsCpu["concepteur/editions_100_grand/iterations:1"];
     const double vues = releve.TempsCpu["concepteur/vue_20/iterations:1"];
     const double poses = releve.TempsCpu["concepteur/poses_20/iterations:1"];
-    const double sous = releve.TempsCpu["concepteur/zone_sous/iterations:20"];
-    const double boucle = releve.TempsCpu["concepteur/boucle_rectangles/iterations:20"];
-    const double comparer = releve.TempsCpu["concepteur/comparer_version_20/iterations:1"];
-    const double lireDeux = releve.TempsCpu["concepteur/lire_deux_20/iterations:1"];
+    const double sous = releve.MeilleurCpu("concepteur/zone_sous", Tours, 20);
+    const double boucle = releve.MeilleurCpu("concepteur/boucle_rectangles", Tours, 20);
+    const double comparer = releve.MeilleurCpu("concepteur/comparer_version_20", Tours);
+    const double lireDeux = releve.MeilleurCpu("concepteur/lire_deux_20", Tours);
     const double copierColler = releve.TempsCpu["concepteur/copier_coller_20/iterations:1"];
     const double ecrireLire = releve.TempsCpu["concepteur/ecrire_lire_20/iterations:1"];
-    const double differences = releve.TempsCpu["concepteur/differences_scripts_20/iterations:1"];
-    const double lireScripts = releve.TempsCpu["concepteur/lire_scripts_20/iterations:1"];
+    const double differences = releve.MeilleurCpu("concepteur/differences_scripts_20", Tours);
+    const double lireScripts = releve.MeilleurCpu("concepteur/lire_scripts_20", Tours);
     if (lireDeux > 0)
         std::printf("Comparaison d'une version / lecture des deux textes, %lld lignes (temps processeur) : %.2f (objectif : 3 au plus)\n",
                     (long long)vue.count(u'\n'), comparer / lireDeux);

@@ -26,6 +26,7 @@
 #include "einvoice/EvenementsFe.h"
 #include "einvoice/Plateformes.h"
 #include "platform/net/ClientHttp.h"
+#include "report/templates/Catalogue.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/26-einvoicing/Lot.h"
 #include "tests/einvoice/ServiceJetons.h"
@@ -149,7 +150,7 @@ void LotDeposer(benchmark::State& s)
         if (Bouton(d, "Oui") != int(zov::mrCancel))
             return Bouton(d, "Oui");
         for (zov::TZov_Etiquette* e : d->findChildren<zov::TZov_Etiquette*>())
-            remis += e->Texte().startsWith(QStringLiteral("%1 document(s) remis").arg(NbLot)) ? 1 : 0;
+            remis += e->Texte().startsWith(QStringLiteral("%1 documents remis").arg(NbLot)) ? 1 : 0;
         return Bouton(d, "OK");
     };
     for (auto _ : s) {
@@ -301,9 +302,12 @@ void PreparerQuarante()
     }
     const QString modeles = DossierModeles + QStringLiteral("/FACTURE");
     QDir().mkpath(modeles);
-    QFile::copy(zov::mesure::RacineSources() + QStringLiteral("/tests/report/fixtures/facture-impression.modele"),
-                modeles + QStringLiteral("/1 Facture.modele"));
     zov::TxConnexion::EcrireReglage(QStringLiteral("Editions"), QStringLiteral("Modeles"), DossierModeles);
+    // Written as the program writes a template, its fingerprint kept: a
+    // file the program did not write does not print.
+    zov::report::RemplacerOctets(
+        modeles + QStringLiteral("/1 Facture.modele"),
+        zov::report::LireOctets(zov::mesure::RacineSources() + QStringLiteral("/tests/report/fixtures/facture-impression.modele")));
     zov::InstallerAssembleurFacturX();
     zov::FabriqueFacturX() = zov::ImprimerFacturX;
     // One print first: the template and fonts read once, for both runs.

@@ -1,6 +1,7 @@
 #include "einvoice/Contexte.h"
 
 #include "core/Connexion.h"
+#include "core/LectureParIds.h"
 #include "data/reference/Mentions.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Chaine.h"
@@ -168,9 +169,6 @@ QString NatureArticle(const QVector<TxCodeLibelle>& natures, int32_t idArticle)
     return {};
 }
 
-// At most this many ids in one IN list.
-constexpr qsizetype TailleLot = 500;
-
 } // namespace
 
 TxFeContexte Contexte(const TxPieceVente& piece)
@@ -200,8 +198,8 @@ TxFeContexte Contexte(const TxPieceVente& piece)
 
 QVector<TxCodeLibelle> NaturesArticles(const TxPieceVente& piece)
 {
-    // The distinct articles in the order of the lines, read in one query per
-    // batch rather than one per article: the same list in the same order.
+    // The distinct articles in the order of the lines, read by slices rather
+    // than one query per article: the same list in the same order.
     QVector<int32_t> articles;
     QSet<int32_t> vus;
     for (const TxLigneVente& l : piece.Lignes)
@@ -210,15 +208,8 @@ QVector<TxCodeLibelle> NaturesArticles(const TxPieceVente& piece)
             articles << l.IdArticle;
         }
     QHash<int32_t, QString> lues;
-    for (qsizetype debut = 0; debut < articles.size(); debut += TailleLot) {
-        QStringList ids;
-        for (qsizetype i = debut; i < qMin(debut + TailleLot, articles.size()); ++i)
-            ids << QString::number(articles[i]);
-        auto q = Connexion().Requete(QStringLiteral("SELECT ID_ARTICLE, NATURE FROM ARTICLES WHERE ID_ARTICLE IN (")
-                                     + ids.join(u',') + QStringLiteral(") AND NATURE IS NOT NULL"));
-        for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
-            lues.insert(q->Champ(0).Entier(), Rogner(q->Champ(1).Texte()));
-    }
+    LireParIds(QStringLiteral("SELECT ID_ARTICLE, NATURE FROM ARTICLES WHERE ID_ARTICLE IN (%1) AND NATURE IS NOT NULL"), articles,
+               [&](TxRequete& q) { lues.insert(q.Champ(0).Entier(), Rogner(q.Champ(1).Texte())); });
     QVector<TxCodeLibelle> r;
     for (int32_t id : std::as_const(articles)) {
         const auto it = lues.constFind(id);

@@ -1,6 +1,7 @@
 #include "data/catalogue/Rorade.h"
 
 #include "core/Connexion.h"
+#include "core/LectureParIds.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
@@ -157,25 +158,17 @@ TxArticleRivura LireArticleRivura(int32_t idArticle)
 QVector<TxArticleRivura> LireArticlesRivura(const QVector<int32_t>& ids)
 {
     QVector<TxArticleRivura> r;
-    QStringList liste;
     for (int32_t id : ids) {
         TxArticleRivura e;
         e.IdArticle = id;
         r.push_back(e);
-        if (id > 0 && !liste.contains(QString::number(id)))
-            liste << QString::number(id);
     }
-    // Chunks keep each IN list within what the engine takes.
-    for (qsizetype debut = 0; debut < liste.size(); debut += 1000) {
-        auto q = Connexion().Requete(QString::fromLatin1(SqlLecture) + QStringLiteral("A.ID_ARTICLE IN (%1)")
-                                                                           .arg(liste.mid(debut, 1000).join(u',')));
-        for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
-            const int32_t id = q->Champ(0).Entier();
-            for (TxArticleRivura& e : r)
-                if (e.IdArticle == id)
-                    LireLigne(*q, e, false);
-        }
-    }
+    LireParIds(QString::fromLatin1(SqlLecture) + QStringLiteral("A.ID_ARTICLE IN (%1)"), ids, [&](TxRequete& q) {
+        const int32_t id = q.Champ(0).Entier();
+        for (TxArticleRivura& e : r)
+            if (e.IdArticle == id)
+                LireLigne(q, e, false);
+    });
     return r;
 }
 

@@ -147,8 +147,9 @@ TxRenseignements TxSocieteDal::Lire() { return LireAvec(Connexion()); }
 TxRenseignements TxSocieteDal::LireAvec(TxConnexion& connexion)
 {
     TxRenseignements r;
-    auto q = connexion.Requete(QStringLiteral("SELECT FIRST 1 ID_SOCIETE, ") + Colonnes +
-                               QStringLiteral(" FROM SOCIETES ORDER BY ID_SOCIETE"));
+    // Read by every print and every electronic invoice: prepared once, kept.
+    auto q = connexion.RequeteGardee(QStringLiteral("SELECT FIRST 1 ID_SOCIETE, ") + Colonnes +
+                                     QStringLiteral(" FROM SOCIETES ORDER BY ID_SOCIETE"));
     if (!q->Ouvrir())
         return r;
     auto texte = [&](const char* c) { return q->Champ(QString::fromLatin1(c)).Texte(); };

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace zov::report {
@@ -245,15 +244,6 @@ std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, co
     const qint64 n = fa - debut, m = fb - debut;
     if (n == 0 || m == 0 || (n + 1) * (m + 1) > PlafondAppariement)
         return {ra, rb};
-    // L[i][j]: the longest common subsequence of the middles from i and j.
-    // Under the bound the shorter middle has at most 5,000 lines: a length
-    // holds in 16 bits, and only the last row and column start at zero.
-    static_assert(PlafondAppariement <= 65535LL * 65535LL);
-    const qint64 largeur = m + 1;
-    const std::unique_ptr<uint16_t[]> L(new uint16_t[size_t((n + 1) * largeur)]);
-    std::fill_n(&L[size_t(n * largeur)], size_t(largeur), uint16_t(0));
-    for (qint64 i = 0; i < n; ++i)
-        L[size_t(i * largeur + m)] = 0;
     // Lines become numbers, equal for equal lines: the table compares numbers.
     QHash<QStringView, int32_t> numeros;
     numeros.reserve(qsizetype(n + m));
@@ -268,12 +258,71 @@ std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, co
         numA[size_t(i)] = numero(a[size_t(debut + i)]);
     for (qint64 j = 0; j < m; ++j)
         numB[size_t(j)] = numero(b[size_t(debut + j)]);
+    // L(i, j), the longest common subsequence of the middles from i and j,
+    // is kept row by row as bits (Allison and Dix): row k is read from the
+    // last k lines of a, bit s of it is clear where the length grows with
+    // the s-th line from b's end, and L(i, j) counts the clear bits of row
+    // n - i below m - j. A row is made from the one before by one addition
+    // across its words: 64 cells at a time, and (n + 1) × m bits instead of
+    // a table of lengths.
+    using TxMot = uint64_t;
+    const qint64 mots = (m + 63) / 64;
+    // For each number both hold, the bits of its lines from b's end: at
+    // most min(n, m) masks of m bits, within the bound as the rows are.
+    constexpr int32_t SansMasque = -1, DansA = -2;
+    std::vector<int32_t> rangMasque(size_t(numeros.size()), SansMasque);
+    for (const int32_t v : numA)
+        rangMasque[size_t(v)] = DansA;
+    std::vector<TxMot> masques;
+    for (qint64 s = 0; s < m; ++s) {
+        int32_t& r = rangMasque[size_t(numB[size_t(m - 1 - s)])];
+        if (r == SansMasque)
+            continue;
+        if (r == DansA) {
+            r = int32_t(qint64(masques.size()) / mots);
+            masques.resize(masques.size() + size_t(mots), 0);
+        }
+        masques[size_t(r * mots + s / 64)] |= TxMot(1) << (s % 64);
+    }
+    std::vector<TxMot> rangs(size_t((n + 1) * mots));
+    std::fill_n(rangs.begin(), mots, ~TxMot(0));
+    for (qint64 k = 1; k <= n; ++k) {
+        const TxMot* avant = &rangs[size_t((k - 1) * mots)];
+        TxMot* rang = &rangs[size_t(k * mots)];
+        const int32_t r = rangMasque[size_t(numA[size_t(n - k)])];
+        if (r < 0) {
+            std::copy_n(avant, mots, rang);
+            continue;
+        }
+        const TxMot* masque = &masques[size_t(r * mots)];
+        TxMot retenue = 0;
+        for (qint64 w = 0; w < mots; ++w) {
+            const TxMot v = avant[w], u = v & masque[w];
+            const TxMot somme = v + u, total = somme + retenue;
+            retenue = TxMot(somme < v) | TxMot(total < somme);
+            rang[w] = total | (v & ~masque[w]);
+        }
+    }
+    // Bits counted by shifts and masks: the program is built without
+    // intrinsics, where std::popcount is a library call.
+    const auto bits = [](TxMot x) {
+        x -= (x >> 1) & 0x5555555555555555ULL;
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return qint64((x * 0x0101010101010101ULL) >> 56);
+    };
+    const auto L = [&](qint64 i, qint64 j) {
+        const qint64 p = m - j;
+        const TxMot* rang = &rangs[size_t((n - i) * mots)];
+        qint64 poses = 0;
+        for (qint64 w = 0; w < p / 64; ++w)
+            poses += bits(rang[w]);
+        if (p % 64)
+            poses += bits(rang[p / 64] & ((TxMot(1) << (p % 64)) - 1));
+        return p - poses;
+    };
     const auto A = [&](qint64 i) { return numA[size_t(i)]; };
     const auto B = [&](qint64 j) { return numB[size_t(j)]; };
-    for (qint64 i = n - 1; i >= 0; --i)
-        for (qint64 j = m - 1; j >= 0; --j)
-            L[size_t(i * largeur + j)] = A(i) == B(j) ? uint16_t(L[size_t((i + 1) * largeur + j + 1)] + 1)
-                                                      : std::max(L[size_t((i + 1) * largeur + j)], L[size_t(i * largeur + j + 1)]);
     qint64 i = 0, j = 0;
     while (i < n && j < m) {
         if (A(i) == B(j)) {
@@ -281,7 +330,7 @@ std::pair<QVector<int32_t>, QVector<int32_t>> ApparierLignes(const Lignes& a, co
             rb[qsizetype(debut + j)] = int32_t(debut + i);
             ++i;
             ++j;
-        } else if (L[size_t((i + 1) * largeur + j)] < L[size_t(i * largeur + j + 1)]) {
+        } else if (L(i + 1, j) < L(i, j + 1)) {
             ++j;
         } else {
             ++i;

@@ -9,7 +9,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace zov::report;
 using zov::test::Bloc;
@@ -301,6 +303,60 @@ TEST(DifferencesVersions, AppariementCommeDiffMinimal)
         EXPECT_EQ(retirees, moins) << essai;
         EXPECT_EQ(ajoutees, plus) << essai;
     }
+}
+
+// The pairing the table of lengths gives, ties to the older text's next
+// line: the reference the bit rows must match, pair for pair.
+std::pair<QVector<int32_t>, QVector<int32_t>> AppariementDeReference(const QStringList& a, const QStringList& b)
+{
+    const qsizetype n = a.size(), m = b.size();
+    std::vector<std::vector<int32_t>> L(size_t(n + 1), std::vector<int32_t>(size_t(m + 1), 0));
+    for (qsizetype i = n - 1; i >= 0; --i)
+        for (qsizetype j = m - 1; j >= 0; --j)
+            L[size_t(i)][size_t(j)] = a[i] == b[j] ? L[size_t(i + 1)][size_t(j + 1)] + 1
+                                                   : std::max(L[size_t(i + 1)][size_t(j)], L[size_t(i)][size_t(j + 1)]);
+    QVector<int32_t> ra(n, -1), rb(m, -1);
+    qsizetype i = 0, j = 0;
+    while (i < n && j < m) {
+        if (a[i] == b[j]) {
+            ra[i] = int32_t(j);
+            rb[j] = int32_t(i);
+            ++i;
+            ++j;
+        } else if (L[size_t(i + 1)][size_t(j)] < L[size_t(i)][size_t(j + 1)]) {
+            ++j;
+        } else {
+            ++i;
+        }
+    }
+    return {ra, rb};
+}
+
+TEST(DifferencesVersions, LAppariementEstCeluiDeLaTableDesLongueurs)
+{
+    // Few distinct lines, so that ties abound, and lengths on each side of
+    // the 64-line words, the first and last lines differing so that the
+    // whole list is the middle.
+    QRandomGenerator alea(236);
+    const int longueurs[] = {1, 2, 63, 64, 65, 127, 128, 129, 200, 300};
+    int essais = 0;
+    for (const int na : longueurs)
+        for (const int nb : longueurs)
+            for (const int sortes : {2, 5, 40}) {
+                QStringList a{QStringLiteral("debut a")}, b{QStringLiteral("debut b")};
+                for (int i = 1; i < na; ++i)
+                    a << QStringLiteral("l%1").arg(alea.bounded(sortes));
+                for (int j = 1; j < nb; ++j)
+                    b << QStringLiteral("l%1").arg(alea.bounded(sortes));
+                a << QStringLiteral("fin a");
+                b << QStringLiteral("fin b");
+                const auto attendu = AppariementDeReference(a, b);
+                const auto obtenu = Apparier(a, b);
+                ASSERT_EQ(obtenu.first, attendu.first) << na << " x " << nb << ", " << sortes << " sortes";
+                ASSERT_EQ(obtenu.second, attendu.second) << na << " x " << nb << ", " << sortes << " sortes";
+                ++essais;
+            }
+    EXPECT_EQ(essais, 300);
 }
 
 TEST(DifferencesVersions, AuDelaDuPlafondLeMilieuResteSansPartenaire)
