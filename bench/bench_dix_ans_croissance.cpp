@@ -2,7 +2,8 @@
 // the ten years at a tenth of a big garage, then at twice and four times
 // each of its counts (bench/DossierDixAns.h), the same reads on each:
 // - the statistics by article over twelve months and by customer over the
-//   ten years, the payments' totals with no filter, the search of the first
+//   ten years, the payments' totals with no filter (and, as their baseline,
+//   the plain sum of every payment), the search of the first
 //   administrator's login for the records without an account (on the
 //   history never closed), each as its cost per row it shows: a read that
 //   stays within what it shows keeps that cost whatever the rest of the
@@ -55,7 +56,31 @@ namespace {
 using namespace zov;
 
 constexpr int NbTours = 3;
-const int Facteurs[] = {1, 2, 4};
+// The sizes compared, in growing order: 1, 2 and 4 times the tenth, or
+// those ZOV_CROISSANCE lists from 1 ("1,2" for a quicker run); the largest also
+// serves « Préparer » and the plans.
+std::vector<int> LireFacteurs()
+{
+    std::vector<int> r;
+    for (const QString& f : QString::fromLocal8Bit(qgetenv("ZOV_CROISSANCE")).split(u',', Qt::SkipEmptyParts))
+        if (const int k = f.trimmed().toInt(); k > 0 && (r.empty() || k > r.back()))
+            r.push_back(k);
+    if (r.size() < 2 || r.front() != 1)
+        r = {1, 2, 4};
+    return r;
+}
+const std::vector<int> Facteurs = LireFacteurs();
+const int Plus = Facteurs.back();
+
+// "2 et 4": the sizes after the tenth, as the figures name them.
+QString AutresTailles()
+{
+    QStringList r;
+    for (std::size_t i = 1; i < Facteurs.size(); ++i)
+        r << QString::number(Facteurs[i]);
+    const QString dernier = r.takeLast();
+    return r.isEmpty() ? dernier : r.join(QStringLiteral(", ")) + QStringLiteral(" et ") + dernier;
+}
 
 // The process's CPU time: the engine works on the threads that call it,
 // this one and those a read spreads its parts over.
@@ -129,6 +154,23 @@ double TotauxReglements()
     return 3;
 }
 
+// The baseline of those totals: every payment and every allocation of the
+// dossier summed, as the list read them before the database kept them.
+double TotauxParSomme()
+{
+    std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+    {
+        TxRequete q(Connexion(), *t,
+                    QStringLiteral("SELECT SUM(X.MONTANT), SUM(X.POSE), SUM(X.CREDIT) FROM (SELECT R.MONTANT, CAST(0 AS NUMERIC(18,4)) "
+                                   "AS POSE, R.MONTANT AS CREDIT FROM REGLEMENTS_CLIENTS R UNION ALL SELECT CAST(0 AS NUMERIC(18,4)), "
+                                   "F.MONTANT, -F.MONTANT FROM REGLEMENTS_CLIENTS_AFFECTATIONS F) X"));
+        for (bool l = q.Ouvrir(); l; l = q.Suivant())
+            ;
+    }
+    t->Annuler();
+    return 3;
+}
+
 // « Recherche des tiers sans compte comptable… » of the first login: the
 // records found, their accounts proposed.
 double RechercheSansCompte()
@@ -173,6 +215,8 @@ const TxLecture Lectures[] = {
      "article montré"},
     {"Statistiques par client sur les dix ans", mesure::TxFormeDixAns::Close, StatistiquesClientsDixAns, true, "client montré"},
     {"Totaux des règlements clients sans filtre de date", mesure::TxFormeDixAns::Close, TotauxReglements, true, "total montré"},
+    {"Totaux des règlements clients par la somme de chaque règlement (référence)", mesure::TxFormeDixAns::Close, TotauxParSomme, false,
+     nullptr},
     {"Recherche des tiers sans compte comptable de la première connexion", mesure::TxFormeDixAns::JamaisClose, RechercheSansCompte, true,
      "fiche trouvée"},
     {"Clôtures, « Vérifier l'intégrité »", mesure::TxFormeDixAns::Close, Verifier, false, nullptr},
@@ -292,18 +336,37 @@ bool Mesurer()
             dits << (l.ParLigne ? QStringLiteral("%1× %2 s (%3)").arg(k).arg(t.Secondes, 0, 'f', 3).arg(t.Montre, 0, 'f', 0)
                                 : QStringLiteral("%1× %2 s").arg(k).arg(t.Secondes, 0, 'f', 3));
         }
-        std::printf("%s, dossier de dix ans au dixième, puis fois 2 et fois 4 : %s\n", l.Nom, qPrintable(dits.join(QStringLiteral(", "))));
+        std::printf("%s, dossier de dix ans au dixième, puis fois %s : %s\n", l.Nom, qPrintable(AutresTailles()),
+                    qPrintable(dits.join(QStringLiteral(", "))));
         if (l.ParLigne)
-            std::printf("%s, coût par %s, exposant de croissance du dossier au dixième à fois 4 : %.2f (objectif : 0.3 au plus)\n", l.Nom,
-                        l.Montre, Exposant(parLigne));
+            std::printf("%s, coût par %s, exposant de croissance du dossier au dixième à fois %d : %.2f (objectif : 0.3 au plus)\n", l.Nom,
+                        l.Montre, Plus, Exposant(parLigne));
         else
-            std::printf("%s, exposant de croissance du dossier au dixième à fois 4 : %.2f\n", l.Nom, Exposant(total));
+            std::printf("%s, exposant de croissance du dossier au dixième à fois %d : %.2f\n", l.Nom, Plus, Exposant(total));
     }
 
-    // « Préparer » at 4×, the statistics it keeps against current ones, in
+    // The payments' totals the database keeps, against a plain sum of the
+    // payments and their allocations, on each size: exact to the cent.
+    for (int k : Facteurs) {
+        if (!Ouvrir(copies[k].Close))
+            return false;
+        const double ecart = Connexion().ScalaireReel(
+            QStringLiteral("SELECT ABS((SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS_CUMULS)"
+                           " - (SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS))"
+                           " + ABS((SELECT COALESCE(SUM(POSE), 0) FROM REGLEMENTS_CLIENTS_CUMULS)"
+                           " - (SELECT COALESCE(SUM(MONTANT), 0) FROM REGLEMENTS_CLIENTS_AFFECTATIONS)) FROM RDB$DATABASE"),
+            {}, -1);
+        const qint64 lignes = Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_CUMULS"), {}, -1);
+        Fermer();
+        std::printf("Totaux des règlements clients tenus par la base, dossier de dix ans au dixième fois %d : %lld lignes tenues, "
+                    "écart à la somme de chaque règlement et affectation %.4f (objectif : 0 au plus)\n",
+                    k, lignes, ecart);
+    }
+
+    // « Préparer » at the largest size, the statistics it keeps against current ones, in
     // alternated rounds.
-    const QString gardees = copies[4].Close;
-    const QString ajour = dossier.path() + QStringLiteral("/x4/ajour.fdb");
+    const QString gardees = copies[Plus].Close;
+    const QString ajour = dossier.path() + QStringLiteral("/x%1/ajour.fdb").arg(Plus);
     if (!QFile::copy(gardees, ajour) || !Ouvrir(ajour))
         return false;
     RecalculerStatistiquesIndex(Connexion());
@@ -318,16 +381,15 @@ bool Mesurer()
             m = m == 0 ? t : std::min(m, t);
             Fermer();
         }
-    std::printf("Relances, « Préparer », dossier de dix ans au dixième fois 4 : %.2f s, statistiques des index gardées ; %.2f s, "
+    std::printf("Relances, « Préparer », dossier de dix ans au dixième fois %d : %.2f s, statistiques des index gardées ; %.2f s, "
                 "à jour\n",
-                avecGardees, avecAJour);
-    std::printf("Relances, « Préparer », dossier de dix ans au dixième fois 4, statistiques gardées sur à jour : %.2f (objectif : 1.5 au "
+                Plus, avecGardees, avecAJour);
+    std::printf("Relances, « Préparer », dossier de dix ans au dixième fois %d, statistiques gardées sur à jour : %.2f (objectif : 1.5 au "
                 "plus)\n",
-                avecAJour > 0 ? avecGardees / avecAJour : 0.0);
+                Plus, avecAJour > 0 ? avecGardees / avecAJour : 0.0);
 
     // Every statement of the build and of these reads, planned on both.
-    const mesure::TxTailleDixAns x4 = mesure::TailleDixiemeFois(4);
-    QStringList instructions = mesure::InstructionsDixAns(x4, mesure::TxFormeDixAns::Close) + notees.Textes();
+    QStringList instructions = mesure::InstructionsDixAns(mesure::TailleDixiemeFois(Plus), mesure::TxFormeDixAns::Close) + notees.Textes();
     instructions.removeDuplicates();
     if (!Ouvrir(gardees))
         return false;
@@ -361,15 +423,15 @@ bool Mesurer()
                     qPrintable(naturelles.join(QStringLiteral(", "))), qPrintable(sql.simplified().left(400)), qPrintable(a),
                     qPrintable(b));
     }
-    std::printf("Instructions du dossier de dix ans au dixième fois 4 (sa construction et ces lectures) : %lld, dont %d au plan "
+    std::printf("Instructions du dossier de dix ans au dixième fois %d (sa construction et ces lectures) : %lld, dont %d au plan "
                 "différent selon les statistiques\n",
-                qlonglong(instructions.size()), changes);
-    std::printf("Instructions du dossier de dix ans au dixième fois 4 qui lisent une table sans index avec ses statistiques gardées "
+                Plus, qlonglong(instructions.size()), changes);
+    std::printf("Instructions du dossier de dix ans au dixième fois %d qui lisent une table sans index avec ses statistiques gardées "
                 "et par un index à jour : %d (objectif : 0 au plus)\n",
-                sansIndex);
-    std::printf("Instructions du dossier de dix ans au dixième fois 4 qui parcourent un index dans son ordre en filtrant par un "
+                Plus, sansIndex);
+    std::printf("Instructions du dossier de dix ans au dixième fois %d qui parcourent un index dans son ordre en filtrant par un "
                 "autre : %d (objectif : 0 au plus)\n",
-                enOrdre);
+                Plus, enOrdre);
     return true;
 }
 

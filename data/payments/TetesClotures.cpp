@@ -133,7 +133,7 @@ TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
         r.Precedent.Envoi.Au = p->Champ(4).Date().SansHeure();
         p.reset();
         auto f = ConnexionCourante().Requete(QStringLiteral("SELECT FIRST 1 F.FICHIER FROM TRANSFERTS_COMPTA_FICHIERS F WHERE F.ID_TRANSFERT = ? AND ")
-                                             + ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_FICHIER"));
+                                             + ConditionFichierTetes() + QStringLiteral(" ORDER BY F.ID_FICHIER + 0"));
         f->LierPositions({Id64(r.Precedent.Envoi.IdTransfert)});
         if (f->Ouvrir())
             r.Precedent.EmpreinteTetes = EmpreinteFichier(f->Champ(0).Octets());

@@ -176,12 +176,10 @@ QString TxVueReglementsClients::SqlDesTotaux()
 
 QString TxVueReglementsClients::SqlDesTotauxSansFiltre()
 {
-    // Nothing filters the list: what every allocation sets, read alone, and
-    // every payment's amount, each table in one plain pass.
-    const QString zero = QStringLiteral("CAST(0 AS NUMERIC(18,4))");
-    return QStringLiteral("SELECT R.MONTANT, ") + zero + QStringLiteral(" AS POSE, R.MONTANT AS CREDIT FROM REGLEMENTS_CLIENTS R "
-                                                                     "UNION ALL SELECT ")
-           + zero + QStringLiteral(", F.MONTANT, -F.MONTANT FROM REGLEMENTS_CLIENTS_AFFECTATIONS F");
+    // Nothing filters the list: the totals the database keeps (db/3794),
+    // what each write changed since the last closure folded them, never
+    // every payment of the dossier.
+    return QStringLiteral("SELECT C.MONTANT, C.POSE, C.MONTANT - C.POSE AS CREDIT FROM REGLEMENTS_CLIENTS_CUMULS C");
 }
 
 QStringList TxVueReglementsClients::FiltresDesTotaux()

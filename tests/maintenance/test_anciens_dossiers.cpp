@@ -6,6 +6,7 @@
 #include "tests/maintenance/DossierAncien.h"
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
+#include "tests/maintenance/TotauxReglements.h"
 #include "tests/support/Versions.h"
 #include "tests/support/Sql.h"
 
@@ -58,6 +59,8 @@ TEST_P(Anciens, MisANiveauSansRienPerdre)
     EXPECT_TRUE(TxMiseANiveau::EtapesManquantes().isEmpty());
     EXPECT_EQ(TxMiseANiveau::NiveauDossier(), TxMiseANiveau::NiveauScripts());
     EXPECT_EQ(TxMiseANiveau::VersionDossier(), QString::fromLatin1(VersionProgramme));
+    // The payments' kept totals start from the dossier's own sums.
+    EXPECT_EQ(TotauxReglementsTenus(), TotauxReglementsSommes());
     const QVector<TxSauvegardeInfo> sauvegardes = TxSauvegardes::Lister();
     ASSERT_EQ(sauvegardes.size(), 1);
     EXPECT_EQ(sauvegardes[0].CodeDossier, u"ANCIEN");

@@ -9,9 +9,12 @@
 #include "maintenance/PurgeCandidats.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/core/PosteDeTest.h"
+#include "tests/maintenance/TotauxReglements.h"
 #include "tests/support/Outils.h"
 
 #include <QProcess>
+
+#include <functional>
 
 using namespace zov;
 using namespace zov::test;
@@ -340,6 +343,78 @@ TEST_F(PurgeReglements, ToutCeQuiCiteCeQuiPartNeRefusePas)
                               "REGLEMENTS_FOURNISSEURS", "REGLEMENTS_FOU_AFFECTATIONS", "FACTURES_RECUES",
                               "FACTURES_RECUES_LIGNES", "PIECES_ACHAT", "REGLEMENTS_CLIENTS"})
         EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0) << table;
+    ToutIntact();
+}
+
+// The totals the database keeps for the payments' list (the list with no
+// filter reads them) are those of a plain sum after every kind of write:
+// a payment entered, changed, allocated, cancelled, deleted or kept at
+// zero, a closure that folds what it sees, a purge; a closure leaves one
+// row for what it covered.
+TEST_F(PurgeReglements, LesTotauxTenusSontCeuxDUneSommeApresChaqueEcriture)
+{
+    const auto echeance = [&](qint64 facture, const char* montant) {
+        return Lire(QStringLiteral("INSERT INTO PIECES_VENTE_ECHEANCES (ID_PIECE, ID_TIERS, NUMERO, MONTANT)"
+                                   " VALUES (?, ?, 1, CAST(? AS NUMERIC(18,4))) RETURNING ID_ECHEANCE"),
+                    {facture, FTiers, QString::fromLatin1(montant)});
+    };
+    const auto poser = [&](qint64 reglement, qint64 e, const char* montant) {
+        return Lire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS_AFFECTATIONS (ID_REGLEMENT, ID_ECHEANCE, MONTANT)"
+                                   " VALUES (?, ?, CAST(? AS NUMERIC(18,4))) RETURNING ID_AFFECTATION"),
+                    {reglement, e, QString::fromLatin1(montant)});
+    };
+    const auto changerPose = [&](qint64 affectation, const char* montant) {
+        Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS_AFFECTATIONS SET MONTANT = CAST(? AS NUMERIC(18,4)) WHERE ID_AFFECTATION = ?"),
+               {QString::fromLatin1(montant), affectation});
+    };
+    const auto provisoire = [&](const QDate& date, const char* montant) {
+        return Lire(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT)"
+                                   " VALUES (?, 'ENCAISSEMENT', ?, ?, CAST(? AS NUMERIC(18,4))) RETURNING ID_REGLEMENT"),
+                    {QStringLiteral("RP-%1").arg(++FNumero, 6, 10, QChar(u'0')), FTiers, date, QString::fromLatin1(montant)});
+    };
+    ASSERT_EQ(TotauxReglementsTenus(), TotauxReglementsSommes());
+
+    // The first paid whole in a year the purge takes; the second's invoice
+    // stays with it, held by its cancellation.
+    const qint64 e1 = echeance(Facture(QDate(2023, 2, 1)), "70");
+    const qint64 e2 = echeance(Facture(QDate(2025, 1, 2)), "80.05");
+    const qint64 r1 = Reglement(QDate(2023, 3, 1), 70);
+    const qint64 r2 = Reglement(QDate(2023, 4, 1), 50);
+    const qint64 a1 = poser(r1, e1, "60.11");
+    poser(r2, echeance(Facture(QDate(2023, 2, 1)), "50"), "50");
+    const qint64 p1 = provisoire(QDate(2025, 1, 5), "40.99");
+    const qint64 p2 = provisoire(QDate(2025, 1, 6), "12.34");
+    const qint64 a3 = poser(p1, e2, "20.01");
+    const qint64 p3 = provisoire(QDate(2025, 1, 7), "30.03");
+    poser(p3, e2, "30.03");
+    struct Pas {
+        const char* nom;
+        std::function<void()> ecrire;
+        bool regroupe = false; // a closure: one row left
+    };
+    const Pas pas[] = {
+        {"affectation qui grandit", [&] { changerPose(a1, "70"); }},
+        {"montant changé",
+         [&] { Ecrire(QStringLiteral("UPDATE REGLEMENTS_CLIENTS SET MONTANT = 45.67 WHERE ID_REGLEMENT = ?"), {p1}); }},
+        {"affectation réduite", [&] { changerPose(a3, "10.5"); }},
+        {"désaffectation", [&] { TxReglements::Desaffecter(p1, e2); }},
+        {"suppression gardée à zéro", [&] { EXPECT_FALSE(TxReglements::Supprimer(p2, QStringLiteral("Erreur"))); }},
+        {"suppression", [&] { Ecrire(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {p1}); }},
+        {"suppression avec ses affectations",
+         [&] { Ecrire(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"), {p3}); }},
+        {"annulation", [&] { TxReglements::Annuler(r2, QStringLiteral("Erreur"), DateHeure::Depuis(2025, 1, 10)); }},
+        {"clôtures", [&] { ASSERT_GT(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 0); }, true},
+        {"purge",
+         [&] { EXPECT_EQ(TxPurge::Purger(Params(QDate(2024, 3, 15)), {}).Compte(QStringLiteral("REG_CLIENTS")).Nb, 1); }},
+        {"règlement après la purge", [&] { poser(provisoire(QDate(2025, 2, 20), "9.99"), e2, "9.99"); }},
+    };
+    for (const Pas& p : pas) {
+        p.ecrire();
+        EXPECT_EQ(TotauxReglementsTenus(), TotauxReglementsSommes()) << p.nom;
+        if (p.regroupe)
+            EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_CUMULS")), 1);
+    }
+    EXPECT_FALSE(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", r1));
     ToutIntact();
 }
 

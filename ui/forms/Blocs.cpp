@@ -14,6 +14,14 @@ namespace zov {
 namespace {
 
 constexpr int PasOrdinaire = 30;
+constexpr int ColonnesParBande = 16, BandesParOutil = 64;
+
+// Panel keys apart from any other layout's in the process.
+qint64 NouveauxPanneaux()
+{
+    static qint64 suivant = 0;
+    return (++suivant) * ColonnesParBande * BandesParOutil;
+}
 constexpr int HauteurLigne = 24;
 
 // Qt frees the controls with the page they sit on.
@@ -26,7 +34,7 @@ C* Nouveau(QWidget* page)
 } // namespace
 
 TxBlocs::TxBlocs(QObject* proprio, QWidget* page, int nbColonnes, int largeur, int largeurEti)
-    : FProprio(proprio), FPage(page), FPas(PasOrdinaire)
+    : FPanneaux(NouveauxPanneaux()), FProprio(proprio), FPage(page), FPas(PasOrdinaire)
 {
     const int n = std::max(1, nbColonnes);
     const int w = (largeur - 40 - (n - 1) * 20) / n;
@@ -46,7 +54,7 @@ TxBlocs::TxBlocs(QObject* proprio, QWidget* page, int nbColonnes, int largeur, i
 }
 
 TxBlocs::TxBlocs(QObject* proprio, QWidget* page, const QVector<TxColonneBloc>& colonnes, int pas)
-    : FProprio(proprio), FPage(page), FColonnes(colonnes), FPas(pas)
+    : FPanneaux(NouveauxPanneaux()), FProprio(proprio), FPage(page), FColonnes(colonnes), FPas(pas)
 {
     if (FColonnes.isEmpty())
         FColonnes << TxColonneBloc();
@@ -69,14 +77,26 @@ const TxColonneBloc& TxBlocs::Col(int colonne) const
     return FColonnes[std::clamp(colonne, 0, int(FColonnes.size()) - 1)];
 }
 
+QVariant TxBlocs::Panneau(int colonne) const
+{
+    return FPanneaux + std::min(FBande, BandesParOutil - 1) * ColonnesParBande + std::clamp(colonne, 0, ColonnesParBande - 1);
+}
+
+QWidget* TxBlocs::Marquer(int colonne, QWidget* controle) const
+{
+    if (controle)
+        controle->setProperty("ZovPanneau", Panneau(colonne));
+    return controle;
+}
+
 void TxBlocs::Groupe(int colonne, const QString& titre, QVector<QWidget*>* bloc)
 {
     TxColonneBloc& c = Col(colonne);
     auto* e = Nouveau<TZov_Etiquette>(FPage);
     e->SetRole(TxRoleTexte::rtSurtitre);
     e->SetTexte(titre);
-    xPlacer(e, FPage, c.X, c.Y, c.Largeur, 18);
-    auto* f = xPlacer(Nouveau<TZov_Filet>(FPage), FPage, c.X, c.Y + 18, c.Largeur, 7);
+    xPlacer(Marquer(colonne, e), FPage, c.X, c.Y, c.Largeur, 18);
+    auto* f = xPlacer(Marquer(colonne, Nouveau<TZov_Filet>(FPage)), FPage, c.X, c.Y + 18, c.Largeur, 7);
     if (bloc)
         *bloc << e << f;
     c.Y += FPas;
@@ -88,6 +108,7 @@ TZov_Etiquette* TxBlocs::Eti(int colonne, const QString& texte)
     auto* e = Nouveau<TZov_Etiquette>(FPage);
     e->SetAlignement(Qt::AlignRight | Qt::AlignVCenter);
     e->SetTexte(texte);
+    Marquer(colonne, e);
     return xPlacer(e, FPage, c.X, c.Y, c.LargeurEti, HauteurLigne);
 }
 
@@ -105,7 +126,7 @@ void TxBlocs::Poser(int colonne, QWidget* controle, const QString& texte, bool a
         champ->SetTitre(QString());
         champ->SetMessage(QString());
     }
-    xPlacer(controle, FPage, c.XChamp, c.Y, largeur > 0 ? largeur : c.LargeurChamp, HauteurLigne);
+    xPlacer(Marquer(colonne, controle), FPage, c.XChamp, c.Y, largeur > 0 ? largeur : c.LargeurChamp, HauteurLigne);
     c.Dernier = c.Y;
     if (avancer)
         c.Y += FPas;
@@ -117,7 +138,7 @@ void TxBlocs::PoserCase(int colonne, TZov_Case* caseACocher)
         return;
     TxColonneBloc& c = Col(colonne);
     caseACocher->SetCocheADroite(true);
-    xPlacer(caseACocher, FPage, c.X, c.Y + 2, c.Largeur, 22);
+    xPlacer(Marquer(colonne, caseACocher), FPage, c.X, c.Y + 2, c.Largeur, 22);
     c.Dernier = c.Y;
     c.Y += FPas;
 }
@@ -157,13 +178,13 @@ TZov_Case* TxBlocs::Case_(int colonne, const QString& texte)
 QWidget* TxBlocs::PoserEnBloc(int colonne, QWidget* controle, int hauteur, int largeur, int decalage) const
 {
     const TxColonneBloc& c = Col(colonne);
-    return xPlacer(controle, FPage, c.X, c.Y + decalage, largeur > 0 ? largeur : c.Largeur, hauteur);
+    return xPlacer(Marquer(colonne, controle), FPage, c.X, c.Y + decalage, largeur > 0 ? largeur : c.Largeur, hauteur);
 }
 
 TxRangeeBoutons TxBlocs::RangeeBoutons(int colonne, int ecart, int decalage) const
 {
     const TxColonneBloc& c = Col(colonne);
-    return TxRangeeBoutons(FPage, c.X, c.Y + decalage, ecart);
+    return TxRangeeBoutons(FPage, c.X, c.Y + decalage, ecart, Panneau(colonne));
 }
 
 TZov_Bouton* TxBlocs::Bouton(int colonne, const char* nom, const QString& libelle, int largeur, TxGenreBouton genre,
@@ -178,6 +199,7 @@ TZov_Bouton* TxRangeeBoutons::Ajouter(const char* nom, const QString& libelle, i
     TZov_Bouton* b = AjouterBouton(FPage, libelle, FX, FY, largeur, genre);
     b->setObjectName(QString::fromLatin1(nom));
     b->SetGlyphe(glyphe);
+    b->setProperty("ZovPanneau", FPanneau);
     FX += largeur + FEcart;
     return b;
 }
@@ -189,12 +211,14 @@ void TxBlocs::Aligner()
         m = std::max(m, c.Y);
     for (TxColonneBloc& c : FColonnes)
         c.Y = m;
+    ++FBande;
 }
 
 void TxBlocs::Descendre(int pixels)
 {
     for (TxColonneBloc& c : FColonnes)
         c.Y += pixels;
+    ++FBande;
 }
 
 void TxBlocs::Avancer(int colonne, int pixels) { Col(colonne).Y += pixels; }

@@ -1,9 +1,12 @@
 #pragma once
 // The layout of the ordinary pages that forms build in code: equal columns,
 // a caption on the left and a field on the right, a current row per column.
+// Each column, down to the next alignment of the rows, is a panel that Tab
+// reads whole before the next one (« ZovPanneau »).
 // Lengths are 96-dpi units, scaled as each control is placed. The tool
 // owns nothing: the controls it makes belong to the owner given.
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <cstdint>
@@ -92,6 +95,11 @@ public:
 private:
     TxColonneBloc& Col(int colonne);
     const TxColonneBloc& Col(int colonne) const;
+    // The key of a column's panel in the current band; the control joins it.
+    QVariant Panneau(int colonne) const;
+    QWidget* Marquer(int colonne, QWidget* controle) const;
+    qint64 FPanneaux = 0; // this tool's first panel key
+    int FBande = 0;       // rows aligned across the columns so far
     QObject* FProprio;
     QWidget* FPage;
     QVector<TxColonneBloc> FColonnes;
@@ -109,9 +117,13 @@ public:
 
 private:
     friend class TxBlocs;
-    TxRangeeBoutons(QWidget* page, int x, int y, int ecart) : FPage(page), FX(x), FY(y), FEcart(ecart) {}
+    TxRangeeBoutons(QWidget* page, int x, int y, int ecart, QVariant panneau)
+        : FPage(page), FX(x), FY(y), FEcart(ecart), FPanneau(std::move(panneau))
+    {
+    }
     QWidget* FPage = nullptr;
     int FX = 0, FY = 0, FEcart = 0;
+    QVariant FPanneau;
 };
 
 } // namespace zov

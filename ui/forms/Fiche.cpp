@@ -1561,7 +1561,7 @@ void TxVueFiche::MajTheme()
     FPied->update();
 }
 
-void TxVueFiche::PrendreFocus()
+void TxVueFiche::FocaliserDebut()
 {
     const int i = FSections->IndexActif();
     QWidget* page = i >= 0 && i < FSections->NbRubriques() ? FSections->GetRubrique(i).Page.data() : nullptr;

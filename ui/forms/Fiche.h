@@ -201,7 +201,7 @@ public:
     // The first field of the shown section's page, then of the header, then
     // anywhere in the form (a check box placed in the banner comes last); a
     // new record the header's first (its code) before the page's.
-    void PrendreFocus() override;
+    void FocaliserDebut() override;
 
     // Raised after open and save so that the host updates its caption.
     TxSurNotification OnTitreChange;

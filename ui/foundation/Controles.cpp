@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFrame>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -33,6 +34,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdio>
 
@@ -329,7 +331,10 @@ QWidget* PremierChamp(QWidget* racine)
         return nullptr;
     QWidget* bouton = nullptr;
     int garde = 0;
-    for (QWidget* w = racine->nextInFocusChain(); w && w != racine && garde < 100000; w = w->nextInFocusChain(), ++garde) {
+    // The chain read from its window: a container keeps the place it had
+    // before Tab was ordered, which may lie anywhere among its controls.
+    QWidget* depart = racine->window();
+    for (QWidget* w = depart->nextInFocusChain(); w && w != depart && garde < 100000; w = w->nextInFocusChain(), ++garde) {
         if (!racine->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(racine))
             continue;
         if (w->focusProxy())
@@ -388,26 +393,63 @@ void ControlesDuPanneau(QWidget* panneau, QWidget* racine, QVector<QWidget*>& or
 
 namespace {
 
-// The controls of parent in reading order, appended to ordre: rows by top
-// (a control joins the row of the first one whose top lies within a few
-// pixels of its own), each row left to right; a control that takes the
-// focus brings the controls it holds (a grid's editors, a section's
-// pages) in their own order; a panel is read the same way inside.
-void AjouterParLecture(QWidget* parent, QWidget* racine, QVector<QWidget*>& ordre)
+// A unit of reading: a control, or the controls of a panel drawn straight
+// on their parent (a column of TxBlocs, marked « ZovPanneau »).
+struct TxLu {
+    QRect Zone;
+    bool Cache = true;
+    QVector<QWidget*> Membres;
+};
+
+void AjouterParLecture(QWidget* parent, QWidget* racine, QVector<QWidget*>& ordre);
+
+// The controls in reading order, appended to ordre: rows by top, each row
+// left to right; a unit joins the row while its top lies above the middle
+// of one shown in it, or within a few pixels of the row's first (a button
+// centred beside a titled field, a box a little higher, share its row); a
+// control that takes the focus brings the controls it holds (a grid's
+// editors, a section's pages) in their own order; a panel, drawn apart or
+// on the parent, is read the same way inside.
+void LireParRangees(const QVector<QWidget*>& controles, QWidget* racine, QVector<QWidget*>& ordre, bool panneaux)
 {
-    QVector<QWidget*> enfants;
-    for (QObject* o : parent->children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
-            enfants << w;
+    QVector<TxLu> lus;
+    QHash<qint64, int> panneau;
+    for (QWidget* w : controles) {
+        const QVariant cle = panneaux ? w->property("ZovPanneau") : QVariant();
+        int i = cle.isValid() ? panneau.value(cle.toLongLong(), -1) : -1;
+        if (i < 0) {
+            i = int(lus.size());
+            lus.append(TxLu());
+            if (cle.isValid())
+                panneau.insert(cle.toLongLong(), i);
+        }
+        TxLu& l = lus[i];
+        l.Membres << w;
+        // A hidden control (an overlay, a field off for now) stretches no
+        // row: it counts by its top only.
+        const QRect zone = w->isHidden() ? QRect(w->pos(), QSize(std::max(1, w->width()), 1)) : w->geometry();
+        if (l.Membres.size() == 1 || (l.Cache && !w->isHidden()))
+            l.Zone = zone;
+        else if (!w->isHidden() || l.Cache)
+            l.Zone = l.Zone.united(zone);
+        l.Cache = l.Cache && w->isHidden();
+    }
     const int rang = Echelle(10, PixelsParPouce(racine));
-    std::stable_sort(enfants.begin(), enfants.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
-    for (int debut = 0; debut < enfants.size();) {
+    std::stable_sort(lus.begin(), lus.end(), [](const TxLu& a, const TxLu& b) { return a.Zone.top() < b.Zone.top(); });
+    const auto milieu = [](const TxLu& l) { return l.Zone.top() + l.Zone.height() / 2; };
+    for (int debut = 0; debut < lus.size();) {
         int fin = debut + 1;
-        while (fin < enfants.size() && enfants[fin]->y() - enfants[debut]->y() <= rang)
-            ++fin;
-        QVector<QWidget*> rangee(enfants.begin() + debut, enfants.begin() + fin);
-        std::stable_sort(rangee.begin(), rangee.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-        for (QWidget* w : rangee) {
+        int bas = std::max(lus[debut].Zone.top() + rang, milieu(lus[debut]));
+        while (fin < lus.size() && lus[fin].Zone.top() <= bas)
+            bas = std::max(bas, milieu(lus[fin++]));
+        QVector<TxLu> rangee(lus.begin() + debut, lus.begin() + fin);
+        std::stable_sort(rangee.begin(), rangee.end(), [](const TxLu& a, const TxLu& b) { return a.Zone.left() < b.Zone.left(); });
+        for (const TxLu& l : rangee) {
+            if (l.Membres.size() > 1) {
+                LireParRangees(l.Membres, racine, ordre, false);
+                continue;
+            }
+            QWidget* w = l.Membres.first();
             if (w->focusProxy() || DansLOrdre(w)) {
                 if (!ordre.contains(w))
                     ordre << w;
@@ -418,6 +460,15 @@ void AjouterParLecture(QWidget* parent, QWidget* racine, QVector<QWidget*>& ordr
         }
         debut = fin;
     }
+}
+
+void AjouterParLecture(QWidget* parent, QWidget* racine, QVector<QWidget*>& ordre)
+{
+    QVector<QWidget*> enfants;
+    for (QObject* o : parent->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow())
+            enfants << w;
+    LireParRangees(enfants, racine, ordre, true);
 }
 
 } // namespace
@@ -448,12 +499,14 @@ void FocaliserHors(QWidget* w, bool suivant)
     }
 }
 
+// Not virtual: no view that places its focus its own way forgets the order.
 void TxVue::PrendreFocus()
 {
-    // Tab as the screen reads, then the keyboard in its first field.
     OrdonnerTabulationParLecture(this);
-    FocaliserPremierChamp(this);
+    FocaliserDebut();
 }
+
+void TxVue::FocaliserDebut() { FocaliserPremierChamp(this); }
 
 TxVue::TxVue(QWidget* parent) : QWidget(parent)
 {
@@ -697,12 +750,29 @@ TxMenuTheme& MenuTheme()
 
 void AppliquerThemeMenu(QMenu* menu) { MenuTheme().Appliquer(menu); }
 
+namespace {
+
+// Set while a button answers a key: what it opens was asked by the keyboard.
+bool& GesteAuClavier()
+{
+    static bool auClavier = false;
+    return auClavier;
+}
+
+} // namespace
+
 void OuvrirMenu(QMenu* menu, int x, int y)
 {
     if (!menu)
         return;
     AppliquerThemeMenu(menu);
     menu->popup(QPoint(x, y));
+    if (GesteAuClavier())
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isEnabled() && a->isVisible()) {
+                menu->setActiveAction(a);
+                break;
+            }
 }
 
 int RepartirMenuEnColonnes(QMenu* menu, int maxLignes)
@@ -1418,7 +1488,9 @@ void TZov_Bouton::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         e->accept();
+        const bool avant = std::exchange(GesteAuClavier(), true);
         Cliquer();
+        GesteAuClavier() = avant;
         return;
     }
     QWidget::keyPressEvent(e);

@@ -87,9 +87,9 @@ public:
     TxSurNotification OnActivite;
 
     virtual void Activer() {}
-    // Shown in its tab or window: the keyboard focus goes to its first
-    // field or grid (the base: PremierChamp of the view).
-    virtual void PrendreFocus();
+    // Shown in its tab or window: Tab as the view reads, then the keyboard
+    // in its first field or grid (FocaliserDebut).
+    void PrendreFocus();
     virtual bool PeutFermer() { return true; }
     // Every way out of the view asks here: a save of it still waiting for
     // the server asks first (OnSortieEnAttente: 0 goes on to PeutFermer, 1
@@ -110,6 +110,9 @@ public:
     int Echelle(int valeur) const;
 
 protected:
+    // Where the keyboard goes once Tab is ordered (the base: PremierChamp of
+    // the view).
+    virtual void FocaliserDebut();
     // The screen key is known: given by SetCle, and again when the view is
     // first shown. What depends on the rights of the key is computed here.
     virtual void CleConnue() {}
@@ -182,6 +185,8 @@ private:
 
 TxMenuTheme& MenuTheme();
 void AppliquerThemeMenu(QMenu* menu);
+// A menu opened by a key (a button pressed by Space or Enter) opens on its
+// first entry, which Enter then takes; one opened by the mouse on none.
 void OuvrirMenu(QMenu* menu, int x, int y);
 // Marks the visible actions that start a new column (property
 // "ZovNouvelleColonne"); the count of columns.

@@ -256,11 +256,30 @@ QString AvecEspacesInsecables(const QString& texte)
     return t;
 }
 
+namespace {
+
+// What a text with mnemonic marks shows: « && » an ampersand, « &x » x.
+QString SansMarques(const QString& texte)
+{
+    QString t;
+    t.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte[i] == u'&' && i + 1 < texte.size())
+            ++i;
+        t += texte[i];
+    }
+    return t;
+}
+
+} // namespace
+
 void EcrireTexte(QPainter& p, const QString& brut, const QRect& r, int format)
 {
     if (brut.isEmpty())
         return;
     const QString texte = AvecEspacesInsecables(brut);
+    // Measured and told as it shows, its marks left out.
+    const QString montre = (format & ftRaccourci) ? SansMarques(texte) : texte;
     int drapeaux = format & int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
     drapeaux |= (format & ftCoupureMots) ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
     if (format & ftRaccourci)
@@ -276,9 +295,9 @@ void EcrireTexte(QPainter& p, const QString& brut, const QRect& r, int format)
             coupe = p.fontMetrics().elidedText(texte, Qt::ElideRight, std::max(0, r.width()),
                                                (format & ftRaccourci) ? int(Qt::TextShowMnemonic) : 0) != texte;
         else
-            coupe = QFontMetricsF(p.font(), p.device()).horizontalAdvance(texte) > r.width() + 1.0;
+            coupe = QFontMetricsF(p.font(), p.device()).horizontalAdvance(montre) > r.width() + 1.0;
         if (coupe)
-            f(p, brut, r);
+            f(p, (format & ftRaccourci) ? SansMarques(brut) : brut, r);
     }
     QString t = texte;
     if ((format & ftEllipse) && !(format & ftCoupureMots))

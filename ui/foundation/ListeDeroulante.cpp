@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -689,6 +691,26 @@ void TZov_ListeDeroulante::EditSortie()
 
 // ----- Keys -----------------------------------------------------------------
 
+namespace {
+
+// The key, once another window than `fenetre` holds the keyboard, sent to
+// its focus; tried again a few times while that window takes it.
+void RetaperDansLaRecherche(QPointer<QWidget> fenetre, int cle, QString texte, int essais)
+{
+    QTimer::singleShot(essais < 25 ? 20 : 0, qApp, [fenetre, cle, texte, essais] {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || f->window() == fenetre) {
+            if (essais > 0 && fenetre)
+                RetaperDansLaRecherche(fenetre, cle, texte, essais - 1);
+            return;
+        }
+        QKeyEvent frappe(QEvent::KeyPress, cle, Qt::NoModifier, texte);
+        QCoreApplication::sendEvent(f, &frappe);
+    });
+}
+
+} // namespace
+
 bool TZov_ListeDeroulante::EditToucheBas(QKeyEvent* e)
 {
     int touche = e->key();
@@ -765,6 +787,17 @@ bool TZov_ListeDeroulante::EditToucheBas(QKeyEvent* e)
     if (ModeRecherche() && (touche == Qt::Key_Backspace || touche == Qt::Key_Delete)) {
         if (FIndex >= 0)
             EffacerChoix();
+        return true;
+    }
+    // A letter typed on a search box starts its search, and is typed again
+    // into the window the search opens once it holds the keyboard (never
+    // back into this box).
+    const bool lettre = !e->text().isEmpty() && e->text()[0].unicode() > 32
+        && !(shift & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (ModeRecherche() && lettre) {
+        if (!LectureSeule() && isEnabled() && !EstDeroule())
+            RetaperDansLaRecherche(window(), e->key(), e->text(), 25);
+        Derouler();
         return true;
     }
     switch (touche) {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QStringList>
 
 namespace zov {
 
@@ -27,6 +28,16 @@ bool TxRegistreVues::EstInscrite(const QString& cle)
 {
     const auto it = Classes().constFind(CleRegistre(cle));
     return it != Classes().constEnd() && bool(*it);
+}
+
+QStringList TxRegistreVues::Cles()
+{
+    QStringList cles;
+    for (auto it = Classes().constBegin(); it != Classes().constEnd(); ++it)
+        if (*it)
+            cles << it.key();
+    cles.sort();
+    return cles;
 }
 
 QString TypeEditionDeCle(const QString& cle)

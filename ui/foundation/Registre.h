@@ -29,6 +29,8 @@ public:
     // An empty function when the key has no class.
     static TxClasseVue Classe(const QString& cle);
     static bool EstInscrite(const QString& cle);
+    // Every key that has a class, upper-cased, in order.
+    static QStringList Cles();
 };
 
 // Default print-document type of a screen key.

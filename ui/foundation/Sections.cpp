@@ -1,16 +1,22 @@
 #include "ui/foundation/Sections.h"
 #include "ui/foundation/Dessin.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QShortcut>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -40,7 +46,7 @@ TZov_Sections::TZov_Sections(QWidget* parent) : QWidget(parent)
 TZov_Sections::~TZov_Sections()
 {
     // The keys live on the host view, which outlives the strip.
-    for (const QPointer<QObject>& t : std::as_const(FTouches))
+    for (const QPointer<QObject>& t : std::as_const(FTouches) + std::as_const(FTouchesAlt))
         delete t.data();
 }
 
@@ -48,6 +54,19 @@ void TZov_Sections::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     BrancherTouches();
+    // Controls of the window may have come or gone since the last show.
+    ChoisirLettres();
+}
+
+QWidget* TZov_Sections::Hote() const
+{
+    QWidget* hote = const_cast<TZov_Sections*>(this);
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        hote = w;
+        if (qobject_cast<TxVue*>(w) || w->isWindow())
+            break;
+    }
+    return hote;
 }
 
 // The keys go on the closest view holding the strip (its form), the window
@@ -56,12 +75,7 @@ void TZov_Sections::BrancherTouches()
 {
     if (!FTouches.isEmpty())
         return;
-    QWidget* hote = this;
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        hote = w;
-        if (qobject_cast<TxVue*>(w) || w->isWindow())
-            break;
-    }
+    QWidget* hote = Hote();
     for (const auto& [touche, pas] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
         auto* raccourci = new QShortcut(QKeySequence(Qt::ControlModifier | touche), hote);
         raccourci->setContext(Qt::WidgetWithChildrenShortcut);
@@ -71,6 +85,167 @@ void TZov_Sections::BrancherTouches()
         });
         FTouches << raccourci;
     }
+}
+
+QChar LettreDeBase(QChar c)
+{
+    const QString base = QString(c).normalized(QString::NormalizationForm_D);
+    const QChar l = base.isEmpty() ? QChar() : base[0].toUpper();
+    return l >= u'A' && l <= u'Z' ? l : QChar();
+}
+
+namespace {
+
+// The index of the first letter of the title free of taken: the initials of
+// its words first, then its other letters; -1 when none is free.
+int LettreLibre(const QString& titre, const QSet<QChar>& prises)
+{
+    QVector<int> initiales, autres;
+    for (int i = 0; i < titre.size(); ++i) {
+        if (LettreDeBase(titre[i]).isNull())
+            continue;
+        const bool initiale = i == 0 || !titre[i - 1].isLetterOrNumber();
+        (initiale ? initiales : autres) << i;
+    }
+    for (int i : initiales + autres)
+        if (!prises.contains(LettreDeBase(titre[i])))
+            return i;
+    return -1;
+}
+
+// Alt+letter of a key sequence, null for any other.
+QChar LettreDeTouche(const QKeySequence& s)
+{
+    if (s.isEmpty())
+        return {};
+    const QKeyCombination k = s[0];
+    if (k.keyboardModifiers() != Qt::AltModifier || k.key() < Qt::Key_A || k.key() > Qt::Key_Z)
+        return {};
+    return QChar(u'A' + (int(k.key()) - Qt::Key_A));
+}
+
+// The title with the mnemonic mark before its letter, its own ampersands
+// doubled.
+QString TitreMarque(const QString& titre, int lettre)
+{
+    QString t;
+    for (int i = 0; i < titre.size(); ++i) {
+        if (i == lettre)
+            t += u'&';
+        t += titre[i];
+        if (titre[i] == u'&')
+            t += u'&';
+    }
+    return t;
+}
+
+// Whether a key living on `porteur` under that context may act while the
+// keyboard is in `vue`.
+bool Atteint(const QWidget* porteur, Qt::ShortcutContext contexte, const QWidget* vue)
+{
+    if (!porteur)
+        return false;
+    if (contexte == Qt::ApplicationShortcut || contexte == Qt::WindowShortcut)
+        return porteur->window() == vue->window();
+    return porteur == vue || porteur->isAncestorOf(vue) || vue->isAncestorOf(porteur);
+}
+
+} // namespace
+
+QVector<TxLettreAlt> LettresAlt(QWidget* vue)
+{
+    QVector<TxLettreAlt> lettres;
+    if (!vue)
+        return lettres;
+    QWidget* fenetre = vue->window();
+    for (TZov_Sections* s : fenetre->findChildren<TZov_Sections*>()) {
+        if (!Atteint(s->Hote(), Qt::WidgetWithChildrenShortcut, vue))
+            continue;
+        for (int i = 0; i < s->NbRubriques(); ++i)
+            if (const QChar l = s->Lettre(i); !l.isNull())
+                lettres.append({l, s, QStringLiteral("onglet « ") + s->GetRubrique(i).Libelle + QStringLiteral(" »")});
+    }
+    // Others than the strips': a mnemonic acts while its control shows.
+    const auto montre = [&](const QWidget* w) { return vue->isAncestorOf(w) || w->isVisibleTo(fenetre); };
+    for (QObject* o : fenetre->findChildren<QObject*>()) {
+        if (auto* r = qobject_cast<QShortcut*>(o)) {
+            if (r->property("ZovOnglet").toBool() || !r->isEnabled())
+                continue;
+            for (const QKeySequence& s : r->keys())
+                if (const QChar l = LettreDeTouche(s); !l.isNull() && Atteint(r->parentWidget(), r->context(), vue))
+                    lettres.append({l, r, QStringLiteral("raccourci ") + s.toString()});
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->window() != fenetre)
+            continue;
+        for (QAction* a : w->actions())
+            for (const QKeySequence& s : a->shortcuts())
+                if (const QChar l = LettreDeTouche(s); !l.isNull() && Atteint(w, a->shortcutContext(), vue))
+                    lettres.append({l, a, QStringLiteral("action « ") + a->text() + QStringLiteral(" »")});
+        QString texte;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texte = b->text();
+        else if (auto* e = qobject_cast<QLabel*>(w); e && e->buddy())
+            texte = e->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            texte = g->title();
+        if (!texte.isEmpty() && montre(w))
+            if (const QChar l = LettreDeTouche(QKeySequence::mnemonic(texte)); !l.isNull())
+                lettres.append({l, w, QStringLiteral("« ") + texte + QStringLiteral(" »")});
+        if (auto* barre = qobject_cast<QMenuBar*>(w))
+            for (QAction* a : barre->actions())
+                if (const QChar l = LettreDeTouche(QKeySequence::mnemonic(a->text())); !l.isNull())
+                    lettres.append({l, a, QStringLiteral("menu « ") + a->text() + QStringLiteral(" »")});
+    }
+    return lettres;
+}
+
+QChar TZov_Sections::Lettre(int index) const
+{
+    if (index < 0 || index >= NbRubriques() || FRubriques[index].Lettre < 0 || HauteurBandeau() == 0)
+        return {};
+    return LettreDeBase(FRubriques[index].Libelle[FRubriques[index].Lettre]);
+}
+
+// Once shown: a letter per title, free of every other Alt+letter that
+// reaches the host view, and its key there.
+void TZov_Sections::ChoisirLettres()
+{
+    if (FTouches.isEmpty())
+        return;
+    // Possibly called from one of them: put off, and off at once.
+    for (const QPointer<QObject>& t : std::as_const(FTouchesAlt))
+        if (auto* r = qobject_cast<QShortcut*>(t.data())) {
+            r->setEnabled(false);
+            r->deleteLater();
+        }
+    FTouchesAlt.clear();
+    for (TxRubrique& r : FRubriques)
+        r.Lettre = -1;
+    if (HauteurBandeau() == 0)
+        return;
+    QWidget* hote = Hote();
+    QSet<QChar> prises;
+    for (const TxLettreAlt& l : LettresAlt(hote))
+        prises.insert(l.Lettre);
+    for (int i = 0; i < NbRubriques(); ++i) {
+        TxRubrique& r = FRubriques[i];
+        r.Lettre = LettreLibre(r.Libelle, prises);
+        if (r.Lettre < 0)
+            continue;
+        const QChar l = LettreDeBase(r.Libelle[r.Lettre]);
+        prises.insert(l);
+        auto* raccourci = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key(Qt::Key_A + (l.unicode() - u'A'))), hote);
+        raccourci->setContext(Qt::WidgetWithChildrenShortcut);
+        raccourci->setProperty("ZovOnglet", true);
+        connect(raccourci, &QShortcut::activated, this, [this, i] {
+            if (isVisible())
+                Joindre(i);
+        });
+        FTouchesAlt << raccourci;
+    }
+    update();
 }
 
 void TZov_Sections::Parcourir(int pas)
@@ -86,18 +261,29 @@ void TZov_Sections::Parcourir(int pas)
     }
     if (j == FIndex || FRubriques[j].Masquee)
         return;
-    SetIndexActif(j);
-    // The keyboard in the page, at its first field in the window's order.
-    QWidget* page = FRubriques[j].Page;
+    Joindre(j);
+}
+
+void TZov_Sections::Joindre(int index)
+{
+    if (index < 0 || index >= NbRubriques() || FRubriques[index].Masquee)
+        return;
+    SetIndexActif(index);
+    // The keyboard in the page, at its first field; a page that builds its
+    // controls as it shows (a list) has them once its events are through.
+    QPointer<QWidget> page = FRubriques[index].Page;
     if (!page)
         return;
-    QWidget* w = window();
-    for (QWidget* c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
-        if (page->isAncestorOf(c) && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
-            c->setFocus(Qt::TabFocusReason);
-            return;
-        }
+    if (QWidget* c = PremierChamp(page)) {
+        c->setFocus(Qt::TabFocusReason);
+        return;
+    }
     setFocus(Qt::TabFocusReason);
+    QTimer::singleShot(0, this, [this, page] {
+        if (page && page->isVisible() && hasFocus())
+            if (QWidget* c = PremierChamp(page))
+                c->setFocus(Qt::TabFocusReason);
+    });
 }
 
 void MontrerPageDe(QWidget* controle)
@@ -140,6 +326,7 @@ int TZov_Sections::Ajouter(const QString& cle, const QString& libelle, QWidget* 
         update();
     }
     Placer();
+    ChoisirLettres();
     return index;
 }
 
@@ -175,6 +362,7 @@ void TZov_Sections::Renommer(const QString& cle, const QString& libelle)
     if (i < 0 || FRubriques[i].Libelle == libelle)
         return;
     FRubriques[i].Libelle = libelle;
+    ChoisirLettres();
     update();
 }
 
@@ -316,8 +504,8 @@ void TZov_Sections::paintEvent(QPaintEvent*)
             gauche += q;
         }
         PreparerPolice(p, Polices().Nom, Polices().Taille, actif, teinte, ppp);
-        EcrireTexte(p, r.Libelle, QRect(QPoint(gauche, z.top()), QPoint(z.right() - cote / 2, z.bottom())),
-                    Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | (compresser ? int(ftEllipse) : 0));
+        EcrireTexte(p, TitreMarque(r.Libelle, r.Lettre), QRect(QPoint(gauche, z.top()), QPoint(z.right() - cote / 2, z.bottom())),
+                    Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftRaccourci | (compresser ? int(ftEllipse) : 0));
         if (actif)
             RemplirRect(p, QRect(z.left(), hb - E(3), z.width(), E(3)), c.Accent);
     }

@@ -26,7 +26,23 @@ struct TxRubrique {
     QPointer<QWidget> Page;
     QRect Zone; // the tab at the last paint
     bool Masquee = false;
+    int Lettre = -1; // index in Libelle of the letter Alt reaches it by, -1: none
 };
+
+// An Alt+letter that reaches a view, and what it belongs to (a tab, a
+// button, a label, a shortcut).
+struct TxLettreAlt {
+    QChar Lettre; // A to Z
+    QPointer<QObject> Tenant;
+    QString Nom;
+};
+// Every Alt+letter that may act while the keyboard is in the view: the
+// shortcuts of its window that reach it (its own, its parents', its
+// children's), the mnemonics of buttons and labels, and its tab strips'.
+QVector<TxLettreAlt> LettresAlt(QWidget* vue);
+// The letter Alt+letter takes for a character: its base letter, upper case
+// (« é » gives E), null for anything but A to Z.
+QChar LettreDeBase(QChar c);
 
 class TZov_Sections : public QWidget {
     Q_OBJECT
@@ -56,6 +72,17 @@ public:
     // next or previous shown section, round the ends, the keyboard in its
     // page's first field.
     void Parcourir(int pas);
+    // Alt + the underlined letter of a title does the same for its section.
+    // The letters are chosen when the strip shows, apart from every other
+    // Alt+letter that reaches its view: first the initials of the title's
+    // words, then its other letters. Null: none.
+    QChar Lettre(int index) const;
+    // The section shown (when it is not hidden), the keyboard in its page's
+    // first field.
+    void Joindre(int index);
+    // The view whose keys the strip's shortcuts are: the closest view
+    // holding it, the window at most.
+    QWidget* Hote() const;
 
     TxSurNotification OnChangement;
 
@@ -71,7 +98,8 @@ protected:
 
 private:
     void BrancherTouches();
-    QVector<QPointer<QObject>> FTouches;
+    void ChoisirLettres();
+    QVector<QPointer<QObject>> FTouches, FTouchesAlt;
     void MajPages();
     void Disposer();
     void Placer();

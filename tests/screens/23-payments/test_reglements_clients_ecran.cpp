@@ -325,8 +325,9 @@ TEST_F(EcranReglementsClients, ColonnesEtTotaux)
 
 // The totals come from a statement of their own without a sub-query per
 // payment, and add up as the list's rows do: every payment once, what its
-// allocations set, its credit; filtered on the payment's own columns, else
-// from the list's statement. The keys follow the date index, no sort.
+// allocations set, its credit; with no filter, the totals the database
+// keeps; filtered on the payment's own columns, else from the list's
+// statement. The keys follow the date index, no sort.
 TEST_F(EcranReglementsClients, TotauxEtClesSansLireChaqueReglement)
 {
     const int32_t client = Tiers(QStringLiteral("CRT")), autre = Tiers(QStringLiteral("CRU"));
@@ -351,16 +352,17 @@ TEST_F(EcranReglementsClients, TotauxEtClesSansLireChaqueReglement)
     struct Cas {
         const char* colonne;
         const char* filtre;
+        bool tenus; // read from the totals the database keeps
         bool propre; // read from the totals' own statement
         bool jointure; // the allocations joined to their payment
         double montant, pose, credit;
     };
     const Cas cas[] = {
-        {nullptr, nullptr, true, false, 280, 200, 80},
-        {"DATE_REGLEMENT", "04/2025", true, true, 80, 50, 30},
-        {"NUMERO", "RC-", true, true, 280, 200, 80},
-        {"CLIENT", "CRT", false, true, 230, 150, 80},
-        {"MONTANT", ">40", false, true, 250, 200, 50},
+        {nullptr, nullptr, true, false, false, 280, 200, 80},
+        {"DATE_REGLEMENT", "04/2025", false, true, true, 80, 50, 30},
+        {"NUMERO", "RC-", false, true, true, 280, 200, 80},
+        {"CLIENT", "CRT", false, false, true, 230, 150, 80},
+        {"MONTANT", ">40", false, false, true, 250, 200, 50},
     };
     for (const Cas& c : cas) {
         for (const auto& col : s.Colonnes())
@@ -370,6 +372,7 @@ TEST_F(EcranReglementsClients, TotauxEtClesSansLireChaqueReglement)
         s.InvaliderDonnees();
         QVariantList v;
         const QString sql = s.RequeteTotaux(v);
+        EXPECT_EQ(sql.contains(QLatin1String("REGLEMENTS_CLIENTS_CUMULS")), c.tenus) << c.filtre;
         EXPECT_EQ(sql.contains(QLatin1String("UNION ALL")), c.propre) << c.filtre;
         EXPECT_EQ(sql.contains(QLatin1String(" JOIN ")), c.jointure) << c.filtre;
         EXPECT_DOUBLE_EQ(s.Total(QStringLiteral("MONTANT")), c.montant) << c.filtre;

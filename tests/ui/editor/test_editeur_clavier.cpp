@@ -169,9 +169,12 @@ TEST_F(ClavierLignes, TabEntreDansLesLignesEtCtrlTabEnSort)
     EXPECT_FALSE(apres == F->FeLignes || F->FeLignes->isAncestorOf(apres));
     EXPECT_GE(apres->mapTo(F, QPoint(0, 0)).y(), F->FeLignes->mapTo(F, QPoint(0, F->FeLignes->height())).y())
         << apres->metaObject()->className() << " au-dessus de la feuille";
-    // And back: Ctrl+Shift+Tab from there (a table keeps Tab for its cells
-    // too) enters the sheet again.
-    Cle(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    // And back: Shift+Tab from there (Ctrl+Shift+Tab from a table, which
+    // keeps Tab for its cells too) enters the sheet again.
+    bool tableau = false;
+    for (QWidget* w = apres; w && !tableau; w = w->parentWidget())
+        tableau = qobject_cast<TZov_Tableau*>(w) != nullptr;
+    Cle(Qt::Key_Backtab, tableau ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ShiftModifier);
     QWidget* retour = QApplication::focusWidget();
     EXPECT_TRUE(retour == F->FeLignes || F->FeLignes->isAncestorOf(retour))
         << apres->metaObject()->className() << " " << qPrintable(apres->objectName()) << " puis "

@@ -1,7 +1,10 @@
+#include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/ListeDeroulante.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -265,6 +268,31 @@ TEST_F(ListeDeroulante, ModeRecherche)
     EXPECT_EQ(FEvenements, (QStringList{"change", "selection"}));
     QTest::keyClick(FListe->Edit(), Qt::Key_Delete);
     EXPECT_EQ(FEvenements.size(), 2);
+}
+
+// A letter typed on a search box (a vehicle's customer) is not lost: it
+// opens the search, whose own field receives it, as the person goes on
+// typing there.
+TEST_F(ListeDeroulante, UneLettreTapeeOuvreLaRechercheEtSyEcrit)
+{
+    QString tape;
+    int recherches = 0;
+    FListe->SetOnRechercher([&](QObject*) {
+        ++recherches;
+        QDialog d(FListe->window());
+        auto* recherche = new QLineEdit(&d);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        recherche->setFocus(Qt::OtherFocusReason);
+        Attendre([&] { return !recherche->text().isEmpty(); }, 5000);
+        tape = recherche->text();
+    });
+    Entrer();
+    QTest::keyClick(FListe->Edit(), Qt::Key_M, Qt::NoModifier);
+    EXPECT_EQ(recherches, 1);
+    EXPECT_EQ(tape, QStringLiteral("m"));
+    // Back in the box, nothing typed there.
+    EXPECT_EQ(Boite(), QString());
 }
 
 TEST_F(ListeDeroulante, ModePropositions)

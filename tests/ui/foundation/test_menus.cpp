@@ -1,7 +1,9 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Controles.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QTest>
 #include <QStyleOptionMenuItem>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,40 @@ TEST(Menus, CodeAffiche)
 {
     EXPECT_EQ(CodeAffiche({QStringLiteral("C1"), QStringLiteral("L"), 0, QString()}), QStringLiteral("C1"));
     EXPECT_EQ(CodeAffiche({QStringLiteral("C1"), QStringLiteral("L"), 0, QStringLiteral("Un")}), QStringLiteral("Un"));
+}
+
+} // namespace
+
+namespace {
+
+// A button's menu opened by Space or Enter opens on its first entry, which
+// Enter takes; opened by the mouse, on none.
+TEST(Menus, UnMenuOuvertAuClavierChoisitSaPremiereEntree)
+{
+    TxEtatUi etat;
+    TxFenetreEssai fenetre;
+    auto* bouton = new TZov_Bouton(fenetre.Vue());
+    bouton->SetLibelle(QStringLiteral("Transférer"));
+    bouton->setGeometry(10, 10, 160, 30);
+    QMenu menu;
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Éteinte"))->setEnabled(false);
+    QAction* premiere = menu.addAction(QStringLiteral("En ordre de réparation"));
+    menu.addAction(QStringLiteral("En facture"));
+    bouton->OnClick = [&](QObject*) { OuvrirMenu(&menu, 10, 40); };
+    bouton->show();
+    QApplication::setActiveWindow(&fenetre);
+    bouton->setFocus();
+    for (int touche : {Qt::Key_Space, Qt::Key_Return}) {
+        QTest::keyClick(bouton, Qt::Key(touche));
+        EXPECT_TRUE(menu.isVisible());
+        EXPECT_EQ(menu.activeAction(), premiere);
+        menu.close();
+    }
+    QTest::mouseClick(bouton, Qt::LeftButton);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.activeAction(), nullptr);
+    menu.close();
 }
 
 } // namespace

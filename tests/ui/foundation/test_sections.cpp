@@ -1,11 +1,15 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
+#include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Sections.h"
 
 #include <QApplication>
 #include <QDialog>
 
+#include <QHash>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
@@ -79,6 +83,85 @@ TEST(Sections, ChaquePageSeJointAuClavierEtUnRefusMontreLaSienne)
     EXPECT_EQ(s->CleActive(), QStringLiteral("GENERAL"));
     EXPECT_TRUE(champs[0]->isAncestorOf(QApplication::focusWidget()));
     EXPECT_LE(boites, 1);
+}
+
+// Alt + the underlined letter of a title shows its page, the keyboard in its
+// first field, from any field of the view: the letters are the titles'
+// initials first, never one that another Alt+letter of the window holds
+// (a button's, a label's, a shortcut's), one per title; the titles keep
+// their text and no ampersand is ever painted or told.
+TEST(Sections, ChaquePageSeJointParAltEtLaLettreSoulignee)
+{
+    TxEtatUi etat;
+    TxFenetreEssai fenetre(900, 500);
+    TxVue* vue = fenetre.Vue();
+    auto* entete = new TZov_Champ(vue);
+    entete->setGeometry(10, 10, 200, 60);
+    // Alt+G and Alt+A are someone else's: a button's mnemonic, a shortcut.
+    auto* garder = new QPushButton(QStringLiteral("&Garder"), vue);
+    garder->setGeometry(220, 10, 100, 30);
+    auto* autre = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_A), vue);
+    autre->setContext(Qt::WidgetWithChildrenShortcut);
+    auto* s = new TZov_Sections(vue);
+    s->setGeometry(0, 80, 900, 400);
+    const struct {
+        const char* Cle;
+        const char* Titre;
+        char Lettre;
+    } cas[] = {{"GENERAL", "Général", 'E'},
+               {"ADRESSES", "Adresses de facturation", 'D'},
+               {"CONDITIONS", "Conditions & remises", 'C'},
+               {"NOTE", "Note", 'N'},
+               {"NOUVELLE", "Nouvelle note", 'O'},
+               {"ECHEANCES", "Échéances", 'H'}};
+    QVector<TZov_Champ*> champs;
+    for (const auto& c : cas) {
+        auto* page = new QWidget;
+        auto* champ = new TZov_Champ(page);
+        champ->setGeometry(10, 10, 200, 60);
+        champs << champ;
+        s->Ajouter(QString::fromLatin1(c.Cle), QString::fromUtf8(c.Titre), page);
+    }
+    QStringList coupes;
+    DefinirSurTexteCoupe([&](const QPainter&, const QString& texte, const QRect&) { coupes << texte; });
+    entete->show();
+    garder->show();
+    s->show();
+    QApplication::setActiveWindow(&fenetre);
+    Capture(s);
+    for (int i = 0; i < int(std::size(cas)); ++i) {
+        SCOPED_TRACE(cas[i].Cle);
+        EXPECT_EQ(s->Lettre(i), QChar(cas[i].Lettre));
+        EXPECT_EQ(s->GetRubrique(i).Libelle, QString::fromUtf8(cas[i].Titre));
+    }
+    // Every Alt+letter of the view once.
+    QHash<QChar, QString> tenants;
+    for (const TxLettreAlt& l : LettresAlt(vue)) {
+        EXPECT_FALSE(tenants.contains(l.Lettre)) << qPrintable(QString(l.Lettre) + u' ' + tenants.value(l.Lettre) + u'/' + l.Nom);
+        tenants.insert(l.Lettre, l.Nom);
+    }
+    EXPECT_EQ(tenants.size(), int(std::size(cas)) + 2);
+    // From the header, then from a page's field, in any order.
+    entete->Focaliser();
+    for (int i : {3, 0, 5, 2, 1, 4}) {
+        SCOPED_TRACE(cas[i].Cle);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_A + (cas[i].Lettre - 'A')), Qt::AltModifier);
+        EXPECT_EQ(s->CleActive(), QString::fromLatin1(cas[i].Cle));
+        EXPECT_TRUE(champs[i]->isAncestorOf(QApplication::focusWidget()));
+    }
+    // Squeezed to ellipses, the titles are told cut as they show.
+    s->resize(200, 400);
+    Capture(s);
+    DefinirSurTexteCoupe(nullptr);
+    EXPECT_FALSE(coupes.isEmpty());
+    QStringList titres;
+    for (const auto& c : cas)
+        titres << QString::fromUtf8(c.Titre);
+    for (const QString& t : coupes)
+        EXPECT_TRUE(titres.contains(t)) << qPrintable(t);
+    // A title renamed keeps a free letter.
+    s->Renommer(QStringLiteral("NOTE"), QStringLiteral("Garanties"));
+    EXPECT_EQ(s->Lettre(3), QChar(u'R'));
 }
 
 TEST(Sections, BandeauEtPages)

@@ -24,7 +24,9 @@
 #include "ui/forms/Fiche.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/CrochetPreferences.h"
+#include "ui/foundation/PetitsControles.h"
 #include "ui/foundation/Registre.h"
+#include "ui/foundation/Sections.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/VueAConstruire.h"
@@ -1108,6 +1110,196 @@ TEST_F(ParcoursNavigation, ChaqueListeCreeParCtrlNEtMontreCeQuElleCree)
     EXPECT_TRUE(defauts.isEmpty()) << qPrintable(defauts.join(u'\n'));
     EXPECT_GT(listes, 40);
     EXPECT_GE(menus, 1);
+}
+
+namespace {
+
+// A control as the failures name it: its title, else its name, else its class.
+QString NomDe(const QWidget* w)
+{
+    if (auto* c = qobject_cast<const TZov_ChampBase*>(w); c && !c->Titre().isEmpty())
+        return QStringLiteral("« ") + c->Titre() + QStringLiteral(" »");
+    if (auto* b = qobject_cast<const TZov_Bouton*>(w); b && !b->Libelle().isEmpty())
+        return QStringLiteral("« ") + b->Libelle() + QStringLiteral(" »");
+    if (auto* c = qobject_cast<const TZov_Case*>(w); c && !c->Libelle().isEmpty())
+        return QStringLiteral("« ") + c->Libelle() + QStringLiteral(" »");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The controls of a header as a person reads them: rows of units that share
+// at least half the smaller one's height with one of the row, rows from the
+// top, each left to right; a unit is a control, or a panel drawn on the
+// header (the controls of one « ZovPanneau », a column of TxBlocs), read the
+// same way inside.
+QVector<QWidget*> ParLecture(const QVector<QWidget*>& controles, bool panneaux = true)
+{
+    struct Unite {
+        QRect Zone;
+        QVector<QWidget*> Membres;
+    };
+    QVector<Unite> unites;
+    for (QWidget* w : controles) {
+        const QVariant p = panneaux ? w->property("ZovPanneau") : QVariant();
+        auto it = std::find_if(unites.begin(), unites.end(), [&](const Unite& u) {
+            return p.isValid() && u.Membres.first()->property("ZovPanneau") == p;
+        });
+        if (it == unites.end())
+            unites.append({w->geometry(), {w}});
+        else {
+            it->Zone = it->Zone.united(w->geometry());
+            it->Membres << w;
+        }
+    }
+    std::stable_sort(unites.begin(), unites.end(), [](const Unite& a, const Unite& b) { return a.Zone.top() < b.Zone.top(); });
+    QVector<QVector<Unite>> rangees;
+    for (const Unite& u : unites) {
+        const auto ensemble = [&u](const Unite& v) {
+            const int commun = std::min(u.Zone.bottom(), v.Zone.bottom()) - std::max(u.Zone.top(), v.Zone.top());
+            return 2 * commun >= std::min(u.Zone.height(), v.Zone.height());
+        };
+        if (!rangees.isEmpty() && std::any_of(rangees.last().begin(), rangees.last().end(), ensemble))
+            rangees.last() << u;
+        else
+            rangees.append({u});
+    }
+    QVector<QWidget*> ordre;
+    for (QVector<Unite>& r : rangees) {
+        std::stable_sort(r.begin(), r.end(), [](const Unite& a, const Unite& b) { return a.Zone.left() < b.Zone.left(); });
+        for (const Unite& u : r)
+            ordre += u.Membres.size() > 1 ? ParLecture(u.Membres, false) : u.Membres;
+    }
+    return ordre;
+}
+
+// The header's control that holds w (a field holds its editor), nullptr
+// outside the header.
+QWidget* TenantDansEnTete(QWidget* entete, QWidget* w)
+{
+    for (; w && w != entete; w = w->parentWidget())
+        if (w->parentWidget() == entete)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+// Every form and screen of the registry, opened as the main window opens it
+// (a form as a new record): each tab title shown has an Alt+letter of its
+// own, that shows its page with the keyboard in it, and no two Alt+letters
+// that reach a view meet; Tab walks a form's header as it reads, rows from
+// the top, each left to right, every control of it joined.
+TEST_F(ParcoursNavigation, ChaqueOngletSeJointParAltEtLEnTeteDUneFicheSeLitDansLOrdre)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    QStringList defauts, ecartees;
+    int vues = 0, onglets = 0, entetes = 0;
+    for (const QString& cle : TxRegistreVues::Cles()) {
+        const bool estFiche = cle.endsWith(QStringLiteral(".FICHE"));
+        const QString liste = estFiche ? cle.chopped(6) : cle;
+        if (Navigation().Masquee(liste) || Dans(SansEcran, cle) || !Session().A(liste, dVoir))
+            continue;
+        FBoites.clear();
+        const int avant = int(TxFenetreFiche::Toutes().size());
+        if (estFiche)
+            FShell->OuvrirFiche(cle, QString(), liste);
+        else
+            FShell->Ouvrir(cle);
+        QApplication::processEvents();
+        TxVue* vue = nullptr;
+        if (estFiche) {
+            const auto fenetres = TxFenetreFiche::Toutes();
+            vue = fenetres.size() > avant ? fenetres.last()->Fiche() : dynamic_cast<TxVueFiche*>(FShell->VueActive());
+        } else {
+            vue = VueDe(cle);
+        }
+        if (!vue || !FBoites.isEmpty()) {
+            ecartees << cle + (FBoites.isEmpty() ? QString() : QStringLiteral(" (") + FBoites.join(u'/') + u')');
+            Ranger(cle);
+            continue;
+        }
+        ++vues;
+        QWidget* fenetre = vue->window();
+        QApplication::setActiveWindow(fenetre);
+        QApplication::processEvents();
+        // No two Alt+letters of the view meet.
+        QHash<QChar, QString> tenants;
+        for (const TxLettreAlt& l : LettresAlt(vue)) {
+            if (tenants.contains(l.Lettre))
+                defauts << cle + QStringLiteral(" : Alt+") + l.Lettre + QStringLiteral(" à ") + tenants.value(l.Lettre)
+                               + QStringLiteral(" et à ") + l.Nom;
+            tenants.insert(l.Lettre, l.Nom);
+        }
+        // Each shown title by its letter, from wherever the keyboard is.
+        for (TZov_Sections* s : vue->findChildren<TZov_Sections*>()) {
+            if (!s->isVisibleTo(fenetre) || s->HauteurBandeau() == 0)
+                continue;
+            for (int i = 0; i < s->NbRubriques(); ++i) {
+                const TxRubrique r = s->GetRubrique(i);
+                if (r.Masquee)
+                    continue;
+                ++onglets;
+                const QString nom = cle + QStringLiteral(" : onglet « ") + r.Libelle + QStringLiteral(" »");
+                if (r.Libelle.contains(u'&'))
+                    defauts << nom + QStringLiteral(" montre une esperluette");
+                const QChar l = s->Lettre(i);
+                if (l.isNull()) {
+                    defauts << nom + QStringLiteral(" sans lettre");
+                    continue;
+                }
+                QWidget* depart = QApplication::focusWidget();
+                if (!depart || !FocusDansVue(vue))
+                    depart = vue;
+                QTest::keyClick(depart, Qt::Key(Qt::Key_A + (l.unicode() - u'A')), Qt::AltModifier);
+                QApplication::processEvents();
+                if (s->IndexActif() != i)
+                    defauts << nom + QStringLiteral(" : Alt+") + l + QStringLiteral(" ne le montre pas");
+                else if (r.Page && PremierChamp(r.Page) && !r.Page->isAncestorOf(QApplication::focusWidget()))
+                    defauts << nom + QStringLiteral(" : Alt+") + l + QStringLiteral(" laisse le clavier hors de la page, sur ")
+                                   + (QApplication::focusWidget() ? NomDe(QApplication::focusWidget()) : QStringLiteral("rien"))
+                                   + QStringLiteral(" et non ") + NomDe(PremierChamp(r.Page));
+            }
+            s->SetIndexActif(0);
+        }
+        // The header by Tab, from its first control.
+        auto* fiche = qobject_cast<TxVueFiche*>(vue);
+        QWidget* entete = fiche ? fiche->Entete() : nullptr;
+        QVector<QWidget*> attendus;
+        if (entete && entete->isVisibleTo(fenetre))
+            for (QObject* o : entete->children())
+                if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisibleTo(fenetre) && w->isEnabled()
+                                                         && ((w->focusPolicy() & Qt::TabFocus) || PremierChamp(w)))
+                    attendus << w;
+        if (attendus.size() > 1) {
+            ++entetes;
+            attendus = ParLecture(attendus);
+            attendus.first()->setFocus(Qt::TabFocusReason);
+            QVector<QWidget*> vus;
+            for (int garde = 0; garde < 60; ++garde) {
+                QWidget* t = TenantDansEnTete(entete, QApplication::focusWidget());
+                if (!t || vus.contains(t))
+                    break;
+                vus << t;
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+            if (vus != attendus) {
+                QStringList a, v;
+                for (QWidget* w : std::as_const(attendus))
+                    a << NomDe(w);
+                for (QWidget* w : std::as_const(vus))
+                    v << NomDe(w);
+                defauts << cle + QStringLiteral(" : Tab lit l'en-tête ") + v.join(QStringLiteral(", ")) + QStringLiteral(" au lieu de ")
+                               + a.join(QStringLiteral(", "));
+            }
+        }
+        Ranger(cle);
+    }
+    std::printf("Vues essayées : %d, onglets joints par Alt : %d, en-têtes lus par Tab : %d ; écartées : %s\n", vues, onglets,
+                entetes, qPrintable(ecartees.join(QStringLiteral(", "))));
+    EXPECT_TRUE(defauts.isEmpty()) << qPrintable(defauts.join(u'\n'));
+    EXPECT_GT(vues, 120);
+    EXPECT_GT(onglets, 60);
+    EXPECT_GT(entetes, 5);
 }
 
 // Every list of the tree that prints itself (« Imprimer », « La liste »,
