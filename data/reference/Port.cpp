@@ -101,22 +101,10 @@ void TrierLignesPort(QVector<TxLignePort>& lignes, TxCalculPort k, QVector<int>&
         permutation[i] = i;
     if (n < 2)
         return;
-    // Selection of the first smallest band among those left: equal keys keep
-    // their order.
-    QVector<bool> pris(n, false);
-    QVector<int> ordre;
-    ordre.reserve(n);
-    for (int tour = 0; tour < n; ++tour) {
-        int min = -1;
-        for (int i = 0; i < n; ++i) {
-            if (pris[i])
-                continue;
-            if (min < 0 || Comparer(k, lignes[i], lignes[min]) < 0)
-                min = i;
-        }
-        pris[min] = true;
-        ordre.push_back(min);
-    }
+    // Equal keys keep their order; a grid of hundreds of bands sorts in
+    // n log n, never by a pass over those left for each one.
+    QVector<int> ordre = permutation;
+    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return Comparer(k, lignes[a], lignes[b]) < 0; });
     QVector<TxLignePort> triees;
     triees.reserve(n);
     for (int i : ordre)

@@ -77,10 +77,10 @@ void TxArbreThemes::paintEvent(QPaintEvent*)
     const TxPolices& po = Polices();
     const int ppp = PixelsParPouce(this);
     QPainter p(this);
-    RemplirRect(p, rect(), CouleurFondParent(this, c.Fond));
+    const TColor fond = CouleurFondParent(this, c.Fond);
+    RemplirRect(p, rect(), fond);
     const int rayon = E(Mesures().RayonPetit);
-    RemplirArrondi(p, rect(), rayon, c.Surface);
-    TracerArrondi(p, rect(), rayon, c.Bordure, 1.0f);
+    BoiteArrondieSurFond(p, rect(), rayon, fond, c.Surface, c.Bordure, 1.0f);
     const int format = Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse;
     const QLocale locale;
     for (int i = 0; i < FEntrees.size(); ++i) {

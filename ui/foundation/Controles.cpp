@@ -1096,24 +1096,32 @@ void TZov_ChampBase::paintEvent(QPaintEvent*)
     const int ppp = Ppp();
     const int w = LargeurInterne();
     QPainter p(this);
-    RemplirRect(p, rect(), CouleurFondParent(this, c.Surface));
+    const TColor fond = CouleurFondParent(this, c.Surface);
+    RemplirRect(p, rect(), fond);
+    const QRect boite = RectBoite();
+    const int r = E(Mesures().RayonPetit + 2);
+    const TColor bord = FEnErreur ? c.Danger : FAFocus ? c.Accent : c.BordureForte;
+    const float trait = FEnErreur ? 1.4f : FAFocus ? 1.6f : 1.0f;
+    const QRect ligneTitre(0, 0, w, E(17));
+    // The box's copy covers a pixel or two of background around it: it goes
+    // before the title when they are apart, the title staying over nothing
+    // of it; a compact field's title lies on its box, drawn under it.
+    const bool titreSurBoite = !FTitre.isEmpty() && ligneTitre.intersects(
+        boite.adjusted(-MargeBoiteArrondie, -MargeBoiteArrondie, MargeBoiteArrondie, MargeBoiteArrondie));
+    if (!titreSurBoite)
+        BoiteArrondieSurFond(p, boite, r, fond, CouleurBoite(), bord, trait);
     if (!FTitre.isEmpty()) {
         PreparerPolice(p, Polices().Nom, Polices().TaillePetite, true, c.TexteFaible, ppp);
-        EcrireTexte(p, FTitre, QRect(0, 0, w, E(17)), Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
+        EcrireTexte(p, FTitre, ligneTitre, Qt::AlignLeft | Qt::AlignVCenter | ftLigneSeule | ftEllipse);
         if (FObligatoire) {
             const int x = std::min(LargeurTexte(p, FTitre), w - E(12));
             RemplirArrondi(p, QRect(x + E(4), E(6), E(9) - E(4), E(11) - E(6)), E(3), c.Danger);
         }
     }
-    const QRect boite = RectBoite();
-    const int r = E(Mesures().RayonPetit + 2);
-    RemplirArrondi(p, boite, r, CouleurBoite());
-    if (FEnErreur)
-        TracerArrondi(p, boite, r, c.Danger, 1.4f);
-    else if (FAFocus)
-        TracerArrondi(p, boite, r, c.Accent, 1.6f);
-    else
-        TracerArrondi(p, boite, r, c.BordureForte, 1.0f);
+    if (titreSurBoite) {
+        RemplirArrondi(p, boite, r, CouleurBoite());
+        TracerArrondi(p, boite, r, bord, trait);
+    }
     if (FGlyphe > 0)
         DessinerGlyphe(p, FGlyphe, QRect(boite.left() + E(8), boite.top(), E(28) - E(8), boite.height()), E(14),
                        FAFocus ? c.Accent : c.TexteFaible);
@@ -1407,14 +1415,13 @@ void TZov_Bouton::paintEvent(QPaintEvent*)
     auto e = [ppp](int v) { return Echelle(v, ppp); };
     QPainter p(this);
     const QRect client = rect();
-    RemplirRect(p, client, CouleurFondParent(this, c.Fond));
+    const TColor fond = CouleurFondParent(this, c.Fond);
+    RemplirRect(p, client, fond);
     const int r = e(Mesures().RayonPetit + 2);
     const bool actif = isEnabled();
     const TxTeintesBouton t = Teintes(FGenre, actif && FSurvol, actif && FPresse, actif);
-    if (t.Fond != clNone)
-        RemplirArrondi(p, client, r, t.Fond);
-    if (t.Bord != clNone)
-        TracerArrondi(p, client, r, t.Bord, 1.0f);
+    if (t.Fond != clNone || t.Bord != clNone)
+        BoiteArrondieSurFond(p, client, r, fond, t.Fond, t.Bord, 1.0f);
     if (FAFocus) {
         const bool surAccent = FGenre == TxGenreBouton::gbPrimaire || FGenre == TxGenreBouton::gbDanger;
         TracerArrondi(p, client.adjusted(e(3), e(3), -e(3), -e(3)), r - e(2), surAccent ? c.TexteSurAccent : c.Accent, 1.4f, 190);
@@ -1816,10 +1823,13 @@ void TZov_Carte::paintEvent(QPaintEvent*)
     const int m = FAvecOmbre ? E(4) : 0;
     const QRect carte = rect().adjusted(m, m, -m, -m);
     const int rayon = E(me.RayonMoyen);
-    if (FAvecOmbre)
+    if (FAvecOmbre) {
         Ombre(p, carte, rayon, m, 22);
-    RemplirArrondi(p, carte, rayon, c.Surface);
-    TracerArrondi(p, carte, rayon, c.Bordure, 1.0f);
+        RemplirArrondi(p, carte, rayon, c.Surface);
+        TracerArrondi(p, carte, rayon, c.Bordure, 1.0f);
+    } else {
+        BoiteArrondieSurFond(p, carte, rayon, c.Fond, c.Surface, c.Bordure, 1.0f);
+    }
     if (FTitre.isEmpty())
         return;
     const int gauche = carte.left() + E(me.MargeCarte);

@@ -5,13 +5,16 @@
 #include "ui/foundation/Marque.h"
 
 #include <QFontInfo>
+#include <QHash>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +137,90 @@ void TracerArrondi(QPainter& p, const QRect& r, int rayon, TColor c, float epais
         return;
     TxDemiPixel demi(p);
     p.strokePath(CheminArrondi(r, rayon), QPen(Argb(c, alpha), epaisseur));
+}
+
+namespace {
+
+// A border of up to 2 px, drawn on half-pixel centres, touches one pixel
+// beyond the rectangle on each side, antialiasing included.
+constexpr float EpaisseurMaxBoite = 2.0f;
+
+struct TxCleBoite {
+    int Largeur, Hauteur, Rayon;
+    TColor Fond, Remplissage, Bord;
+    int Epaisseur; // in hundredths of a pixel
+    QImage::Format Format;
+    bool operator==(const TxCleBoite&) const = default;
+};
+
+size_t qHash(const TxCleBoite& c, size_t graine = 0)
+{
+    return qHashMulti(graine, c.Largeur, c.Hauteur, c.Rayon, c.Fond, c.Remplissage, c.Bord, c.Epaisseur, int(c.Format));
+}
+
+// The blending rounds by the format of what it lands on: the copy is drawn
+// in that of its device (a window's backing store and an opaque pixmap hold
+// RGB32).
+QImage::Format FormatDe(const QPaintDevice* d)
+{
+    if (d->devType() == QInternal::Image)
+        return static_cast<const QImage*>(d)->format();
+    if (d->devType() == QInternal::Pixmap && static_cast<const QPixmap*>(d)->hasAlphaChannel())
+        return QImage::Format_ARGB32_Premultiplied;
+    return QImage::Format_RGB32;
+}
+
+void PeindreBoite(QPainter& p, const QRect& r, int rayon, TColor remplissage, TColor bord, float epaisseur)
+{
+    if (remplissage != clNone)
+        RemplirArrondi(p, r, rayon, remplissage);
+    if (bord != clNone)
+        TracerArrondi(p, r, rayon, bord, epaisseur);
+}
+
+// A whole-pixel shift only: the rasteriser gives the same pixels wherever
+// the box lands.
+bool DecalageEntier(const QPainter& p)
+{
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate)
+        return false;
+    return t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+} // namespace
+
+void BoiteArrondieSurFond(QPainter& p, const QRect& r, int rayon, TColor fond, TColor remplissage, TColor bord,
+                          float epaisseur)
+{
+    if (r.isEmpty())
+        return;
+    const QPaintDevice* d = p.device();
+    if (epaisseur > EpaisseurMaxBoite || !d || d->devicePixelRatioF() != 1.0 || p.opacity() != 1.0
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver || !DecalageEntier(p)) {
+        RemplirRect(p, r.adjusted(-MargeBoiteArrondie, -MargeBoiteArrondie, MargeBoiteArrondie, MargeBoiteArrondie), fond);
+        PeindreBoite(p, r, rayon, remplissage, bord, epaisseur);
+        return;
+    }
+    // Painting runs on the window's thread; a report rendered on another
+    // keeps its own copies.
+    thread_local QHash<TxCleBoite, QImage> images;
+    const QImage::Format format = FormatDe(d);
+    const TxCleBoite cle{r.width(), r.height(), rayon, fond, remplissage, bord, int(std::lround(epaisseur * 100)), format};
+    auto it = images.constFind(cle);
+    if (it == images.constEnd()) {
+        if (images.size() >= 256)
+            images.clear();
+        const int m = MargeBoiteArrondie;
+        QImage image(r.width() + 2 * m, r.height() + 2 * m, format);
+        image.fill(VersQColor(fond));
+        {
+            QPainter q(&image);
+            PeindreBoite(q, QRect(m, m, r.width(), r.height()), rayon, remplissage, bord, epaisseur);
+        }
+        it = images.insert(cle, image);
+    }
+    p.drawImage(r.topLeft() - QPoint(MargeBoiteArrondie, MargeBoiteArrondie), it.value());
 }
 
 void DegradeVertical(QPainter& p, const QRect& r, TColor haut, TColor bas)

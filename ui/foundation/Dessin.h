@@ -29,6 +29,16 @@ void AjouterRectangleArrondi(QPainterPath& chemin, const QRect& r, int rayon);
 void RemplirRect(QPainter& p, const QRect& r, TColor c);
 void RemplirArrondi(QPainter& p, const QRect& r, int rayon, TColor c, uint8_t alpha = 255);
 void TracerArrondi(QPainter& p, const QRect& r, int rayon, TColor c, float epaisseur = 1, uint8_t alpha = 255);
+// A rounded box on a plain background: the same pixels as filling r with
+// `fond` around it, then RemplirArrondi(remplissage) and TracerArrondi(bord,
+// epaisseur), either of them clNone for none, drawn once per look into an
+// image and copied after (the boxes of fields and buttons are painted on
+// every repaint of every form); painted directly when the
+// painter does more than a whole-pixel shift. Its copy covers the background
+// up to MargeBoiteArrondie pixels around r.
+inline constexpr int MargeBoiteArrondie = 2;
+void BoiteArrondieSurFond(QPainter& p, const QRect& r, int rayon, TColor fond, TColor remplissage, TColor bord,
+                          float epaisseur);
 void DegradeVertical(QPainter& p, const QRect& r, TColor haut, TColor bas);
 void DegradeArrondi(QPainter& p, const QRect& r, int rayon, TColor c1, TColor c2, uint8_t alpha1, uint8_t alpha2,
                     bool horizontal);

@@ -49,6 +49,47 @@ TEST(Port, TriDesCodesPostaux)
     EXPECT_EQ(CodesDe(m), (QStringList{" 20 ", "99999999999999999999", "a9", "B1", "b1"}));
 }
 
+// A grid of many bands, keys repeated and codes mixed, comes out in the order
+// of a selection of the first smallest band among those left (equal keys in
+// their order), for each way of computing.
+TEST(Port, UnTriDeCentainesDeTranchesGardeLOrdreDesEgales)
+{
+    QVector<TxLignePort> lignes;
+    for (int i = 0; i < 600; ++i) {
+        TxLignePort l;
+        l.Borne = double((i * 7919) % 97) / 4;
+        const QStringList codes{QStringLiteral("75001"), QStringLiteral(" 2a004"), QStringLiteral("2A004"),
+                                QStringLiteral("01000"), QStringLiteral("1000"), QStringLiteral("b1")};
+        l.CodePostal = codes[(i * 31) % codes.size()];
+        l.Montant = Monnaie(i);
+        lignes << l;
+    }
+    for (TxCalculPort k : {cpMontant, cpColis, cpPoids, cpCodePostal}) {
+        QVector<int> attendu;
+        QVector<bool> pris(lignes.size(), false);
+        for (int tour = 0; tour < lignes.size(); ++tour) {
+            int min = -1;
+            for (int i = 0; i < lignes.size(); ++i) {
+                if (pris[i])
+                    continue;
+                const bool avant = k == cpCodePostal
+                                       ? ComparerCodesPostaux(lignes[i].CodePostal, lignes[min < 0 ? i : min].CodePostal) < 0
+                                       : lignes[i].Borne < lignes[min < 0 ? i : min].Borne;
+                if (min < 0 || avant)
+                    min = i;
+            }
+            pris[min] = true;
+            attendu << min;
+        }
+        QVector<TxLignePort> triees = lignes;
+        QVector<int> perm;
+        TrierLignesPort(triees, k, perm);
+        EXPECT_EQ(perm, attendu) << CodesCalculPort(k).toStdString();
+        for (int i = 0; i < triees.size(); ++i)
+            ASSERT_EQ(triees[i].Montant, lignes[attendu[i]].Montant);
+    }
+}
+
 TEST(Port, TriStableDesBornes)
 {
     auto l = Bornes({10, 5, 20});

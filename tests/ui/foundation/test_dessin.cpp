@@ -81,6 +81,60 @@ TEST(Dessin, RemplirArrondi)
 
 // A halo takes its colour at its opacity in its centre, fades along its
 // ellipse and stops at its edge and at the rectangle given.
+// The copied box gives the pixels drawn directly on the same background:
+// each look and place, on a painter shifted by whole pixels, or drawn
+// directly when it is scaled; nothing beyond its margin is touched.
+TEST(Dessin, LaBoiteCopieeEstCelleQuiSeDessine)
+{
+    const TColor fond = Hex(0xF4F6F8), surface = Hex(0xFFFFFF);
+    const struct {
+        QRect Boite;
+        int Rayon;
+        TColor Remplissage, Bord;
+        float Trait;
+        QPoint Decalage;
+        qreal Echelle;
+    } cas[] = {
+        {QRect(0, 21, 120, 30), 6, surface, Hex(0x8A94A6), 1.0f, {0, 0}, 1},
+        {QRect(3, 5, 61, 24), 6, surface, Hex(0x1F6FC4), 1.6f, {0, 0}, 1},
+        {QRect(7, 2, 40, 17), 3, Hex(0xEEF1F4), Hex(0xC62828), 1.4f, {11, 4}, 1},
+        {QRect(1, 1, 9, 9), 6, surface, Hex(0x8A94A6), 1.0f, {0, 0}, 1}, // too small for its arcs
+        {QRect(12, 9, 80, 36), 8, surface, Hex(0x1F6FC4), 1.6f, {-3, 2}, 1},
+        {QRect(4, 4, 50, 24), 6, surface, Hex(0x8A94A6), 1.0f, {2, 2}, 1.5}, // scaled: drawn directly
+        {QRect(0, 0, 96, 30), 6, clNone, Hex(0x8A94A6), 1.0f, {5, 7}, 1},  // a border only
+        {QRect(0, 0, 96, 30), 6, surface, Hex(0x8A94A6), 1.0f, {1017, 40}, 1}, // far into a window
+        {QRect(0, 21, 228, 30), 6, surface, Hex(0x1F6FC4), 1.6f, {700, 120}, 1},
+        {QRect(0, 0, 96, 30), 6, Hex(0x1F6FC4), clNone, 1.0f, {5, 7}, 1},  // a fill only
+    };
+    // The first paint fills the copy, the second reads it; on an image with
+    // alpha and on an opaque one, as a window's backing store is.
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const auto& c : cas) {
+            auto peindre = [&](bool copiee) {
+                QImage image(1300, 200, format);
+                image.fill(QColor(0x12, 0x34, 0x56));
+                QPainter p(&image);
+                p.translate(c.Decalage);
+                p.scale(c.Echelle, c.Echelle);
+                const QRect autour = c.Boite.adjusted(-MargeBoiteArrondie, -MargeBoiteArrondie, MargeBoiteArrondie,
+                                                      MargeBoiteArrondie);
+                if (copiee) {
+                    BoiteArrondieSurFond(p, c.Boite, c.Rayon, fond, c.Remplissage, c.Bord, c.Trait);
+                } else {
+                    RemplirRect(p, autour, fond);
+                    if (c.Remplissage != clNone)
+                        RemplirArrondi(p, c.Boite, c.Rayon, c.Remplissage);
+                    if (c.Bord != clNone)
+                        TracerArrondi(p, c.Boite, c.Rayon, c.Bord, c.Trait);
+                }
+                return image;
+            };
+            const QImage directe = peindre(false), copiee = peindre(true);
+            EXPECT_EQ(copiee, directe) << c.Boite.x() << "," << c.Boite.y() << " " << c.Boite.width() << "x"
+                                       << c.Boite.height() << " trait " << c.Trait << " format " << int(format);
+        }
+}
+
 TEST(Dessin, HaloDansSonEllipse)
 {
     QImage image = Vierge(120, 60);
