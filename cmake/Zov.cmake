@@ -35,7 +35,7 @@ endfunction()
 set(ZOV_OPTIONS_ESSAIS $<$<CONFIG:RelWithDebInfo>:-O0>)
 
 option(ZOV_UNITE_ESSAIS "Unités des tests compilées par lots (unity build)" ON)
-set(ZOV_LOT_ESSAIS 16 CACHE STRING "Nombre d'unités de test compilées ensemble")
+set(ZOV_LOT_ESSAIS 32 CACHE STRING "Nombre d'unités de test compilées ensemble")
 # In a library of tests, only the test files go in batches: a helper another
 # runner links (a dossier of tests, a peer) stays a unit of its own, or linking
 # it would bring the tests of its batch into that runner too.

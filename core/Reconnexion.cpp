@@ -358,6 +358,8 @@ void TxReconnexion::DesabonnerRetour(int jeton) { Abonnes().erase(jeton); }
 
 void TxReconnexion::Arreter() { LeSurveillant().Finir(); }
 
+bool TxReconnexion::SurveillanceAbandonnee() { return LeSurveillant().Abandonne.load(); }
+
 void TxReconnexion::DefinirDureeSurveillance(int millisecondes)
 {
     gDureeSurveillance = millisecondes > 0 ? millisecondes : DureeSurveillanceParDefaut;

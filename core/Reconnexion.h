@@ -42,6 +42,8 @@ public:
     static void Arreter();
     // How long the watcher tries, ten minutes; tests shorten it (0: back to it).
     static void DefinirDureeSurveillance(int millisecondes);
+    // The watcher's last run ended without an answer: nobody tries any more.
+    static bool SurveillanceAbandonnee();
 
     // f runs on the main thread at each return of the process-wide
     // connection, after SurConnexionRetablie, until DesabonnerRetour: a

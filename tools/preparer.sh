@@ -35,6 +35,8 @@ paquets=(
     zbar-tools
     # Lecteur RTF extérieur des essais de core/Rtf.
     unrtf
+    # Les aides des fichiers de test compilés par lots, lues par le cas dossiers.aides-essais.
+    universal-ctags
     # Éditions en PDF : profil sRGB pris dans le programme, vérificateurs des tests (qpdf, poppler).
     icc-profiles-free qpdf poppler-utils
     # Les copies privées (PDF de relance, pièces jointes) s'ouvrent par xdg-open.

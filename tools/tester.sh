@@ -89,10 +89,10 @@ horodater() {
 
 code=0
 set +e
-# Une fois et demie autant de cas que de processeurs : à un cas par
-# processeur, ceux-ci restaient inoccupés près d'un tiers du passage, pendant
-# que des cas attendaient un serveur, un pair ou une minuterie.
-taches=$(($(nproc) * 3 / 2))
+# Deux cas par processeur : les cas attendent surtout (un serveur, un pair,
+# une minuterie) ; la suite entière n'occupe un processeur que 35 % de la
+# durée de ses cas, les onze plus longs 29 %.
+taches=$(($(nproc) * 2))
 # Le délai d'un cas ne garde que d'un blocage : dix fois le plus long des cas
 # sur une machine calme (une minute et demie), pour qu'une machine trois fois
 # trop chargée ne tue aucun cas qui avance ; un cas plus long pose le sien

@@ -19,10 +19,10 @@ using namespace zov;
 namespace {
 
 fb::ArgumentStatut Code(qint64 c) { return {isc_arg_gds, c, {}}; }
-fb::ArgumentStatut Texte(const char* t) { return {isc_arg_string, 0, QString::fromUtf8(t)}; }
+fb::ArgumentStatut TexteStatut(const char* t) { return {isc_arg_string, 0, QString::fromUtf8(t)}; }
 fb::ArgumentStatut Systeme(qint64 e) { return {isc_arg_unix, e, {}}; }
 
-fb::EBase Erreur(const QVector<fb::ArgumentStatut>& statut)
+fb::EBase ErreurDossierAbime(const QVector<fb::ArgumentStatut>& statut)
 {
     return fb::EBase(QStringLiteral("texte anglais du moteur"), statut, QStringLiteral("HY000"));
 }
@@ -38,26 +38,26 @@ TEST(DossierAbime, LesCodesDuMoteurLeDisentJamaisSonTexte)
         const char* Chemin;
     };
     const Cas cas[] = {
-        {"plus une base", {Code(isc_bad_db_format), Texte(Fichier)}, true, Fichier},
+        {"plus une base", {Code(isc_bad_db_format), TexteStatut(Fichier)}, true, Fichier},
         {"page du mauvais type",
-         {Code(isc_db_corrupt), Texte(Fichier), Code(isc_page_type_err), Code(isc_badpagtyp), {isc_arg_number, 3, {}},
-          Texte("pointer"), Texte("data")},
+         {Code(isc_db_corrupt), TexteStatut(Fichier), Code(isc_page_type_err), Code(isc_badpagtyp), {isc_arg_number, 3, {}},
+          TexteStatut("pointer"), TexteStatut("data")},
          true,
          Fichier},
-        {"contrôle de cohérence", {Code(isc_bug_check), Texte("cannot find tip page (165), file: tra.cpp line: 2233")}, true, ""},
-        {"chiffrement", {Code(isc_no_crypt_plugin), Texte("")}, true, ""},
+        {"contrôle de cohérence", {Code(isc_bug_check), TexteStatut("cannot find tip page (165), file: tra.cpp line: 2233")}, true, ""},
+        {"chiffrement", {Code(isc_no_crypt_plugin), TexteStatut("")}, true, ""},
         {"page chiffrée", {Code(isc_decrypt_error)}, true, ""},
-        {"fichier coupé", {Code(isc_io_error), Texte("read"), Texte(Fichier), Code(isc_random), Texte("File size is less than expected")},
+        {"fichier coupé", {Code(isc_io_error), TexteStatut("read"), TexteStatut(Fichier), Code(isc_random), TexteStatut("File size is less than expected")},
          true,
          Fichier},
-        {"fichier absent", {Code(isc_io_error), Texte("open"), Texte(Fichier), Code(isc_io_open_err), Systeme(ENOENT)}, false, ""},
-        {"disque plein", {Code(isc_io_error), Texte("write"), Texte(Fichier), Code(isc_io_write_err), Systeme(ENOSPC)}, false, ""},
-        {"disque en panne", {Code(isc_io_error), Texte("read"), Texte(Fichier), Code(isc_random), Texte("x"), Systeme(EIO)}, false, ""},
+        {"fichier absent", {Code(isc_io_error), TexteStatut("open"), TexteStatut(Fichier), Code(isc_io_open_err), Systeme(ENOENT)}, false, ""},
+        {"disque plein", {Code(isc_io_error), TexteStatut("write"), TexteStatut(Fichier), Code(isc_io_write_err), Systeme(ENOSPC)}, false, ""},
+        {"disque en panne", {Code(isc_io_error), TexteStatut("read"), TexteStatut(Fichier), Code(isc_random), TexteStatut("x"), Systeme(EIO)}, false, ""},
         {"verrou", {Code(isc_lock_conflict), Code(isc_deadlock)}, false, ""},
-        {"autre version", {Code(isc_wrong_ods), Texte(Fichier), {isc_arg_number, 13, {}}}, false, ""},
+        {"autre version", {Code(isc_wrong_ods), TexteStatut(Fichier), {isc_arg_number, 13, {}}}, false, ""},
     };
     for (const Cas& c : cas) {
-        const fb::EBase e = Erreur(c.Statut);
+        const fb::EBase e = ErreurDossierAbime(c.Statut);
         QString chemin;
         EXPECT_EQ(EstDossierAbime(e, &chemin), c.Abime) << c.Nom;
         if (!c.Abime) {
@@ -106,7 +106,7 @@ protected:
     // The damage a read of this dossier met, as the engine raises it.
     static fb::EBase Rencontre()
     {
-        return Erreur({Code(isc_db_corrupt), Texte("page"), Code(isc_page_type_err), Code(isc_badpagtyp)});
+        return ErreurDossierAbime({Code(isc_db_corrupt), TexteStatut("page"), Code(isc_page_type_err), Code(isc_badpagtyp)});
     }
 };
 

@@ -348,7 +348,7 @@ TEST(TraductionDisquePlein, UnEnregistrementSurUnDisquePleinEstDitEnFrancais)
 }
 
 // Engine errors built by hand for the message rules alone.
-fb::EBase Erreur(const QString& message, qint64 code = isc_except)
+fb::EBase ErreurErreurs(const QString& message, qint64 code = isc_except)
 {
     fb::ArgumentStatut a;
     a.Type = isc_arg_gds;
@@ -359,24 +359,24 @@ fb::EBase Erreur(const QString& message, qint64 code = isc_except)
 TEST(TraductionMessages, RegleDesLignes)
 {
     // The custom exception's text, without its dash.
-    EXPECT_EQ(TxConnexion::TraduireErreur(Erreur(QStringLiteral("exception 7\r\n-E_STOCK\r\n-Stock insuffisant.\r\nAt procedure"))),
+    EXPECT_EQ(TxConnexion::TraduireErreur(ErreurErreurs(QStringLiteral("exception 7\r\n-E_STOCK\r\n-Stock insuffisant.\r\nAt procedure"))),
               QStringLiteral("Stock insuffisant."));
     // An "E_" name on the last line has no text: empty, raw message, still expected.
-    const auto dernier = Erreur(QStringLiteral("exception 7\r\nE_STOCK"));
+    const auto dernier = ErreurErreurs(QStringLiteral("exception 7\r\nE_STOCK"));
     EXPECT_EQ(TxConnexion::TraduireErreur(dernier), QString());
     EXPECT_EQ(TxConnexion::TraduireErreurOuMessage(dernier).Texte(),
               QStringLiteral("La base de données a refusé l'opération. Le détail technique est noté dans le journal des "
                              "erreurs de ce poste."));
     EXPECT_TRUE(TxConnexion::ErreurBasePrevue(dernier));
     // E_CONFLIT_MAJ anywhere wins over later names.
-    EXPECT_EQ(TxConnexion::TraduireErreur(Erreur(QStringLiteral("exception 1\r\nE_AUTRE\r\ntexte E_CONFLIT_MAJ"))),
+    EXPECT_EQ(TxConnexion::TraduireErreur(ErreurErreurs(QStringLiteral("exception 1\r\nE_AUTRE\r\ntexte E_CONFLIT_MAJ"))),
               QStringLiteral("Fiche modifiée par un autre poste. Rechargez-la avant d'enregistrer."));
     // "Table unknown" with the name on the next line.
     QString objet;
-    EXPECT_TRUE(TxConnexion::EstDossierEnRetard(Erreur(QStringLiteral("Dynamic SQL Error\r\nTable unknown\r\nVERROUS")), objet));
+    EXPECT_TRUE(TxConnexion::EstDossierEnRetard(ErreurErreurs(QStringLiteral("Dynamic SQL Error\r\nTable unknown\r\nVERROUS")), objet));
     EXPECT_EQ(objet, QStringLiteral("VERROUS"));
     // A kind decides before the lines.
-    EXPECT_TRUE(TxConnexion::ErreurBasePrevue(Erreur(QStringLiteral("lock conflict"), isc_lock_conflict)));
+    EXPECT_TRUE(TxConnexion::ErreurBasePrevue(ErreurErreurs(QStringLiteral("lock conflict"), isc_lock_conflict)));
     // Not an engine error.
     const std::runtime_error simple("boom");
     EXPECT_EQ(TxConnexion::TraduireErreur(simple), QString());
@@ -460,7 +460,7 @@ TEST(TraductionMessages, EcritureDeLaBaseInterdite)
         "(README, « Travailler à plusieurs postes »).");
     EXPECT_EQ(TxConnexion::TraduireErreur(table), privilege);
     EXPECT_EQ(ClasserEchec(table).Phrase.Texte(), privilege);
-    EXPECT_FALSE(EstEcritureBaseInterdite(Erreur(QStringLiteral("no permission for read-write access to database x"))));
+    EXPECT_FALSE(EstEcritureBaseInterdite(ErreurErreurs(QStringLiteral("no permission for read-write access to database x"))));
 }
 
 // The engine's own answer for a database file that is not there names it.
@@ -494,7 +494,7 @@ TEST(TraductionBaseEnLectureSeule, UneEcritureRefuseeEstDiteEnFrancais)
               }),
               QStringLiteral("La base de ce dossier est en lecture seule : aucune modification ne peut y être enregistrée."));
     c.Fermer();
-    EXPECT_EQ(TxConnexion::TraduireErreur(Erreur(QStringLiteral("attempted update on read-only database"), isc_read_only_database)),
+    EXPECT_EQ(TxConnexion::TraduireErreur(ErreurErreurs(QStringLiteral("attempted update on read-only database"), isc_read_only_database)),
               QStringLiteral("La base de ce dossier est en lecture seule : aucune modification ne peut y être enregistrée."));
 }
 

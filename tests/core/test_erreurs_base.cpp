@@ -11,7 +11,7 @@ namespace {
 class ErreursBase : public zov::test::TestBaseEmbarquee {};
 
 // The error a statement raises; a test fails when it raises none.
-std::exception_ptr Erreur(const std::function<void()>& f)
+std::exception_ptr ErreurErreursBase(const std::function<void()>& f)
 {
     try {
         f();
@@ -75,7 +75,7 @@ TEST_F(ErreursBase, ChaquePredicatReconnaitSonErreur)
     };
     for (size_t i = 0; i < std::size(cas); ++i) {
         SCOPED_TRACE(cas[i].nom);
-        const auto p = Erreur(cas[i].provoquer);
+        const auto p = ErreurErreursBase(cas[i].provoquer);
         QString contrainte;
         EXPECT_TRUE(Verifie(p, [&](const std::exception& e) { return cas[i].predicat(e, &contrainte); }));
         EXPECT_EQ(Verifie(p, [](const std::exception& e) { return EstInterblocage(e); }), i == 0);
@@ -99,7 +99,7 @@ TEST_F(ErreursBase, ObjetUtiliseParUnAutrePoste)
     TxRequete lecture(*autre, QStringLiteral("SELECT N FROM T_ESSAI")); // an open cursor holds the table
     lecture.Ouvrir();
     // DDL takes effect at commit: that is where the engine refuses it.
-    const auto p = Erreur(
+    const auto p = ErreurErreursBase(
         [] { Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DROP TABLE T_ESSAI")); }); });
     EXPECT_TRUE(Verifie(p, [](const std::exception& e) { return EstObjetUtilise(e); }));
     EXPECT_FALSE(Verifie(p, [](const std::exception& e) { return EstCleUnique(e); }));

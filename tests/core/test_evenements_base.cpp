@@ -47,7 +47,7 @@ struct Recu {
     bool HorsFilPrincipal = false;
 };
 
-std::function<void(const QString&)> Noter(Recu& r)
+std::function<void(const QString&)> NoterEvenementsBase(Recu& r)
 {
     return [&r](const QString& n) {
         if (QThread::currentThread() != QCoreApplication::instance()->thread())
@@ -59,7 +59,7 @@ std::function<void(const QString&)> Noter(Recu& r)
 TEST_P(EvenementsBase, InsertionAilleursArriveSurLeFilPrincipal)
 {
     Recu r;
-    Evenements().Ecouter(TxEvenements::TablesAuditees(), Noter(r));
+    Evenements().Ecouter(TxEvenements::TablesAuditees(), NoterEvenementsBase(r));
     EXPECT_TRUE(Evenements().Actif());
     ASSERT_TRUE(GroupeEcritAilleurs(r.Noms));
     EXPECT_FALSE(r.HorsFilPrincipal);
@@ -71,7 +71,7 @@ TEST_P(EvenementsBase, InsertionAilleursArriveSurLeFilPrincipal)
 TEST_P(EvenementsBase, NomsBordesDeBlancsEcoutesEtRendusRognes)
 {
     Recu r;
-    Evenements().Ecouter({QStringLiteral("  GROUPES  "), QStringLiteral("GROUPES"), QStringLiteral("VERROUS")}, Noter(r));
+    Evenements().Ecouter({QStringLiteral("  GROUPES  "), QStringLiteral("GROUPES"), QStringLiteral("VERROUS")}, NoterEvenementsBase(r));
     ASSERT_TRUE(GroupeEcritAilleurs(r.Noms));
     Patienter(300);
     // Delivered once per event, trimmed, and the listening settles.
@@ -83,8 +83,8 @@ TEST_P(EvenementsBase, SecondeEcouteRemplaceLaPremiere)
 {
     Recu premiere;
     Recu seconde;
-    Evenements().Ecouter({QStringLiteral("GROUPES")}, Noter(premiere));
-    Evenements().Ecouter({QStringLiteral("GROUPES")}, Noter(seconde));
+    Evenements().Ecouter({QStringLiteral("GROUPES")}, NoterEvenementsBase(premiere));
+    Evenements().Ecouter({QStringLiteral("GROUPES")}, NoterEvenementsBase(seconde));
     ASSERT_TRUE(GroupeEcritAilleurs(seconde.Noms));
     Patienter(300);
     EXPECT_TRUE(premiere.Noms.isEmpty());
@@ -93,23 +93,23 @@ TEST_P(EvenementsBase, SecondeEcouteRemplaceLaPremiere)
 TEST_P(EvenementsBase, FermerLaConnexionArreteLEcoute)
 {
     Recu r;
-    Evenements().Ecouter({QStringLiteral("GROUPES")}, Noter(r));
+    Evenements().Ecouter({QStringLiteral("GROUPES")}, NoterEvenementsBase(r));
     ASSERT_TRUE(Evenements().Actif());
     Connexion().Fermer();
     EXPECT_FALSE(Evenements().Actif());
     // A new listening on a closed connection listens to nothing.
-    Evenements().Ecouter({QStringLiteral("GROUPES")}, Noter(r));
+    Evenements().Ecouter({QStringLiteral("GROUPES")}, NoterEvenementsBase(r));
     EXPECT_FALSE(Evenements().Actif());
     Connexion().Ouvrir(FBase->Params());
     EXPECT_FALSE(Evenements().Actif());
-    Evenements().Ecouter({}, Noter(r));
+    Evenements().Ecouter({}, NoterEvenementsBase(r));
     EXPECT_FALSE(Evenements().Actif());
 }
 
 TEST_P(EvenementsBase, ArreterPuisRienNArrive)
 {
     Recu r;
-    Evenements().Ecouter({QStringLiteral("GROUPES")}, Noter(r));
+    Evenements().Ecouter({QStringLiteral("GROUPES")}, NoterEvenementsBase(r));
     Patienter(200);
     Evenements().Arreter();
     EXPECT_FALSE(Evenements().Actif());

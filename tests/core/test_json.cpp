@@ -9,7 +9,7 @@ using namespace zov;
 
 namespace {
 
-QJsonValue Lire(const char* json)
+QJsonValue LireJson(const char* json)
 {
     QJsonParseError erreur;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &erreur);
@@ -51,7 +51,7 @@ TEST(LireTexteJson, CheminsEtGenres)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.Json) + " @ " + c.Chemin);
-        EXPECT_EQ(LireTexteJson(Lire(c.Json), QString::fromUtf8(c.Chemin), QString::fromUtf8(d)),
+        EXPECT_EQ(LireTexteJson(LireJson(c.Json), QString::fromUtf8(c.Chemin), QString::fromUtf8(d)),
                   QString::fromUtf8(c.Attendu));
     }
 }

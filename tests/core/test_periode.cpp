@@ -12,11 +12,11 @@ using namespace zov::test;
 
 namespace {
 
-DateHeure J(int a, int m, int j) { return DateHeure::Depuis(a, m, j); }
+DateHeure JPeriode(int a, int m, int j) { return DateHeure::Depuis(a, m, j); }
 
 class Periodes : public ::testing::Test {
 protected:
-    void SetUp() override { DefinirHorlogePeriode(J(2025, 8, 20)); }
+    void SetUp() override { DefinirHorlogePeriode(JPeriode(2025, 8, 20)); }
     void TearDown() override { DefinirHorlogePeriode({}); }
 };
 
@@ -32,15 +32,15 @@ TEST_F(Periodes, BornesEtLibelles)
         int NbMois;
     };
     const Cas cas[] = {
-        {cpTrimestre, {}, {}, J(2025, 7, 1), J(2025, 9, 30), "3e trimestre 2025", 3},
-        {cpSixMois, {}, {}, J(2025, 3, 1), J(2025, 8, 31), "Les six derniers mois", 6},
-        {cpMois, {}, {}, J(2025, 8, 1), J(2025, 8, 31), "Août 2025", 1},
-        {cpLibre, {}, {}, J(2025, 8, 1), J(2025, 8, 1), "Du 01/08/2025 au 01/08/2025", 1},
-        {cpLibre, J(2025, 3, 15) + 0.4375, J(2025, 3, 10), J(2025, 3, 15), J(2025, 3, 15), "Du 15/03/2025 au 15/03/2025", 1},
-        {cpExercice, {}, {}, J(2025, 1, 1), J(2025, 12, 31), "Exercice 2025", 12},
-        {cpAnnee, {}, {}, J(2025, 1, 1), J(2025, 12, 31), "Année 2025", 12},
-        {cpDouzeMois, {}, {}, J(2024, 9, 1), J(2025, 8, 31), "Les douze derniers mois", 12},
-        {TxCodePeriode(42), {}, {}, J(2024, 9, 1), J(2025, 8, 31), "Les douze derniers mois", 12},
+        {cpTrimestre, {}, {}, JPeriode(2025, 7, 1), JPeriode(2025, 9, 30), "3e trimestre 2025", 3},
+        {cpSixMois, {}, {}, JPeriode(2025, 3, 1), JPeriode(2025, 8, 31), "Les six derniers mois", 6},
+        {cpMois, {}, {}, JPeriode(2025, 8, 1), JPeriode(2025, 8, 31), "Août 2025", 1},
+        {cpLibre, {}, {}, JPeriode(2025, 8, 1), JPeriode(2025, 8, 1), "Du 01/08/2025 au 01/08/2025", 1},
+        {cpLibre, JPeriode(2025, 3, 15) + 0.4375, JPeriode(2025, 3, 10), JPeriode(2025, 3, 15), JPeriode(2025, 3, 15), "Du 15/03/2025 au 15/03/2025", 1},
+        {cpExercice, {}, {}, JPeriode(2025, 1, 1), JPeriode(2025, 12, 31), "Exercice 2025", 12},
+        {cpAnnee, {}, {}, JPeriode(2025, 1, 1), JPeriode(2025, 12, 31), "Année 2025", 12},
+        {cpDouzeMois, {}, {}, JPeriode(2024, 9, 1), JPeriode(2025, 8, 31), "Les douze derniers mois", 12},
+        {TxCodePeriode(42), {}, {}, JPeriode(2024, 9, 1), JPeriode(2025, 8, 31), "Les douze derniers mois", 12},
     };
     for (const Cas& k : cas) {
         const TxPeriode p = TxPeriode::Par(k.Code, k.Du, k.Au);
@@ -49,13 +49,13 @@ TEST_F(Periodes, BornesEtLibelles)
         EXPECT_EQ(p.Libelle(), QString::fromUtf8(k.Libelle));
         EXPECT_EQ(p.NbMois(), k.NbMois) << k.Libelle;
     }
-    DefinirHorlogePeriode(J(2025, 2, 3));
+    DefinirHorlogePeriode(JPeriode(2025, 2, 3));
     EXPECT_EQ(TxPeriode::Par(cpTrimestre).Libelle(), u"1er trimestre 2025");
 
     TxSociete s;
     s.Id = 1;
-    s.ExerciceDebut = J(2023, 7, 1);
-    s.ExerciceFin = J(2024, 6, 30);
+    s.ExerciceDebut = JPeriode(2023, 7, 1);
+    s.ExerciceFin = JPeriode(2024, 6, 30);
     Session().DefinirSociete(s);
     EXPECT_EQ(TxPeriode::Par(cpExercice).Libelle(), u"Exercice 2023-2024");
     Session().DefinirSociete(TxSociete());
@@ -69,11 +69,11 @@ TEST_F(Periodes, MoisEtCodes)
     EXPECT_EQ(xPreparerMois(douze, montants, libelles), 12);
     EXPECT_EQ(libelles.first(), u"sept. 24");
     EXPECT_EQ(libelles.last(), u"août 25");
-    const TxPeriode longue = TxPeriode::Par(cpLibre, J(2023, 1, 1), J(2024, 12, 31));
+    const TxPeriode longue = TxPeriode::Par(cpLibre, JPeriode(2023, 1, 1), JPeriode(2024, 12, 31));
     EXPECT_EQ(xPreparerMois(longue, montants, libelles), 24);
     EXPECT_EQ(libelles[13], u"02/24");
     EXPECT_EQ(montants.size(), 24);
-    EXPECT_EQ(TxPeriode::Par(cpLibre, J(2025, 1, 31), J(2025, 2, 1)).NbMois(), 2);
+    EXPECT_EQ(TxPeriode::Par(cpLibre, JPeriode(2025, 1, 31), JPeriode(2025, 2, 1)).NbMois(), 2);
     EXPECT_EQ(longue.Case(2024, 2), 13);
     EXPECT_EQ(longue.Case(2025, 1), -1);
 
@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         TestBaseEmbarquee::SetUp();
-        DefinirHorlogePeriode(J(2025, 8, 20));
+        DefinirHorlogePeriode(JPeriode(2025, 8, 20));
     }
     void TearDown() override
     {
@@ -114,7 +114,7 @@ TEST_F(PeriodesMemorisees, UnePeriodeLibreSeGardeEtSeRelit)
     u.Id = id;
     u.Code = QStringLiteral("P");
     Session().Ouvrir(u);
-    TxPeriode::Par(cpLibre, J(2025, 2, 3), J(2025, 2, 10)).Memoriser();
+    TxPeriode::Par(cpLibre, JPeriode(2025, 2, 3), JPeriode(2025, 2, 10)).Memoriser();
     auto lire = [&](const char* cle) {
         return Connexion().ScalaireChaine(
             QStringLiteral("SELECT VALEUR FROM PARAMETRES_UTILISATEURS WHERE ID_UTILISATEUR = ? AND CLE = ?"), {id, QString::fromLatin1(cle)}, {});
@@ -124,10 +124,10 @@ TEST_F(PeriodesMemorisees, UnePeriodeLibreSeGardeEtSeRelit)
     EXPECT_EQ(lire("ACCUEIL.PERIODE_AU"), u"2025-02-10");
     const TxPeriode p = TxPeriode::Memorisee();
     EXPECT_EQ(p.Code, cpLibre);
-    EXPECT_EQ(p.Du, J(2025, 2, 3));
-    EXPECT_EQ(p.Au, J(2025, 2, 10));
+    EXPECT_EQ(p.Du, JPeriode(2025, 2, 3));
+    EXPECT_EQ(p.Au, JPeriode(2025, 2, 10));
     // Another code keeps the dates, which are then ignored.
     TxPeriode::Par(cpMois).Memoriser();
     EXPECT_EQ(lire("ACCUEIL.PERIODE_DU"), u"2025-02-03");
-    EXPECT_EQ(TxPeriode::Memorisee().Du, J(2025, 8, 1));
+    EXPECT_EQ(TxPeriode::Memorisee().Du, JPeriode(2025, 8, 1));
 }

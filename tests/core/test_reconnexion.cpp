@@ -25,7 +25,7 @@ using namespace zov::test;
 
 namespace {
 
-fb::EBase Erreur(std::initializer_list<qint64> codes, const QString& texte)
+fb::EBase ErreurReconnexion(std::initializer_list<qint64> codes, const QString& texte)
 {
     QVector<fb::ArgumentStatut> statut;
     for (qint64 c : codes) {
@@ -60,7 +60,7 @@ TEST(LienPerdu, ReconnuParSesCodesEtDitEnFrancais)
     };
     for (const Cas& c : cas) {
         // The text is the engine's English: never what decides, never shown.
-        const fb::EBase e = Erreur(c.Codes, QStringLiteral("Error reading data from the connection."));
+        const fb::EBase e = ErreurReconnexion(c.Codes, QStringLiteral("Error reading data from the connection."));
         EXPECT_EQ(EstServeurPerdu(e), c.Perdu) << *c.Codes.begin();
         const QString t = TxConnexion::TraduireErreurOuMessage(e);
         EXPECT_EQ(t == Phrase, c.Perdu) << t.toStdString();

@@ -104,7 +104,7 @@ QVector<TxPara> Relire(const QTextDocument& d)
     return r;
 }
 
-QString Decrire(const QVector<TxPara>& paras)
+QString DecrireRtf(const QVector<TxPara>& paras)
 {
     QString s;
     for (const TxPara& p : paras) {
@@ -119,7 +119,7 @@ QString Decrire(const QVector<TxPara>& paras)
     return s;
 }
 
-QVector<TxPara> Exemple()
+QVector<TxPara> ExempleRtf()
 {
     const QColor rouge(0xC0, 0x20, 0x20), bleu(0x20, 0x60, 0xC0);
     return {
@@ -143,7 +143,7 @@ QVector<TxPara> Exemple()
 TEST(Rtf, UnDocumentFaitLAllerRetour)
 {
     QTextDocument d;
-    Construire(d, Exemple());
+    Construire(d, ExempleRtf());
     const QString rtf = EcrireDocumentRtf(d);
     for (QChar c : rtf)
         ASSERT_LT(c.unicode(), 0x80) << "7 bits seulement";
@@ -153,7 +153,7 @@ TEST(Rtf, UnDocumentFaitLAllerRetour)
     EXPECT_TRUE(rtf.contains(QLatin1String("\\plain")));
     QTextDocument relu;
     LireDocumentRtf(rtf, relu);
-    EXPECT_EQ(Decrire(Relire(relu)).toStdString(), Decrire(Relire(d)).toStdString());
+    EXPECT_EQ(DecrireRtf(Relire(relu)).toStdString(), DecrireRtf(Relire(d)).toStdString());
     // And once more: the writer's text is stable.
     EXPECT_EQ(EcrireDocumentRtf(relu), rtf);
 }
@@ -369,7 +369,7 @@ TEST(Rtf, EntreesHostilesDonnentDuTexte)
 
     // Seeded random bytes and cut or mangled copies of a real note.
     QTextDocument d;
-    Construire(d, Exemple());
+    Construire(d, ExempleRtf());
     const QString modele = EcrireDocumentRtf(d);
     QRandomGenerator g(20260314);
     const QString alphabet = QStringLiteral("{}\\'*abcdefuinpqrlt0123456789- ;\r\n\u00e9");

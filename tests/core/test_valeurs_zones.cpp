@@ -256,7 +256,7 @@ TEST(ValeursZones, LesValeursParNom)
 
 // --- In a dossier
 
-TxZone Creer(const QString& emplacement, const QString& nom, const QString& type, int decimales = 0)
+TxZone CreerValeursZones(const QString& emplacement, const QString& nom, const QString& type, int decimales = 0)
 {
     TxZone z = TxZones::Nouvelle(emplacement);
     z.Nom = nom;
@@ -296,11 +296,11 @@ protected:
         TestBase::SetUp();
         if (IsSkipped())
             return;
-        FZones = {Creer(QStringLiteral("PIECE_STOCK"), QStringLiteral("NOTE"), QStringLiteral("TEXTE")),
-                  Creer(QStringLiteral("PIECE_STOCK"), QStringLiteral("POIDS"), QStringLiteral("NOMBRE"), 2),
-                  Creer(QStringLiteral("PIECE_STOCK"), QStringLiteral("LIVRE_LE"), QStringLiteral("DATE")),
-                  Creer(QStringLiteral("PIECE_STOCK"), QStringLiteral("URGENT"), QStringLiteral("OUI_NON")),
-                  Creer(QStringLiteral("PIECE_STOCK"), QStringLiteral("TEINTE"), QStringLiteral("CHOIX"))};
+        FZones = {CreerValeursZones(QStringLiteral("PIECE_STOCK"), QStringLiteral("NOTE"), QStringLiteral("TEXTE")),
+                  CreerValeursZones(QStringLiteral("PIECE_STOCK"), QStringLiteral("POIDS"), QStringLiteral("NOMBRE"), 2),
+                  CreerValeursZones(QStringLiteral("PIECE_STOCK"), QStringLiteral("LIVRE_LE"), QStringLiteral("DATE")),
+                  CreerValeursZones(QStringLiteral("PIECE_STOCK"), QStringLiteral("URGENT"), QStringLiteral("OUI_NON")),
+                  CreerValeursZones(QStringLiteral("PIECE_STOCK"), QStringLiteral("TEINTE"), QStringLiteral("CHOIX"))};
         FId = Inserer(QStringLiteral("INSERT INTO PIECES_STOCK (VERSION_LIGNE) VALUES (4) RETURNING ID_PIECE"));
     }
     int Version() { return Connexion().ScalaireEntier(QStringLiteral("SELECT VERSION_LIGNE FROM PIECES_STOCK WHERE ID_PIECE = ?"), {FId}, -1); }
@@ -372,8 +372,8 @@ TEST_P(ValeursEnBase, EcrireRefuseSansRienEcrire)
 
 TEST_P(ValeursEnBase, LesLignesDUnDocument)
 {
-    const TxZone ref = Creer(QStringLiteral("PIECE_VENTE_LIGNE"), QStringLiteral("REF"), QStringLiteral("TEXTE"));
-    const TxZone qte = Creer(QStringLiteral("PIECE_VENTE_LIGNE"), QStringLiteral("QTE"), QStringLiteral("NOMBRE"), 1);
+    const TxZone ref = CreerValeursZones(QStringLiteral("PIECE_VENTE_LIGNE"), QStringLiteral("REF"), QStringLiteral("TEXTE"));
+    const TxZone qte = CreerValeursZones(QStringLiteral("PIECE_VENTE_LIGNE"), QStringLiteral("QTE"), QStringLiteral("NOMBRE"), 1);
     const qint64 l1 = Inserer(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ZS_REF, ZS_QTE) VALUES (5, 'A1', 2.5) RETURNING ID_LIGNE"));
     const qint64 l2 = Inserer(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ZS_REF) VALUES (5, 'B2') RETURNING ID_LIGNE"));
     Inserer(QStringLiteral("INSERT INTO PIECES_VENTE_LIGNES (ID_PIECE, ZS_REF) VALUES (6, 'C3') RETURNING ID_LIGNE"));
@@ -390,11 +390,11 @@ TEST_P(ValeursEnBase, LesLignesDUnDocument)
 
 TEST_P(ValeursEnBase, UneLigneNeuvePrendLesValeursDeSonArticle)
 {
-    Creer(QStringLiteral("ARTICLE"), QStringLiteral("COULEUR"), QStringLiteral("TEXTE"));
-    Creer(QStringLiteral("ARTICLE"), QStringLiteral("TAILLE"), QStringLiteral("TEXTE"));
-    Creer(QStringLiteral("PIECE_VENTE_LIGNE"), QStringLiteral("COULEUR"), QStringLiteral("TEXTE"));
-    Creer(QStringLiteral("PIECE_VENTE_LIGNE"), QStringLiteral("TAILLE"), QStringLiteral("TEXTE"));
-    Creer(QStringLiteral("PIECE_ACHAT_LIGNE"), QStringLiteral("COULEUR"), QStringLiteral("CHOIX"));
+    CreerValeursZones(QStringLiteral("ARTICLE"), QStringLiteral("COULEUR"), QStringLiteral("TEXTE"));
+    CreerValeursZones(QStringLiteral("ARTICLE"), QStringLiteral("TAILLE"), QStringLiteral("TEXTE"));
+    CreerValeursZones(QStringLiteral("PIECE_VENTE_LIGNE"), QStringLiteral("COULEUR"), QStringLiteral("TEXTE"));
+    CreerValeursZones(QStringLiteral("PIECE_VENTE_LIGNE"), QStringLiteral("TAILLE"), QStringLiteral("TEXTE"));
+    CreerValeursZones(QStringLiteral("PIECE_ACHAT_LIGNE"), QStringLiteral("COULEUR"), QStringLiteral("CHOIX"));
     const qint64 article = Inserer(QStringLiteral("INSERT INTO ARTICLES (ZS_COULEUR) VALUES ('Rouge') RETURNING ID_ARTICLE"));
     const TxValeursZones v = TxZones::ValeursDeLArticle(article, QStringLiteral("PIECE_VENTE_LIGNE"));
     ASSERT_EQ(v.size(), 1); // the empty size is not copied

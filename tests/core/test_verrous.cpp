@@ -12,7 +12,7 @@ const QString Ecran = QStringLiteral("TIERS.CLIENTS.FICHE");
 const QString Cle = QStringLiteral("42");
 
 // The lock row as the database holds it.
-struct Ligne {
+struct LigneVerrous {
     bool Existe = false;
     qint64 Connexion = 0;
     int IdUtilisateur = -1;
@@ -22,9 +22,9 @@ struct Ligne {
     double AgeMinutes = -1;   // minutes since VU_LE
 };
 
-Ligne LireLigne(TxConnexion& c = Connexion())
+LigneVerrous LireLigne(TxConnexion& c = Connexion())
 {
-    Ligne l;
+    LigneVerrous l;
     c.DansTransaction([&] {
         auto q = c.Requete(QStringLiteral("SELECT CONNEXION, ID_UTILISATEUR, UTILISATEUR, POSTE, DATEDIFF(MILLISECOND FROM VU_LE TO DEPUIS), "
                                           "DATEDIFF(SECOND FROM VU_LE TO CURRENT_TIMESTAMP) FROM VERROUS WHERE ECRAN = ? AND CLE = ?"));
@@ -71,7 +71,7 @@ TEST_P(Verrous, UnVerrouLibreNommeLePreneur)
     TxVerrouInfo info;
     ASSERT_TRUE(TxVerrous::Prendre(Ecran, Cle, info));
     EXPECT_TRUE(info.Utilisateur.isEmpty());
-    Ligne l = LireLigne();
+    LigneVerrous l = LireLigne();
     ASSERT_TRUE(l.Existe);
     EXPECT_EQ(l.Connexion, Connexion().IdConnexion());
     EXPECT_EQ(l.IdUtilisateur, 7);
@@ -101,7 +101,7 @@ TEST_P(Verrous, UnVerrouVivantTientVingtMinutes)
         Vieillir(c.Minutes);
         EXPECT_EQ(TxVerrous::TenuAilleurs(Ecran, Cle, info), !c.Pris) << c.Minutes;
         EXPECT_EQ(TxVerrous::Prendre(Ecran, Cle, info), c.Pris) << c.Minutes;
-        const Ligne l = LireLigne();
+        const LigneVerrous l = LireLigne();
         if (c.Pris) {
             EXPECT_EQ(l.Connexion, Connexion().IdConnexion());
             EXPECT_TRUE(info.Utilisateur.isEmpty());
@@ -139,13 +139,13 @@ TEST_P(Verrous, ForcerPrendLaMainSurLAncienDetenteur)
     ASSERT_TRUE(TxVerrous::Prendre(Ecran, Cle, info));
     Vieillir(3);
     TxVerrous::Forcer(Ecran, Cle, b.get());
-    const Ligne avant = LireLigne();
+    const LigneVerrous avant = LireLigne();
     EXPECT_EQ(avant.Connexion, b->IdConnexion());
     EXPECT_LT(avant.AgeMinutes, 1);
 
     Vieillir(3);
     TxVerrous::Battre(Ecran, Cle); // A's heartbeat no longer reaches the row
-    const Ligne apres = LireLigne();
+    const LigneVerrous apres = LireLigne();
     EXPECT_EQ(apres.Connexion, b->IdConnexion());
     EXPECT_GE(apres.AgeMinutes, 2.9);
     TxVerrous::Relacher(Ecran, Cle); // nor does A's release
@@ -194,7 +194,7 @@ TEST_P(Verrous, IdentiteSansSessionEtNomTropLong)
 {
     TxVerrouInfo info;
     ASSERT_TRUE(TxVerrous::Prendre(Ecran, Cle, info));
-    Ligne l = LireLigne();
+    LigneVerrous l = LireLigne();
     EXPECT_EQ(l.IdUtilisateur, 0);
     EXPECT_EQ(l.Utilisateur, u"un utilisateur");
 

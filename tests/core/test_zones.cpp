@@ -83,7 +83,7 @@ void Executer(const QString& sql, const QVariantList& p = {})
 QString MessageDe(const std::function<void()>& f) { return zov::test::Refus(f, QStringLiteral("(aucune erreur)")); }
 
 // The error log of the test, as written so far.
-QString Journal()
+QString JournalZones()
 {
     QFile f(CheminJournalErreurs());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -361,7 +361,7 @@ TEST_P(Zones, DecimalesQueFirebirdNeChangePas)
     // The French sentence alone; the engine's own words go to the log.
     EXPECT_EQ(m, u"Firebird refuse de changer les décimales de cette zone en place : changez son type (les valeurs sont "
                  u"perdues) ou créez une autre zone.");
-    EXPECT_TRUE(Journal().contains(QStringLiteral("EBase : "))) << Journal().toStdString();
+    EXPECT_TRUE(JournalZones().contains(QStringLiteral("EBase : "))) << JournalZones().toStdString();
     EXPECT_EQ(TxZones::Lire(z.Id).Decimales, 2);
     z = TxZones::Lire(z.Id);
     z.Decimales = 1;
@@ -470,7 +470,7 @@ TEST_P(Zones, UneStructureEnCoursAilleursFaitAttendre)
     EXPECT_EQ(m, u"Les autres postes doivent fermer le dossier : la structure d'une table ne change pas tant qu'elle est "
                  u"utilisée ailleurs.");
     // The database's own message goes to the log.
-    EXPECT_TRUE(Journal().contains(QStringLiteral("EBase : "))) << Journal().toStdString();
+    EXPECT_TRUE(JournalZones().contains(QStringLiteral("EBase : "))) << JournalZones().toStdString();
     EXPECT_EQ(GenerationZones(), generation);
     EXPECT_EQ(TxZones::Toutes()[0].Longueur, 60);
     b->Fermer();

@@ -36,7 +36,7 @@ protected:
     TxServiceJetons FService;
 };
 
-QString Refus(const std::function<void()>& f)
+QString RefusAfnor(const std::function<void()>& f)
 {
     try {
         f();
@@ -51,11 +51,11 @@ QString Refus(const std::function<void()>& f)
 TEST_F(Afnor, LaConstructionVeutDesIdentifiantsPuisTroisAdressesHttps)
 {
     const QString https = QStringLiteral("https://p.example/x");
-    EXPECT_EQ(Refus([&] { TxApiAfnor(QString(), QStringLiteral("http://p"), https, https, QStringLiteral("id"), QStringLiteral(" "), false); }),
+    EXPECT_EQ(RefusAfnor([&] { TxApiAfnor(QString(), QStringLiteral("http://p"), https, https, QStringLiteral("id"), QStringLiteral(" "), false); }),
               QStringLiteral("La plateforme : l'identifiant et le secret de l'application manquent (réglages de la plateforme)."));
-    EXPECT_EQ(Refus([&] { TxApiAfnor(QStringLiteral("P"), https, https, QStringLiteral("http://p.example/jeton"), QStringLiteral("id"), QStringLiteral("s"), false); }),
+    EXPECT_EQ(RefusAfnor([&] { TxApiAfnor(QStringLiteral("P"), https, https, QStringLiteral("http://p.example/jeton"), QStringLiteral("id"), QStringLiteral("s"), false); }),
               QStringLiteral("P : les trois adresses de l'API AFNOR (flux, annuaire, jeton) sont demandées, chacune en https://."));
-    EXPECT_EQ(Refus([&] { TxApiAfnor(QStringLiteral("P"), QStringLiteral("https://"), https, https, QStringLiteral("id"), QStringLiteral("s"), false); }),
+    EXPECT_EQ(RefusAfnor([&] { TxApiAfnor(QStringLiteral("P"), QStringLiteral("https://"), https, https, QStringLiteral("id"), QStringLiteral("s"), false); }),
               QStringLiteral("P : les trois adresses de l'API AFNOR (flux, annuaire, jeton) sont demandées, chacune en https://."));
     EXPECT_EQ(Connecteur()->UrlFlux(), Base() + QStringLiteral("/flux"));
 }
@@ -99,10 +99,10 @@ TEST_F(Afnor, LeDepotEnvoieLInfoDuFluxEtLeFichier)
     EXPECT_TRUE(Api().last().Corps.contains("\"flowSyntax\":\"Factur-X\""));
     EXPECT_TRUE(Api().last().Corps.contains("filename=\"FA-1.pdf\"\r\nContent-Type: application/pdf"));
     FService.Pair().RepondreA("/flux/v1/flows", 202, R"({"flowId":"  "})");
-    EXPECT_EQ(Refus([&] { p->Envoyer("<x/>", QStringLiteral("UBL"), QStringLiteral("F")); }),
+    EXPECT_EQ(RefusAfnor([&] { p->Envoyer("<x/>", QStringLiteral("UBL"), QStringLiteral("F")); }),
               QStringLiteral("Plateforme X a reçu la facture sans en rendre l'identifiant."));
-    EXPECT_FALSE(Refus([&] { p->Controler("<x/>", QStringLiteral("F.xml")); }).isEmpty());
-    EXPECT_FALSE(Refus([&] { p->Encaisser(QStringLiteral("1"), {}); }).isEmpty());
+    EXPECT_FALSE(RefusAfnor([&] { p->Controler("<x/>", QStringLiteral("F.xml")); }).isEmpty());
+    EXPECT_FALSE(RefusAfnor([&] { p->Encaisser(QStringLiteral("1"), {}); }).isEmpty());
 }
 
 TEST_F(Afnor, LaReleveLitToutesLesPagesEtLesMessagesDeCycleDeVie)

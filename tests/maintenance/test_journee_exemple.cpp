@@ -41,7 +41,7 @@ using namespace zov::test;
 
 namespace {
 
-DateHeure Jour(int a, int m, int j) { return DateHeure::Depuis(QDate(a, m, j)); }
+DateHeure JourJourneeExemple(int a, int m, int j) { return DateHeure::Depuis(QDate(a, m, j)); }
 
 // The Luhn key of SIREN and SIRET numbers.
 bool CleLuhn(const QString& chiffres)
@@ -70,10 +70,10 @@ protected:
         QFile::copy(BaseDeTest::Modele(), FRacine.Config().ModelePaquet());
         TxJeuExemple::DefinirDossierJeux(QString::fromLocal8Bit(qgetenv("ZOV_RACINE")) + QStringLiteral("/exemples"));
         // A Friday in the middle of a month: the sample's days go back to the 1st.
-        TxJeuExemple::DefinirAujourdhui(Jour(2026, 12, 18));
+        TxJeuExemple::DefinirAujourdhui(JourJourneeExemple(2026, 12, 18));
         TxPiecesVente::DefinirMaintenant(DateHeure::Depuis(2026, 12, 18, 9, 0));
-        DefinirHorlogeTransfert([] { return Jour(2026, 12, 18); });
-        DefinirHorlogePeriode(Jour(2026, 12, 18));
+        DefinirHorlogeTransfert([] { return JourJourneeExemple(2026, 12, 18); });
+        DefinirHorlogePeriode(JourJourneeExemple(2026, 12, 18));
     }
     void TearDown() override
     {
@@ -214,7 +214,7 @@ TEST_F(JourneeExemple, UneJourneeDuDevisAuTransfertSansUnRefus)
     Construire();
     if (HasFatalFailure())
         return;
-    const DateHeure aujourdhui = Jour(2026, 12, 18);
+    const DateHeure aujourdhui = JourJourneeExemple(2026, 12, 18);
     const int32_t client = Client("GARNIER");
     ASSERT_GT(client, 0);
     const int32_t kit = Compter(QStringLiteral("SELECT ID_ARTICLE FROM ARTICLES WHERE CODE = 'KIT-FREINS'"));
@@ -272,7 +272,7 @@ TEST_F(JourneeExemple, UneJourneeDuDevisAuTransfertSansUnRefus)
                   1);
 
         // The month goes to the accountant at the first attempt.
-        const QVector<TxFichierTransfert> fichiers = TransfererLaPeriode(Jour(2026, 12, 1), aujourdhui);
+        const QVector<TxFichierTransfert> fichiers = TransfererLaPeriode(JourJourneeExemple(2026, 12, 1), aujourdhui);
         EXPECT_GE(fichiers.size(), 2);
         // Every file passes the FEC checks; each customer posts to its own account.
         QHash<QString, QSet<QString>> comptes;
@@ -365,7 +365,7 @@ TEST_F(JourneeExemple, LaRepartitionParDepartementNommeDeVraisDepartements)
         SCOPED_TRACE(achat ? "achats" : "ventes");
         TxDemandeStat d;
         d.Achat = achat;
-        d.Periode = TxPeriode::Par(cpLibre, Jour(2000, 1, 1), Jour(2100, 12, 31));
+        d.Periode = TxPeriode::Par(cpLibre, JourJourneeExemple(2000, 1, 1), JourJourneeExemple(2100, 12, 31));
         d.ComparerP1 = false;
         d.AvecProvisoires = true;
         d.Axe = asDepartement;

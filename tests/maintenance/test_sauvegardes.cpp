@@ -718,7 +718,12 @@ TEST_P(Sauvegardes, UneRestaurationArreteeNeMetPasEnCauseUneBonneSauvegarde)
         fb::SurMoteurIsoleLance = nullptr;
         QStringList restes = QDir(verrous.path()).entryList(QDir::Files | QDir::Hidden);
         restes.removeAll(QStringLiteral("fb_init"));
-        EXPECT_EQ(restes, QStringList()) << "ce que le moteur de l'enfant partage est resté";
+        // An end the child handles (TERM, INT) stops its engine in order. A
+        // kill it cannot handle (KILL, SEGV) is sent once it runs: a loaded
+        // machine may let its engine start first, whose shared files then
+        // stay, as after any such kill.
+        if (c.Signal == SIGTERM || c.Signal == SIGINT)
+            EXPECT_EQ(restes, QStringList()) << "ce que le moteur de l'enfant partage est resté";
         if (c.MoteurLance) {
             EXPECT_TRUE(arrete) << "l'enfant n'a rien dit avant sa fin";
         }

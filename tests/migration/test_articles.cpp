@@ -32,7 +32,7 @@ const QVector<TxColonneAccess> ColonnesMainOeuvre = {
     {QStringLiteral("Tarif MO"), caTexte},
 };
 
-QVariantList Ligne(const QVector<TxColonneAccess>& colonnes, const QHash<QString, QVariant>& v)
+QVariantList LigneArticles(const QVector<TxColonneAccess>& colonnes, const QHash<QString, QVariant>& v)
 {
     QVariantList l;
     for (const TxColonneAccess& c : colonnes)
@@ -74,8 +74,8 @@ struct Catalogue : EtapesReprise {
         MainOeuvre = &b->AjouterTable(QStringLiteral("MainOeuvre"), ColonnesMainOeuvre);
     }
 
-    void Piece(const QHash<QString, QVariant>& v) { Pieces->Ajouter(Ligne(ColonnesPiece, v)); }
-    void Mo(const QHash<QString, QVariant>& v) { MainOeuvre->Ajouter(Ligne(ColonnesMainOeuvre, v)); }
+    void Piece(const QHash<QString, QVariant>& v) { Pieces->Ajouter(LigneArticles(ColonnesPiece, v)); }
+    void Mo(const QHash<QString, QVariant>& v) { MainOeuvre->Ajouter(LigneArticles(ColonnesMainOeuvre, v)); }
 
     void Preparer()
     {

@@ -16,7 +16,7 @@ namespace {
 
 // An invoice, credit note or quote of one free line at 20 %, its header
 // holding the same totals.
-void Piece(Documents& d, const QString& table, const QString& code, const QString& type, double ht, QDate date = QDate(2025, 3, 1))
+void PieceFinDocuments(Documents& d, const QString& table, const QString& code, const QString& type, double ht, QDate date = QDate(2025, 3, 1))
 {
     const QString lignes = QString(table).replace(QStringLiteral("Entete"), QStringLiteral("Ligne"));
     const double tva = std::round(ht * 20) / 100;
@@ -66,15 +66,15 @@ TEST(RepriseFinDocuments, EcheancesAuNet)
 {
     Documents d;
     const QString f = QStringLiteral("Entete Facture");
-    Piece(d, f, QStringLiteral("1"), QStringLiteral("F"), 100);
-    Piece(d, f, QStringLiteral("2"), QStringLiteral("F"), 100.01);
-    Piece(d, f, QStringLiteral("3"), QStringLiteral("F"), 41.67);
-    Piece(d, f, QStringLiteral("4"), QStringLiteral("A"), 25);
-    Piece(d, f, QStringLiteral("5"), QStringLiteral("F"), 0);
-    Piece(d, f, QStringLiteral("6"), QStringLiteral("F"), 100);
-    Piece(d, f, QStringLiteral("9"), QStringLiteral("F"), 100, QDate(2025, 2, 10));
-    Piece(d, QStringLiteral("EnteteFactureCpt"), QStringLiteral("C7"), QStringLiteral("E"), 100);
-    Piece(d, QStringLiteral("Entete Devis"), QStringLiteral("8"), QStringLiteral("D"), 100);
+    PieceFinDocuments(d, f, QStringLiteral("1"), QStringLiteral("F"), 100);
+    PieceFinDocuments(d, f, QStringLiteral("2"), QStringLiteral("F"), 100.01);
+    PieceFinDocuments(d, f, QStringLiteral("3"), QStringLiteral("F"), 41.67);
+    PieceFinDocuments(d, f, QStringLiteral("4"), QStringLiteral("A"), 25);
+    PieceFinDocuments(d, f, QStringLiteral("5"), QStringLiteral("F"), 0);
+    PieceFinDocuments(d, f, QStringLiteral("6"), QStringLiteral("F"), 100);
+    PieceFinDocuments(d, f, QStringLiteral("9"), QStringLiteral("F"), 100, QDate(2025, 2, 10));
+    PieceFinDocuments(d, QStringLiteral("EnteteFactureCpt"), QStringLiteral("C7"), QStringLiteral("E"), 100);
+    PieceFinDocuments(d, QStringLiteral("Entete Devis"), QStringLiteral("8"), QStringLiteral("D"), 100);
     TxTableMemoire& e = d.Table(QStringLiteral("EcheancierDocument"), ColonnesEcheancier);
     const auto ech = [&](const char* type, const char* numero, int n, double montant, QDate date) {
         e.Ajouter({QString::fromLatin1(type), QString::fromLatin1(numero), n, montant, date});
@@ -242,7 +242,7 @@ TEST(RepriseFinDocuments, CompteDeVenteParDefaut)
 {
     Documents d;
     for (int n = 1; n <= 7; ++n)
-        Piece(d, QStringLiteral("Entete Facture"), QString::number(n), QStringLiteral("F"), 10);
+        PieceFinDocuments(d, QStringLiteral("Entete Facture"), QString::number(n), QStringLiteral("F"), 10);
     TxContexte& c = d.Lancer();
     ASSERT_EQ(d.Rapport.NbBloquants(), 0);
     const QString code = c.TvaParTaux.value(QStringLiteral("20.0000"));

@@ -22,7 +22,7 @@ const QVector<TxColonneAccess> ColonnesVehicule = {
     {QStringLiteral("Nom Client"), caTexte},    {QStringLiteral("N°Moteur"), caTexte},
 };
 
-QVariantList Ligne(const QHash<QString, QVariant>& v)
+QVariantList LigneVehicules(const QHash<QString, QVariant>& v)
 {
     QVariantList l;
     for (const TxColonneAccess& c : ColonnesVehicule)
@@ -72,7 +72,7 @@ struct Vehicules : EtapesReprise {
     {
         if (!Cartes)
             Cartes = &Table(QStringLiteral("Vehicule"), ColonnesVehicule);
-        Cartes->Ajouter(Ligne(v));
+        Cartes->Ajouter(LigneVehicules(v));
     }
 
     void Lancer()

@@ -103,6 +103,12 @@ with tempfile.TemporaryDirectory(prefix="zov-nouveautes.") as travail:
         remplacer(os.path.join(modele, nouveautes.NOTE), "\nVersion %s du" % livree,
                   "\nVersion %s %s\n\n- Essai.\n\nVersion %s du" % (suivante, nouveautes.EN_PREPARATION, livree))
         entrees = nouveautes.lire_note(modele, complete=False)
+    elif not entrees[0].texte:
+        # An entry just opened has no point yet: the copy gives it the one its
+        # first change would, which the cases retouch and deliver.
+        entete = "\nVersion %s %s\n" % (entrees[0].version, nouveautes.EN_PREPARATION)
+        remplacer(os.path.join(modele, nouveautes.NOTE), entete, entete + "\n- Essai.\n")
+        entrees = nouveautes.lire_note(modele, complete=False)
     precedente = entrees[1]
     tete = entrees[0].version
     entete_tete = "Version %s %s" % (tete, nouveautes.EN_PREPARATION)

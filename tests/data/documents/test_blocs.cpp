@@ -17,7 +17,7 @@ TxLigneVente L(const char* type, const char* reference = "X")
     return l;
 }
 
-TxPieceVente Piece(std::initializer_list<const char*> types)
+TxPieceVente PieceBlocs(std::initializer_list<const char*> types)
 {
     TxPieceVente p;
     for (const char* t : types)
@@ -30,7 +30,7 @@ TxPieceVente Piece(std::initializer_list<const char*> types)
 TEST(BlocsDeLignes, BlocAutourDUneLigne)
 {
     // title, A, B, sub-total, C, discount, title, sub-total
-    const TxPieceVente p = Piece({"TITRE", "ARTICLE", "TEXTE", "SOUS_TOTAL", "ARTICLE", "REMISE", "TITRE", "SOUS_TOTAL"});
+    const TxPieceVente p = PieceBlocs({"TITRE", "ARTICLE", "TEXTE", "SOUS_TOTAL", "ARTICLE", "REMISE", "TITRE", "SOUS_TOTAL"});
     struct Cas {
         int32_t Index, Debut, Fin;
     };
@@ -47,7 +47,7 @@ TEST(BlocsDeLignes, BlocAutourDUneLigne)
         EXPECT_EQ(f, c.Fin) << c.Index;
     }
     int32_t d, f;
-    TxPiecesVente::BlocDeLigne(Piece({"ARTICLE", "ARTICLE"}), 1, d, f);
+    TxPiecesVente::BlocDeLigne(PieceBlocs({"ARTICLE", "ARTICLE"}), 1, d, f);
     EXPECT_EQ(d, 0);
     EXPECT_EQ(f, 1);
 }

@@ -24,7 +24,7 @@ namespace P = zov::TxPiecesVente;
 
 namespace {
 
-DateHeure J(int annee, int mois, int jour) { return DateHeure::Depuis(annee, mois, jour); }
+DateHeure JOrdreNumeros(int annee, int mois, int jour) { return DateHeure::Depuis(annee, mois, jour); }
 
 // Where the document to number comes from.
 enum class Chemin { Enregistrement, Periodique, PeriodiqueDateSaisie, Transfert };
@@ -46,7 +46,7 @@ void PrintTo(const Cas& c, std::ostream* os) { *os << c.Nom; }
 // "Today" for every case.
 constexpr int Aujourdhui = 20261220;
 
-DateHeure D(int date) { return date == 0 ? DateHeure() : J(date / 10000, date / 100 % 100, date % 100); }
+DateHeure D(int date) { return date == 0 ? DateHeure() : JOrdreNumeros(date / 10000, date / 100 % 100, date % 100); }
 
 const Cas LesCas[] = {
     {"FactureApresLaDerniere", Chemin::Enregistrement, "FACCLI", 20261218, 20261219, 20261219, ""},
@@ -120,7 +120,7 @@ protected:
     // A quote, billed monthly from `echeance` when it is given.
     qint64 Devis(DateHeure echeance)
     {
-        TxPieceVente p = Piece("DEVCLI", J(2026, 1, 2));
+        TxPieceVente p = Piece("DEVCLI", JOrdreNumeros(2026, 1, 2));
         if (!echeance.EstVide()) {
             p.Periodicite = QStringLiteral("MENS");
             p.PeriodeProchaine = echeance;
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Chemins, OrdreNumeros, ::testing::ValuesIn(LesCas),
 TEST_F(DossierPieces, AcompteNumeroteAvecSonPaiementDansLOrdreDesDates)
 {
     InstallerAppuisPaiements();
-    P::DefinirMaintenant(J(2026, 12, 18) + 0.4);
+    P::DefinirMaintenant(JOrdreNumeros(2026, 12, 18) + 0.4);
     TxPieceVente premier = P::Nouvelle(QStringLiteral("ACOCLI"));
     premier.IdTiers = FClient;
     TxLigneVente l;
@@ -229,10 +229,10 @@ TEST_F(DossierPieces, AcompteNumeroteAvecSonPaiementDansLOrdreDesDates)
     l.PrixUnitaireHt = M("10.00");
     premier.Lignes << l;
     P::EnregistrerValide(premier);
-    P::DefinirMaintenant(J(2026, 12, 20) + 0.4);
+    P::DefinirMaintenant(JOrdreNumeros(2026, 12, 20) + 0.4);
     TxPieceVente p = P::Nouvelle(QStringLiteral("ACOCLI"));
     p.IdTiers = FClient;
-    p.DatePiece = J(2026, 12, 1);
+    p.DatePiece = JOrdreNumeros(2026, 12, 1);
     p.Lignes << l;
     EXPECT_EQ(Refus([&] { P::EnregistrerValide(p); }),
               QStringLiteral("La facture d'acompte est datée du 01/12/2026, avant %1, déjà numérotée au 18/12/2026 : "

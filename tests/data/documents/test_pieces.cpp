@@ -7,7 +7,7 @@ using namespace zov;
 
 namespace {
 
-TxLigneVente Ligne(const char* type, const char* reference = "", const char* libelle = "", int32_t article = 0)
+TxLigneVente LignePieces(const char* type, const char* reference = "", const char* libelle = "", int32_t article = 0)
 {
     TxLigneVente l;
     l.TypeLigne = QString::fromLatin1(type);
@@ -39,19 +39,19 @@ TEST(LignesPiece, CeQuiCompte)
         TxLigneVente L;
         bool Vide, Compte, Blanche;
     };
-    TxLigneVente nonCompris = Ligne("ARTICLE", "REF");
+    TxLigneVente nonCompris = LignePieces("ARTICLE", "REF");
     nonCompris.NonCompris = true;
-    TxLigneVente videNonImprimable = Ligne("ARTICLE", "  ", " ");
+    TxLigneVente videNonImprimable = LignePieces("ARTICLE", "  ", " ");
     videNonImprimable.NonImprimable = true;
     const Cas cas[] = {
-        {Ligne("REMISE"), false, true, false},
-        {Ligne("ARTICLE", "", "Main-d'oeuvre"), false, true, false},
-        {Ligne("ARTICLE", " ", "  "), true, false, true},
-        {Ligne("ARTICLE", "", "", 12), false, true, false},
-        {Ligne("TEXTE", "", "Un texte"), false, false, false},
-        {Ligne("SOUS_TOTAL"), false, false, false},
-        {Ligne("TITRE"), false, false, false},
-        {Ligne("COMPOSANT", "C1"), false, false, false},
+        {LignePieces("REMISE"), false, true, false},
+        {LignePieces("ARTICLE", "", "Main-d'oeuvre"), false, true, false},
+        {LignePieces("ARTICLE", " ", "  "), true, false, true},
+        {LignePieces("ARTICLE", "", "", 12), false, true, false},
+        {LignePieces("TEXTE", "", "Un texte"), false, false, false},
+        {LignePieces("SOUS_TOTAL"), false, false, false},
+        {LignePieces("TITRE"), false, false, false},
+        {LignePieces("COMPOSANT", "C1"), false, false, false},
         {nonCompris, false, false, false},
         {videNonImprimable, true, false, false},
     };
@@ -64,7 +64,7 @@ TEST(LignesPiece, CeQuiCompte)
 
 TEST(LignesPiece, ResteATransferer)
 {
-    TxLigneVente l = Ligne("ARTICLE", "A");
+    TxLigneVente l = LignePieces("ARTICLE", "A");
     l.Quantite = 5;
     l.QuantiteTransformee = 2;
     EXPECT_DOUBLE_EQ(l.Reste(), 3);
@@ -75,12 +75,12 @@ TEST(LignesPiece, ResteATransferer)
     EXPECT_DOUBLE_EQ(l.Reste(), 0);
 
     TxPieceVente p = Piece("CDECLI");
-    TxLigneVente a = Ligne("ARTICLE", "A");
+    TxLigneVente a = LignePieces("ARTICLE", "A");
     a.Quantite = 4;
     a.QuantiteTransformee = 0.00005;
     TxLigneVente exclue = a;
     exclue.NonCompris = true;
-    p.Lignes = {a, exclue, Ligne("TEXTE", "", "note")};
+    p.Lignes = {a, exclue, LignePieces("TEXTE", "", "note")};
     EXPECT_FALSE(p.Transformee());
     EXPECT_NEAR(p.ResteATransformer(), 3.99995, 1e-12);
     EXPECT_EQ(p.NbLignesArticle(), 1);
@@ -90,7 +90,7 @@ TEST(LignesPiece, ResteATransferer)
 
 TEST(LignesPiece, Dimensions)
 {
-    TxLigneVente l = Ligne("ARTICLE", "TOLE", "", 7);
+    TxLigneVente l = LignePieces("ARTICLE", "TOLE", "", 7);
     l.TypeArticle = QStringLiteral("surface");
     l.Quantite = 3;
     l.PoserDimension(qdLongueur, -2);
@@ -116,7 +116,7 @@ TEST(Pieces, ViderEtNumeroAffiche)
 {
     TxPieceVente p;
     p.Numero = QStringLiteral("X");
-    p.Lignes = {Ligne("TEXTE")};
+    p.Lignes = {LignePieces("TEXTE")};
     p.Vider();
     EXPECT_EQ(p.TypePiece, QStringLiteral("DEVCLI"));
     EXPECT_EQ(p.Etat, QStringLiteral("BROUILLON"));
@@ -227,7 +227,7 @@ TEST(Pieces, AdressesEtLibelles)
     ad.Adresse = QStringLiteral(" ");
     EXPECT_TRUE(ad.EstVide()); // a postcode alone is no address
 
-    TxLigneVente l = Ligne("ARTICLE", "  PNEU-1 ", "Pneu");
+    TxLigneVente l = LignePieces("ARTICLE", "  PNEU-1 ", "Pneu");
     EXPECT_EQ(TxPiecesVente::LibelleLigne(l), QStringLiteral("PNEU-1"));
     l.Reference.clear();
     l.Libelle = QStringLiteral("  Vidange moteur avec filtre à huile et contrôle");

@@ -107,7 +107,7 @@ struct TxChangementEssai {
     std::function<QString(const TxEcritureEssai&)> Refus;
 };
 
-QVector<TxChangementEssai> Changements()
+QVector<TxChangementEssai> ChangementsPorteEcritures()
 {
     return {
         {"rien ne change", "", "", [](const TxEcritureEssai&) { return QString(); }},
@@ -190,7 +190,7 @@ protected:
 // session told; what the change leaves still goes through.
 TEST_P(PorteEcritures, ChaqueEcritureRelitLeCompteEtSonDroitDansSaTransaction)
 {
-    for (const TxChangementEssai& c : Changements()) {
+    for (const TxChangementEssai& c : ChangementsPorteEcritures()) {
         for (const TxEcritureEssai& e : Ecritures()) {
             SCOPED_TRACE(std::string(c.Nom) + " / " + e.Nom);
             FermerBase();

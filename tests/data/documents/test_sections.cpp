@@ -16,7 +16,7 @@ TxVehiculeDePiece Vehicule(const char* immatriculation, int32_t km = 0)
     return v;
 }
 
-TxLigneVente Ligne(int32_t ordre, const char* reference, int32_t parent = 0)
+TxLigneVente LigneSections(int32_t ordre, const char* reference, int32_t parent = 0)
 {
     TxLigneVente l;
     l.Ordre = ordre;
@@ -44,7 +44,7 @@ protected:
         TxPieceVente p;
         p.Vider();
         p.TypePiece = QString::fromLatin1(type);
-        p.Lignes = {Ligne(1, "VIDANGE"), Ligne(2, "FILTRE")};
+        p.Lignes = {LigneSections(1, "VIDANGE"), LigneSections(2, "FILTRE")};
         return p;
     }
 };
@@ -98,7 +98,7 @@ TEST_F(Sections, APartirDuSecondVehicule)
     EXPECT_EQ(p.RangerSections(), 2);
     EXPECT_EQ(Plan(p), "T:PAA111AA@1 VIDANGE@2 FILTRE@3 T:PBB222BB@4");
     // Removing a vehicle removes its title; its lines go to the section above.
-    p.Lignes.append(Ligne(5, "PNEU"));
+    p.Lignes.append(LigneSections(5, "PNEU"));
     p.Vehicules.removeFirst();
     const QVector<TxPlaceSection> places = PlacesSections(p.Lignes);
     EXPECT_EQ(p.SectionDeLaLigne(1), QStringLiteral("PBB222BB")); // first title below
@@ -114,7 +114,7 @@ TEST_F(Sections, APartirDuSecondVehicule)
 TEST_F(Sections, JamaisEntreUnComposeEtSesComposants)
 {
     TxPieceVente p = Piece();
-    p.Lignes = {Ligne(1, "KIT"), Ligne(2, "C1", 1), Ligne(3, "C2", 1), Ligne(4, "PNEU")};
+    p.Lignes = {LigneSections(1, "KIT"), LigneSections(2, "C1", 1), LigneSections(3, "C2", 1), LigneSections(4, "PNEU")};
     p.Vehicules = {Vehicule("AA-111-AA"), Vehicule("BB-222-BB")};
     EXPECT_EQ(p.RangerSections({{CleVehicule(p.Vehicules[0]), 1}, {CleVehicule(p.Vehicules[1]), 3}}), 2);
     EXPECT_EQ(Plan(p), "T:PAA111AA@1 KIT@2 C1@3 C2@4 T:PBB222BB@5 PNEU@6");

@@ -18,7 +18,7 @@ TxLigneVente LigneArticle(int32_t article, const char* prix = "0", const char* o
     return l;
 }
 
-TxPieceVente Facture()
+TxPieceVente FactureTarifPiece()
 {
     TxPieceVente p;
     p.Vider();
@@ -34,13 +34,13 @@ TEST(TarifLigne, PrixTapeJamaisRevu)
 {
     TxLigneVente l = LigneArticle(7, "3.00", " manuel ");
     EXPECT_FALSE(l.TarifApplicable());
-    EXPECT_FALSE(Facture().AppliquerTarif(l, QString()));
+    EXPECT_FALSE(FactureTarifPiece().AppliquerTarif(l, QString()));
     EXPECT_EQ(l.PrixUnitaireHt, M("3.00"));
 }
 
 TEST(TarifLigne, CessionAuPrixDAchatQuandLeRevientManque)
 {
-    TxPieceVente p = Facture();
+    TxPieceVente p = FactureTarifPiece();
     p.TypePiece = QStringLiteral("CESINT");
     TxLigneVente l = LigneArticle(7, "12.00");
     l.Remise = 15;
@@ -99,7 +99,7 @@ TEST_F(TarifPiece, PrixDuTarifAuxDecimalesDuDossier)
     Tva("T20", 20);
     const int32_t article = Article("PNEU");
     Ecrire(QStringLiteral("UPDATE ARTICLES SET PRIX_BASE_HT = 12.3456, CODE_TVA = 'T20' WHERE ID_ARTICLE = ?"), {article});
-    TxPieceVente p = Facture();
+    TxPieceVente p = FactureTarifPiece();
     p.IdTiers = FClient;
     TxLigneVente l = LigneArticle(article);
     l.Quantite = 0;

@@ -37,7 +37,7 @@ TxDemandeTransfert Demande(qint64 id, const QVector<TxChoixTransformation>& choi
     return d;
 }
 
-QString Aujourdhui() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+QString AujourdhuiTransfertLot() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 class TransfertLot : public PiecesEcrites {
 protected:
@@ -267,7 +267,7 @@ TEST_F(TransfertLot, SoldeSeulEtBrouillonsExistants)
     // A note with a draft invoice is refused unless the draft goes.
     const TxPieceVente bl2 = Document("BLCLI", FClient, {3});
     const TxPieceVente brouillon = Issu(bl2.Id, "FACCLI", {}, true);
-    const QString libelle = QStringLiteral("Facture brouillon du %1, 1 ligne").arg(Aujourdhui());
+    const QString libelle = QStringLiteral("Facture brouillon du %1, 1 ligne").arg(AujourdhuiTransfertLot());
     const auto refus = Facturer({Demande(bl2.Id)});
     EXPECT_EQ(refus[0].Erreur, QStringLiteral("Un brouillon de transfert existe déjà : %1. Ouvrez-le, ou cochez "
                                               "« Remplacer les brouillons existants ».")

@@ -8,7 +8,7 @@ using namespace zov::test;
 
 namespace {
 
-DateHeure Le(int a, int m, int j, int h = 0) { return DateHeure::Depuis(a, m, j, h); }
+DateHeure LePeriodicites(int a, int m, int j, int h = 0) { return DateHeure::Depuis(a, m, j, h); }
 
 QString Jour(DateHeure d) { return d.VersDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -58,19 +58,19 @@ TEST(Periodicites, DatesSuivantes)
         int Nombre;
         const char* Attendu;
     } cas[] = {
-        {Mensuelle(31), Le(2025, 2, 10), 2, "28/02/2025 31/03/2025"},
-        {Mensuelle(0), Le(2024, 2, 3), 2, "29/02/2024 31/03/2024"},
+        {Mensuelle(31), LePeriodicites(2025, 2, 10), 2, "28/02/2025 31/03/2025"},
+        {Mensuelle(0), LePeriodicites(2024, 2, 3), 2, "29/02/2024 31/03/2024"},
         // 15 March 2025 is a Saturday.
-        {Mensuelle(15, 1, true), Le(2025, 3, 1), 2, "17/03/2025 15/04/2025"},
-        {dernierVendredi, Le(2025, 1, 1), 2, "31/01/2025 28/02/2025"},
-        {premierLundi, Le(2025, 1, 6), 1, "03/02/2025"},
-        {Mensuelle(15, 3), Le(2025, 1, 20), 1, "15/04/2025"},
-        {juinSeul, Le(2025, 3, 10), 1, "09/04/2025"}, // never reached: 30 days later
-        {semaines, Le(2025, 1, 7), 2, "09/01/2025 20/01/2025"},
-        {lundis, Le(2025, 1, 8), 1, "13/01/2025"},
-        {mars, Le(2025, 2, 15), 2, "01/03/2025 01/03/2026"},
-        {marsDeuxAns, Le(2025, 3, 1), 1, "01/03/2027"},
-        {jours, Le(2025, 12, 30, 23), 1, "02/01/2026"},
+        {Mensuelle(15, 1, true), LePeriodicites(2025, 3, 1), 2, "17/03/2025 15/04/2025"},
+        {dernierVendredi, LePeriodicites(2025, 1, 1), 2, "31/01/2025 28/02/2025"},
+        {premierLundi, LePeriodicites(2025, 1, 6), 1, "03/02/2025"},
+        {Mensuelle(15, 3), LePeriodicites(2025, 1, 20), 1, "15/04/2025"},
+        {juinSeul, LePeriodicites(2025, 3, 10), 1, "09/04/2025"}, // never reached: 30 days later
+        {semaines, LePeriodicites(2025, 1, 7), 2, "09/01/2025 20/01/2025"},
+        {lundis, LePeriodicites(2025, 1, 8), 1, "13/01/2025"},
+        {mars, LePeriodicites(2025, 2, 15), 2, "01/03/2025 01/03/2026"},
+        {marsDeuxAns, LePeriodicites(2025, 3, 1), 1, "01/03/2027"},
+        {jours, LePeriodicites(2025, 12, 30, 23), 1, "02/01/2026"},
     };
     for (const auto& c : cas) {
         QStringList dates;
@@ -80,7 +80,7 @@ TEST(Periodicites, DatesSuivantes)
         }
         EXPECT_EQ(dates.join(u' '), QString::fromLatin1(c.Attendu)) << c.Attendu;
     }
-    EXPECT_TRUE(Mensuelle(15).Prochaines(Le(2025, 1, 1), 0).isEmpty());
+    EXPECT_TRUE(Mensuelle(15).Prochaines(LePeriodicites(2025, 1, 1), 0).isEmpty());
 }
 
 TEST(Periodicites, LibellesAutomatiques)
@@ -159,9 +159,9 @@ TEST_F(PeriodicitesBase, EnregistrerRelireEtVersion)
     EXPECT_EQ(p.Intervalle, 1);
     EXPECT_EQ(p.Libelle, QStringLiteral("Le 15 de chaque mois"));
     EXPECT_GT(p.CreeLe.Jours(), 0);
-    EXPECT_EQ(Jour(TxPeriodicites::ProchaineDate(QStringLiteral(" MENS15 "), Le(2025, 3, 1))), QStringLiteral("17/03/2025"));
-    EXPECT_EQ(TxPeriodicites::ProchaineDate(QStringLiteral("AUCUNE"), Le(2025, 3, 1)), DateHeure());
-    EXPECT_EQ(TxPeriodicites::ProchaineDate(QStringLiteral("  "), Le(2025, 3, 1)), DateHeure());
+    EXPECT_EQ(Jour(TxPeriodicites::ProchaineDate(QStringLiteral(" MENS15 "), LePeriodicites(2025, 3, 1))), QStringLiteral("17/03/2025"));
+    EXPECT_EQ(TxPeriodicites::ProchaineDate(QStringLiteral("AUCUNE"), LePeriodicites(2025, 3, 1)), DateHeure());
+    EXPECT_EQ(TxPeriodicites::ProchaineDate(QStringLiteral("  "), LePeriodicites(2025, 3, 1)), DateHeure());
     EXPECT_TRUE(TxPeriodicites::LireCode(QStringLiteral("AUCUNE")).EstNouvelle());
 
     TxPeriodicite q = TxPeriodicites::LireCode(QStringLiteral("MENS15"));

@@ -17,7 +17,7 @@ QVector<TxLignePort> Bornes(std::initializer_list<double> bornes)
     return r;
 }
 
-QVector<TxLignePort> Codes(std::initializer_list<const char*> codes)
+QVector<TxLignePort> CodesPort(std::initializer_list<const char*> codes)
 {
     QVector<TxLignePort> r;
     for (const char* c : codes) {
@@ -38,13 +38,13 @@ QStringList CodesDe(const QVector<TxLignePort>& l)
 
 TEST(Port, TriDesCodesPostaux)
 {
-    auto l = Codes({"75001", "1000", "2A004", "01000"});
+    auto l = CodesPort({"75001", "1000", "2A004", "01000"});
     QVector<int> perm;
     TrierLignesPort(l, cpCodePostal, perm);
     EXPECT_EQ(CodesDe(l), (QStringList{"01000", "1000", "75001", "2A004"}));
     EXPECT_EQ(perm, (QVector<int>{3, 1, 0, 2}));
     // Others by text ignoring case, then by the text itself.
-    auto m = Codes({"b1", "B1", "a9", " 20 ", "99999999999999999999"});
+    auto m = CodesPort({"b1", "B1", "a9", " 20 ", "99999999999999999999"});
     TrierLignesPort(m, cpCodePostal);
     EXPECT_EQ(CodesDe(m), (QStringList{" 20 ", "99999999999999999999", "a9", "B1", "b1"}));
 }
@@ -117,12 +117,12 @@ TEST(Port, DoublonsPlafondEtBornes)
     EXPECT_TRUE(LigneEnDouble(cpPoids, l, 2));
     EXPECT_FALSE(LigneEnDouble(cpPoids, l, 3));
     EXPECT_TRUE(DefautsGrille(cpPoids, l).Contient(dpDoublon));
-    EXPECT_TRUE(LigneEnDouble(cpCodePostal, Codes({"2a004", " 2A004 "}), 1));
+    EXPECT_TRUE(LigneEnDouble(cpCodePostal, CodesPort({"2a004", " 2A004 "}), 1));
 
     EXPECT_EQ(DefautsGrille(cpPoids, Bornes({5, 50})), (TxDefautsPort{dpPlafondManquant}));
     EXPECT_EQ(DefautsGrille(cpPoids, Bornes({5, 9999999})), TxDefautsPort());
     EXPECT_EQ(DefautsGrille(cpMontant, Bornes({999999})), TxDefautsPort());
-    EXPECT_EQ(DefautsGrille(cpCodePostal, Codes({"75001"})), TxDefautsPort());
+    EXPECT_EQ(DefautsGrille(cpCodePostal, CodesPort({"75001"})), TxDefautsPort());
     EXPECT_EQ(DefautsGrille(cpCodePostal, {}), (TxDefautsPort{dpVide}));
     EXPECT_EQ(DefautsGrille(cpPoids, {}), (TxDefautsPort{dpVide}));
 
@@ -135,7 +135,7 @@ TEST(Port, DoublonsPlafondEtBornes)
 
     EXPECT_TRUE(LignesRenseignees(cpColis, b));
     EXPECT_FALSE(LignesRenseignees(cpColis, Bornes({3, 0})));
-    EXPECT_FALSE(LignesRenseignees(cpCodePostal, Codes({"75001", "  "})));
+    EXPECT_FALSE(LignesRenseignees(cpCodePostal, CodesPort({"75001", "  "})));
 }
 
 TEST(Port, CodesEtLibelles)

@@ -10,7 +10,7 @@ using zov::test::BaseDeTest;
 
 namespace {
 
-int Compter(Transaction& t)
+int CompterInstantane(Transaction& t)
 {
     Instruction i(t, QStringLiteral("SELECT COUNT(*) FROM X_I"));
     i.Executer();
@@ -31,10 +31,10 @@ TEST(Instantane, UnSeulEtatPourToutLaTransaction)
     Transaction courante(*att, true);
     instantane.Demarrer();
     courante.Demarrer();
-    EXPECT_EQ(Compter(instantane), 0);
+    EXPECT_EQ(CompterInstantane(instantane), 0);
     autre->ExecuterImmediat(QStringLiteral("INSERT INTO X_I VALUES (1)"));
-    EXPECT_EQ(Compter(instantane), 0);
-    EXPECT_EQ(Compter(courante), 1);
+    EXPECT_EQ(CompterInstantane(instantane), 0);
+    EXPECT_EQ(CompterInstantane(courante), 1);
     // Read only whatever its isolation.
     EXPECT_THROW(Instruction(instantane, QStringLiteral("INSERT INTO X_I VALUES (2)")).Executer(), EBase);
     instantane.Annuler();

@@ -39,7 +39,7 @@ QString Texte(const std::function<void(TxModele&)>& changer)
     return TexteModele(m);
 }
 
-QStringList Libelles(const QVector<TxDifference>& l)
+QStringList LibellesDifferencesVersions(const QVector<TxDifference>& l)
 {
     QStringList r;
     for (const TxDifference& d : l)
@@ -147,7 +147,7 @@ TEST(DifferencesVersions, SentencesParChangement)
     };
     for (const Cas& k : cas) {
         const QVector<TxDifference> d = DifferencesTextes(Texte(k.avant), Texte(k.apres));
-        EXPECT_EQ(Libelles(d), k.attendu) << k.nom;
+        EXPECT_EQ(LibellesDifferencesVersions(d), k.attendu) << k.nom;
         // What follows its heading is told by the difference, never read off its text.
         for (const TxDifference& x : d) {
             const QString tete = x.Libelle.left(x.Suite);
@@ -204,9 +204,9 @@ TEST(DifferencesVersions, LIdentiteDUneVersionNeComptePas)
         m.TypeEdition = QStringLiteral("DEVIS");
     });
     const QString actuel = Texte([](TxModele& m) { Premiere(m).Y = 6; });
-    const QStringList l = Libelles(ReprendreIdentite(version, actuel));
+    const QStringList l = LibellesDifferencesVersions(ReprendreIdentite(version, actuel));
     EXPECT_EQ(l, QStringList{U("Bloc « B » : texte « a » déplacé de (10 ; 5) à (10 ; 6)")});
-    EXPECT_EQ(Libelles(DifferencesTextes(version, actuel)).mid(0, 3),
+    EXPECT_EQ(LibellesDifferencesVersions(DifferencesTextes(version, actuel)).mid(0, 3),
               (QStringList{U("Type d'édition : DEVIS → FACTURE"), U("Numéro : 4 → 1"), U("Libellé : « Ancien nom » → « Facture »")}));
 }
 
@@ -223,7 +223,7 @@ TEST(DifferencesVersions, ComparerUnFichierDeVersion)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBF" + Texte([](TxModele& m) { m.Numero = 7; }).toUtf8());
     f.close();
-    EXPECT_EQ(Libelles(c.ComparerVersion(absente)), QStringList{U("Bloc « B » : texte « a » en (10 ; 5) devient « b »")});
+    EXPECT_EQ(LibellesDifferencesVersions(c.ComparerVersion(absente)), QStringList{U("Bloc « B » : texte « a » en (10 ; 5) devient « b »")});
 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("modele\n  inconnu 1\nfin\n");
@@ -243,7 +243,7 @@ TEST(DifferencesVersions, LesPhrasesDuScriptRestentDesTextesDistincts)
                               "Script, ligne 3 retirée : z = 3", "Script, ligne 1 ajoutée : u = 1",
                               "Script, ligne 2 ajoutée : v = 2"};
     QVector<TxDifference> d = DifferencesTextes(TexteModele(a), TexteModele(b));
-    ASSERT_EQ(Libelles(d), attendu);
+    ASSERT_EQ(LibellesDifferencesVersions(d), attendu);
     d[1].Libelle[0] = u'#';
     d[2].Libelle += QString(40000, u'x');
     d[4].Libelle.chop(1);

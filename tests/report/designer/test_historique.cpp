@@ -25,7 +25,7 @@ std::unique_ptr<TxModele> Trois(const QString& script = QStringLiteral("Imprimer
     return m;
 }
 
-QStringList Noms(const TxConcepteur& c)
+QStringList NomsHistorique(const TxConcepteur& c)
 {
     QStringList r;
     for (const auto& b : c.Modele()->Blocs)
@@ -151,7 +151,7 @@ TEST(Historique, UnScriptQuiNeDiffereQueParSesFinsDeLigneNeChangeRien)
     // A new script keeps the line ends the stored one had.
     c.DefinirScript(QStringLiteral("Imprimer \"Entete, Corps, Total, Pied\"\nx = 2"), false);
     EXPECT_EQ(c.Modele()->Script, QStringLiteral("Imprimer \"Entete, Corps, Total, Pied\"\r\nx = 2"));
-    EXPECT_EQ(Noms(c), (QStringList{"Entete", "Corps", "Total", "Pied"}));
+    EXPECT_EQ(NomsHistorique(c), (QStringList{"Entete", "Corps", "Total", "Pied"}));
     EXPECT_EQ(c.Modele()->Blocs[2]->Hauteur, 5);
     EXPECT_TRUE(c.Modele()->Blocs[2]->Zones.empty());
     EXPECT_TRUE(c.PeutAnnuler());
@@ -179,11 +179,11 @@ TEST(Historique, LesBlocsQueLeScriptNImprimePlusSontGardesEnFinOuSupprimes)
         c.SetOnSelection([&] { ++selections; });
         EXPECT_EQ(c.BlocsADisparaitre(QStringLiteral("Imprimer \"Pied, Entete\"")), QStringList{"Corps"});
         c.DefinirScript(QStringLiteral("Imprimer \"Pied, Entete\""), k.garder);
-        EXPECT_EQ(Noms(c), k.blocs) << k.garder;
+        EXPECT_EQ(NomsHistorique(c), k.blocs) << k.garder;
         EXPECT_EQ(c.Selection(), k.selection) << k.garder;
         EXPECT_EQ(selections, k.garder ? 0 : 1);
         c.Annuler();
-        EXPECT_EQ(Noms(c), (QStringList{U("entête"), "Corps", "Pied"}));
+        EXPECT_EQ(NomsHistorique(c), (QStringList{U("entête"), "Corps", "Pied"}));
     }
 }
 

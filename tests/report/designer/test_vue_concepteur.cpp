@@ -12,7 +12,7 @@ using zov::test::Zone;
 
 namespace {
 
-const TxPrimitive* Texte(const TxVueConcepteur& v, const QString& texte)
+const TxPrimitive* TexteVueConcepteur(const TxVueConcepteur& v, const QString& texte)
 {
     for (const TxPrimitive& p : v.Page.Primitives)
         if (p.Sorte == spTexte && p.Texte == texte)
@@ -42,7 +42,7 @@ TEST(VueConcepteur, LesBlocsSEmpilentSousLaMargeDuHaut)
     EXPECT_EQ(v.Zones[0].Ref, (TxRefZone{1, 0}));
     EXPECT_EQ(v.Zones[0].Rect.X, 20);
     EXPECT_EQ(v.Zones[0].Rect.Y, 32);
-    const TxPrimitive* t = Texte(v, QStringLiteral("Total"));
+    const TxPrimitive* t = TexteVueConcepteur(v, QStringLiteral("Total"));
     ASSERT_NE(t, nullptr) << "the page layout draws the block";
     EXPECT_EQ(t->Y, 32);
 
@@ -153,7 +153,7 @@ TEST(VueConcepteur, CadresDesZonesEtTexteDesImages)
     TxMesureFixe mesure;
     const TxVueConcepteur v = VueDuModele(&m, &mesure);
     EXPECT_TRUE(v.Blocs[0].Grise);
-    ASSERT_NE(Texte(v, QStringLiteral("Titre")), nullptr) << "a block not printed is drawn all the same";
+    ASSERT_NE(TexteVueConcepteur(v, QStringLiteral("Titre")), nullptr) << "a block not printed is drawn all the same";
     QVector<TxPrimitive> gris;
     for (const TxPrimitive& p : v.Page.Primitives)
         if (p.Sorte == spRectangle && p.Style.Encre == 0xC0C0C0)
@@ -166,7 +166,7 @@ TEST(VueConcepteur, CadresDesZonesEtTexteDesImages)
     EXPECT_EQ(gris[0].Epaisseur, 0.1);
     EXPECT_EQ(gris[0].Style.Fond, SansCouleur);
     // "a.png" is 10 mm wide, centred in the 30 mm image, its 4 mm line in the 20 mm height.
-    const TxPrimitive* t = Texte(v, QStringLiteral("a.png"));
+    const TxPrimitive* t = TexteVueConcepteur(v, QStringLiteral("a.png"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->X, 50 + 10);
     EXPECT_EQ(t->Y, 20 + 8);
@@ -221,7 +221,7 @@ TEST(VueConcepteur, MesuresReellesDArial)
     const TxVueConcepteur v = VueDuModele(&m, &mesure);
     EXPECT_EQ(v.Blocs[0].Libelle, QStringLiteral("EnteteDePage"));
     EXPECT_EQ(v.Blocs[1].Libelle, QStringLiteral("EDP"));
-    const TxPrimitive* t = Texte(v, QStringLiteral("|||| NUMERO"));
+    const TxPrimitive* t = TexteVueConcepteur(v, QStringLiteral("|||| NUMERO"));
     ASSERT_NE(t, nullptr);
     EXPECT_NEAR(t->X + t->Largeur, m.MargeGauche + 60, 1e-9) << "right-aligned in its zone";
     EXPECT_GT(t->Largeur, 10);

@@ -33,7 +33,7 @@ QStringList Caracteres128(const QString& modules)
 }
 
 // The symbol drawn with 0.5 mm modules and no text.
-QVector<TxPrimitive> Dessin(const TxCodeBarre& c, double hauteur = 20)
+QVector<TxPrimitive> DessinCodesBarres(const TxCodeBarre& c, double hauteur = 20)
 {
     const double module = 0.5;
     return DessinerCodeBarre(c, 0, 0, (c.LargeurTotale() + 2 * c.Porteur) * module, hauteur, TxStyle(), QString(),
@@ -180,7 +180,7 @@ TEST(CodesBarres, LusParZbar)
             continue;
         }
         ASSERT_TRUE(code.Valide) << c.Type << " " << c.Valeur << " : " << code.Erreur.toStdString();
-        const QImage image = zov::test::PeindreRectangles(Dessin(code), 8, 5);
+        const QImage image = zov::test::PeindreRectangles(DessinCodesBarres(code), 8, 5);
         EXPECT_EQ(zov::test::LireCodeBarre(image, c.Options).toStdString(), c.Lu) << c.Type << " " << c.Valeur;
     }
 }

@@ -17,7 +17,7 @@ using zov::test::TxDossierModeles;
 
 namespace {
 
-QStringList Resume(const TxDossierModeles& d, const QVector<TxParametrageSupprime>& liste)
+QStringList ResumeParametragesSupprimes(const TxDossierModeles& d, const QVector<TxParametrageSupprime>& liste)
 {
     QStringList r;
     for (const auto& s : liste)
@@ -54,7 +54,7 @@ TEST(ParametragesSupprimes, Liste)
     d.EcrireOctets("Versions/devis/20261216-070000.modele", TexteModele("DEVIS", 4, "Devis"));
     d.EcrireOctets("Versions/casse/20261216-070000.modele", "illisible");
 
-    EXPECT_EQ(Resume(d, xParametragesSupprimes(d.D, " FACTURE ")),
+    EXPECT_EQ(ResumeParametragesSupprimes(d, xParametragesSupprimes(d.D, " FACTURE ")),
               (QStringList{"4|FACTURE/4.modele|1|11:00:00", "Ancien|ancien.modele|1|07:00:00",
                            U("Facture détaillée|FACTURE/3 Facture détaillée.modele|1|11:00:00"),
                            "Standard|FACTURE/2 Standard.modele|2|10:00:00",

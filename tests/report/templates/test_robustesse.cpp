@@ -15,7 +15,7 @@ using namespace zov::report;
 
 namespace {
 
-QString Fixture(const char* nom)
+QString FixtureRobustesse(const char* nom)
 {
     QFile f(qEnvironmentVariable("ZOV_RACINE") + QStringLiteral("/tests/report/fixtures/") + QLatin1String(nom));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nom;
@@ -138,7 +138,7 @@ TEST(Robustesse, PrefixesEtRemplacements)
 {
     const QString remplacements = QString::fromUtf16(u"\"[];:\n\r x0.()-=,'\u00D7") + QChar(0) + QChar(0xD800) + QChar(0xFFFF);
     for (const char* nom : {"facture.modele", "complet.script"}) {
-        const QString texte = Fixture(nom);
+        const QString texte = FixtureRobustesse(nom);
         ASSERT_FALSE(texte.isEmpty());
         for (qsizetype i = 0; i <= texte.size(); ++i)
             Essayer(texte.left(i));

@@ -10,6 +10,7 @@
 #include "screens/21-stock/Reappro.h"
 #include "screens/21-stock/Installation.h"
 #include "tests/data/documents/PiecesDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/editor/CrochetsActions.h"
 #include "ui/forms/Tableau.h"
@@ -440,8 +441,7 @@ TEST_F(Commander, ToutesAuMemeFournisseurEtLesModes)
     };
     for (const auto& c : cas) {
         v->ListeMode()->ChoisirCode(QString::fromLatin1(c.Mode));
-        for (int i = 0; i < 100 && !v->Source()->Charge(); ++i)
-            QTest::qWait(10);
+        Attendre([v] { return v->Source()->Charge(); });
         ASSERT_TRUE(v->Source()->Charge()) << c.Mode << v->Source()->ErreurLecture().toStdString();
         EXPECT_EQ(Articles(v), c.Lignes) << c.Mode;
         EXPECT_EQ(v->EtiMode()->Texte(), DescriptionModeReappro(IndexModeReappro(QString::fromLatin1(c.Mode))));

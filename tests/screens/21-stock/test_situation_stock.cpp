@@ -132,7 +132,7 @@ protected:
         QTest::keyClicks(v->DtDate()->Edit(), texte);
         EXPECT_TRUE(v->Minuterie()->isActive());
         EXPECT_EQ(v->Minuterie()->interval(), TxVueSituationStock::DelaiDate);
-        QTRY_VERIFY_WITH_TIMEOUT(!v->Minuterie()->isActive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!v->Minuterie()->isActive(), 10 * TxVueSituationStock::DelaiDate);
         QCoreApplication::processEvents();
     }
 };
@@ -180,7 +180,7 @@ TEST_F(EcranSituation, LeJourTapeSAppliqueApresLaPause)
     // Emptied: today again.
     v->DtDate()->Edit()->selectAll();
     QTest::keyClick(v->DtDate()->Edit(), Qt::Key_Delete);
-    QTRY_VERIFY_WITH_TIMEOUT(!v->Minuterie()->isActive(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!v->Minuterie()->isActive(), 10 * TxVueSituationStock::DelaiDate);
     EXPECT_TRUE(v->AuSoir().EstVide());
     EXPECT_EQ(v->EtiMode()->Texte(), aujourdhui);
 }

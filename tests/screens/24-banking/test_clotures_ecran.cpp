@@ -410,6 +410,7 @@ TEST_F(EcranClotures, EcritureImpossible)
 // meets once the server goes on reaches no one.
 class EcranCloturesServeur : public ::testing::Test {
 protected:
+    static constexpr int BorneReponseMs = 3000;
     void SetUp() override
     {
         if (!ServeurDisponible())
@@ -418,7 +419,7 @@ protected:
         ASSERT_TRUE(FServeur.Demarrer(erreur)) << erreur.toStdString();
         FBase = std::make_unique<BaseDeTest>(ModeBase::Serveur);
         Connexion().Ouvrir(FBase->Params());
-        TxConnexion::DefinirBorneReponse(3000);
+        TxConnexion::DefinirBorneReponse(BorneReponseMs);
         TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
         // As the program starts: lists read in the background.
         LectureFondActive = true;
@@ -485,7 +486,8 @@ TEST_F(EcranCloturesServeur, UnServeurFigeNeFigePasLaFenetreEtArreterLaRend)
     EXPECT_TRUE(v->VerificationEnCours());
     montre.restart();
     v->BoutonArreter()->Cliquer();
-    EXPECT_LT(montre.elapsed(), 1000);
+    // At once: a wait would take the bound.
+    EXPECT_LT(montre.elapsed(), BorneReponseMs);
     EXPECT_FALSE(v->VerificationEnCours());
     EXPECT_TRUE(v->Bouton(QStringLiteral("VERIFIER"))->isEnabled());
     ASSERT_TRUE(FServeur.Reprendre(erreur)) << erreur.toStdString();

@@ -64,14 +64,14 @@ private:
 };
 
 template <class T>
-T* Enfant(QObject* d, const char* nom)
+T* EnfantComptabiliteEcran(QObject* d, const char* nom)
 {
     T* t = d->findChild<T*>(QString::fromLatin1(nom));
     EXPECT_NE(t, nullptr) << nom;
     return t;
 }
 
-bool Cellule(TZov_Tableau* t, int ligne, int colonne, const QString& valeur, QString& message)
+bool CelluleComptabiliteEcran(TZov_Tableau* t, int ligne, int colonne, const QString& valeur, QString& message)
 {
     return t->OnEcrireCellule(t, ligne, colonne, valeur, message);
 }
@@ -229,7 +229,7 @@ TEST_F(EcranComptabilite, LaRevueMontreFiltreEtRefuseCeQuIlFaut)
     o.RacineClients = QStringLiteral("410");
     TxDialogueRevue* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueRevue(o, TxComptabilite::RevueComptes(o), d));
-    auto* tab = Enfant<TZov_Tableau>(f.get(), "Revue");
+    auto* tab = EnfantComptabiliteEcran<TZov_Tableau>(f.get(), "Revue");
     ASSERT_EQ(tab->NbLignes(), 2);
     d->FRecherche->SetTexte(QStringLiteral("helene"));
     ASSERT_EQ(tab->NbLignes(), 1);
@@ -249,7 +249,7 @@ TEST_F(EcranComptabilite, LaRevueMontreFiltreEtRefuseCeQuIlFaut)
     };
     for (const auto& c : cas) {
         QString m;
-        EXPECT_EQ(Cellule(tab, 0, c.Colonne, QString::fromUtf8(c.Valeur), m), c.Accepte) << c.Valeur;
+        EXPECT_EQ(CelluleComptabiliteEcran(tab, 0, c.Colonne, QString::fromUtf8(c.Valeur), m), c.Accepte) << c.Valeur;
         EXPECT_EQ(m, QString::fromUtf8(c.Message));
     }
     EXPECT_EQ(d->LireCellule(0, 7), u"");
@@ -257,9 +257,9 @@ TEST_F(EcranComptabilite, LaRevueMontreFiltreEtRefuseCeQuIlFaut)
     // Retyped equal to the current accounts, the other row counts as unchanged.
     d->FRecherche->SetTexte(QStringLiteral("marc"));
     QString m;
-    EXPECT_TRUE(Cellule(tab, 0, 5, QStringLiteral("411marc"), m));
-    EXPECT_TRUE(Cellule(tab, 0, 7, QStringLiteral("4191MARC"), m));
-    EXPECT_EQ(Enfant<TZov_Etiquette>(f.get(), "Bilan")->Texte().left(40), u"1 fiche change de compte avec la nouvell");
+    EXPECT_TRUE(CelluleComptabiliteEcran(tab, 0, 5, QStringLiteral("411marc"), m));
+    EXPECT_TRUE(CelluleComptabiliteEcran(tab, 0, 7, QStringLiteral("4191MARC"), m));
+    EXPECT_EQ(EnfantComptabiliteEcran<TZov_Etiquette>(f.get(), "Bilan")->Texte().left(40), u"1 fiche change de compte avec la nouvell");
 
     // Unticking "only the changing ones" shows every row.
     d->FRecherche->SetTexte(QString());
@@ -309,8 +309,8 @@ TEST_F(EcranComptabilite, LaMiseALongueurCompleteEtRefuse)
     ASSERT_FALSE(lignes.isEmpty());
     TxDialogueLongueur* d = nullptr;
     std::unique_ptr<TxFenetreDialogue> f(CreerDialogueLongueur(8, lignes, d));
-    EXPECT_TRUE(Enfant<TZov_Etiquette>(f.get(), "Aide")->Texte().contains(u"(706 donne 70600000)"));
-    auto* tab = Enfant<TZov_Tableau>(f.get(), "Longueur");
+    EXPECT_TRUE(EnfantComptabiliteEcran<TZov_Etiquette>(f.get(), "Aide")->Texte().contains(u"(706 donne 70600000)"));
+    auto* tab = EnfantComptabiliteEcran<TZov_Tableau>(f.get(), "Longueur");
     const struct {
         const char* Valeur;
         bool Accepte;
@@ -324,7 +324,7 @@ TEST_F(EcranComptabilite, LaMiseALongueurCompleteEtRefuse)
     };
     for (const auto& c : cas) {
         QString m;
-        EXPECT_EQ(Cellule(tab, 0, 3, QString::fromLatin1(c.Valeur), m), c.Accepte) << c.Valeur;
+        EXPECT_EQ(CelluleComptabiliteEcran(tab, 0, 3, QString::fromLatin1(c.Valeur), m), c.Accepte) << c.Valeur;
         EXPECT_EQ(m, QString::fromUtf8(c.Message));
         EXPECT_EQ(d->LireCellule(0, 3), QString::fromLatin1(c.Propose));
     }
@@ -381,8 +381,8 @@ TEST_F(EcranComptabilite, LesLibellesSeControlentSInserentEtSEnregistrent)
 
     // Through the dialog: a cleared template saves as the factory one; an unknown name asks.
     s.Puis([](QDialog* f) {
-        Enfant<TZov_Champ>(f, "Libelle100")->SetTexte(QString());
-        Enfant<TZov_Champ>(f, "Libelle101")->SetTexte(QStringLiteral("[Numéro] [Client]"));
+        EnfantComptabiliteEcran<TZov_Champ>(f, "Libelle100")->SetTexte(QString());
+        EnfantComptabiliteEcran<TZov_Champ>(f, "Libelle101")->SetTexte(QStringLiteral("[Numéro] [Client]"));
         return int(mrOk);
     });
     s.Repondre(mrYes);
@@ -394,8 +394,8 @@ TEST_F(EcranComptabilite, LesLibellesSeControlentSInserentEtSEnregistrent)
 
     // Back to the factory templates, then cancelled: nothing changes.
     s.Puis([](QDialog* f) {
-        Enfant<TZov_Bouton>(f, "Origine")->Cliquer();
-        EXPECT_EQ(Enfant<TZov_Champ>(f, "Libelle101")->Texte(), u"[Numéro] [Nom tiers]");
+        EnfantComptabiliteEcran<TZov_Bouton>(f, "Origine")->Cliquer();
+        EXPECT_EQ(EnfantComptabiliteEcran<TZov_Champ>(f, "Libelle101")->Texte(), u"[Numéro] [Nom tiers]");
         return int(mrCancel);
     });
     EXPECT_FALSE(xModifierLibelles());

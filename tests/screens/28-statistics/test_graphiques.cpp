@@ -2,6 +2,7 @@
 // the growth fraction, the curve's scale, the part colours, and the ring's
 // four layouts in a card with their hit zones.
 #include "screens/28-statistics/Graphiques.h"
+#include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dessin.h"
 
@@ -102,8 +103,7 @@ TEST_F(Graphiques, ProgressionBorneeEtSansRepeintPourLaMemeValeur)
     QTest::qWait(50);
     EXPECT_EQ(compteur.N, 0);
     b->SetProgression(0.3);
-    QTest::qWait(50);
-    EXPECT_GE(compteur.N, 1);
+    EXPECT_TRUE(Attendre([&compteur] { return compteur.N >= 1; }));
 }
 
 TEST_F(Graphiques, EchelleDeLaCourbeTientZeroEtIgnoreLesComparaisonsEnTrop)

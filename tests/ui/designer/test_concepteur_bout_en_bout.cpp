@@ -453,7 +453,7 @@ TEST_F(ConcepteurBoutEnBout, ChampDUneListeDeclareeInsereDuCadrePuisImprime)
                 if (r.Variable == U("Autres") && !r.Feuilles.isEmpty())
                     return true;
             return false;
-        }, 3000));
+        }));
         TFCadreDictionnaire* c = e->Cadre();
         int racine = -1;
         for (int i = 0; i < c->Dictionnaire().Racines.size(); ++i)

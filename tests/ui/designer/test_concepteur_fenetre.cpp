@@ -1517,7 +1517,7 @@ TEST_F(ConcepteurEssai, ApercuACote)
         EXPECT_EQ(f->RendusApercu(), rendus);
         EXPECT_TRUE(f->MinuterieApercuACote()->isActive());
         EXPECT_EQ(f->MinuterieApercuACote()->interval(), 600);
-        ASSERT_TRUE(test::Attendre([&] { return f->RendusApercu() > rendus; }, 5000));
+        ASSERT_TRUE(test::Attendre([&] { return f->RendusApercu() > rendus; }));
         QTest::qWait(700);
         EXPECT_EQ(f->RendusApercu(), rendus + 1);
         EXPECT_EQ(f->BarreApercu()->Element(U("acotepage"))->Texte, U("5 / 5"));
@@ -1559,7 +1559,7 @@ TEST_F(ConcepteurEssai, ApercuACote)
         f->AnnulerModification();
         ASSERT_EQ(corps(), avantSuppr);
         // the render these changes asked for, before the next steps
-        ASSERT_TRUE(test::Attendre([&] { return !f->MinuterieApercuACote()->isActive(); }, 5000));
+        ASSERT_TRUE(test::Attendre([&] { return !f->MinuterieApercuACote()->isActive(); }));
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->PointDe(150, 250));
         EXPECT_EQ(f->TexteEtat(1), U("Aucun bloc à cet endroit de l'aperçu."));
         EXPECT_FALSE(v->Surligne());

@@ -7,6 +7,7 @@
 #include "report/designer/Concepteur.h"
 #include "report/language/ModeleEdition.h"
 #include "tests/support/JeuEditions.h"
+#include "tests/support/Attente.h"
 #include "tests/support/Texte.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/designer/CadreDictionnaire.h"
@@ -350,7 +351,7 @@ TEST_F(EditeurCodeEssai, VerificationDifferee)
         Charger(f, U("A = 1"));
         EXPECT_TRUE(f->Minuterie()->isActive());
         EXPECT_EQ(f->Minuterie()->interval(), 400);
-        QTest::qWait(450);
+        EXPECT_TRUE(test::Attendre([f] { return !f->Minuterie()->isActive(); }));
         EXPECT_EQ(f->Etat().Message, U("Aucune erreur dans le script"));
         EXPECT_EQ(f->Etat().Sorte, smSucces);
         f->PoserMessage(U("une information"), smInfo);

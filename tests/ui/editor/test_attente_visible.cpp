@@ -156,8 +156,16 @@ TEST_F(AttenteVisibleServeur, LaFicheDitSonAttenteDansLaSeconde)
     QString erreur;
     ASSERT_TRUE(FServeur.Reprendre(erreur)) << erreur.toStdString();
     ASSERT_TRUE(Attendre([f] { return !f->EnregistrementEnAttente(); }, 60000, 20)) << FMessages.join(u'/').toStdString();
-    EXPECT_TRUE(Bandeau(f).startsWith(QStringLiteral("Connexion rétablie : l'entrée en stock ES-000001 a été enregistrée avant la coupure du serveur")))
-        << Bandeau(f).toStdString();
+    // What the strip says is what the dossier holds: the server resumed with
+    // the commit and the cut of its link both waiting, and its order between
+    // them is the server's (a loaded machine changes it).
+    const bool enregistree =
+        Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM PIECES_STOCK WHERE NUMERO = 'ES-000001'"), {}, -1) == 1;
+    EXPECT_TRUE(Bandeau(f).startsWith(
+        enregistree ? QStringLiteral("Connexion rétablie : l'entrée en stock ES-000001 a été enregistrée avant la coupure du serveur")
+                    : QStringLiteral("Connexion rétablie : l'entrée en stock n'avait pas été enregistrée avant la coupure du serveur ; "
+                                     "ce qui est tapé est gardé")))
+        << enregistree << " " << Bandeau(f).toStdString();
     EXPECT_TRUE(f->BtnFermer()->isEnabled()) << "the commands come back with the answer";
     EXPECT_EQ(FMessages.size(), 1) << FMessages.join(u'/').toStdString();
 }

@@ -4,6 +4,7 @@
 // group discount, composed articles, frozen cells, proposals, ranges and
 // the stock hint.
 #include "data/catalogue/Articles.h"
+#include "tests/support/Attente.h"
 #include "tests/support/Outils.h"
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/PiecesEnAttente.h"
@@ -438,7 +439,7 @@ TEST_F(SaisieLignes, StockDeLaLigneCourante)
     EXPECT_EQ(f->NbLecturesStock(), 0);
     EXPECT_TRUE(f->MinuterieStock()->isActive());
     EXPECT_EQ(f->MinuterieStock()->interval(), 250);
-    QTest::qWait(320);
+    EXPECT_TRUE(Attendre([f] { return f->NbLecturesStock() > 0; }));
     EXPECT_EQ(f->NbLecturesStock(), 1);
     EXPECT_TRUE(f->FeLignes->InfoLigne().startsWith(QStringLiteral("Stock : 0"))) << f->FeLignes->InfoLigne().toStdString();
     // Back within a minute: no query; later, read again.

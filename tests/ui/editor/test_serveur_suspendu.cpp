@@ -161,17 +161,21 @@ TEST_F(ServeurSuspendu, BandeauDeLEditeurALaPerteEtAuRetour)
 TEST_F(ServeurSuspendu, PremiereActionApresLAbandonDuSurveillant)
 {
     QString erreur;
-    TxReconnexion::DefinirDureeSurveillance(1500);
+    constexpr int DureeSurveillance = 1500;
+    TxReconnexion::DefinirDureeSurveillance(DureeSurveillance);
     const qint64 id = Brouillon();
     TxVueFicheDevis* f = OuvrirFacture(id);
     ASSERT_TRUE(f);
     const qint64 avant = Connexion().IdConnexion();
     ASSERT_TRUE(FServeur.Couper(erreur)) << erreur.toStdString();
     f->MarquerModifiee();
+    QElapsedTimer surveillance;
+    surveillance.start();
     EXPECT_FALSE(f->GarderEnBrouillon());
     ASSERT_TRUE(TxReconnexion::Perdue(Connexion()));
-    // The watcher tries a second and a half, then gives up.
-    QTest::qWait(4000);
+    // The watcher tries a second and a half (a try a second), then gives up.
+    ASSERT_TRUE(Attendre([] { return TxReconnexion::SurveillanceAbandonnee(); }, 10 * (DureeSurveillance + 1000), 20));
+    EXPECT_GE(surveillance.elapsed(), DureeSurveillance);
     ASSERT_TRUE(FServeur.Relancer(erreur)) << erreur.toStdString();
     EXPECT_TRUE(TxReconnexion::Perdue(Connexion())) << "nobody tries any more";
     FMessages.clear();

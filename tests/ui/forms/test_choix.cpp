@@ -5,6 +5,7 @@
 #include "core/Connexion.h"
 #include "data/reference/Fournisseurs.h"
 #include "data/reference/ListesChoix.h"
+#include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dessin.h"
@@ -314,7 +315,8 @@ TEST_F(Choix, ErreurDUnRafraichissementPlusTard)
     TxPiloteChoix p(QStringLiteral("Code"), QStringLiteral("SELECT 1, CAST(:F AS VARCHAR(4)) FROM RDB$DATABASE"), {}, {140}, QString(), o);
     ASSERT_EQ(p.Lignes().size(), 1);
     p.Filtre()->SetTexte(QStringLiteral("abcdef"));
-    QTest::qWait(400); // the timer fires; the value no longer fits
+    // The timer fires; the value no longer fits.
+    EXPECT_TRUE(Attendre([this] { return !FErreurs.isEmpty(); }));
     EXPECT_EQ(FErreurs.size(), 1);
     ASSERT_EQ(p.Lignes().size(), 1);
     EXPECT_EQ(p.Lignes()[0].Code, QStringLiteral("%%"));

@@ -573,35 +573,73 @@ TEST_F(FenetrePrincipale, RafaleDEvenementsUneDistribution)
     FShell->OuvrirFiche(CleFiche, QStringLiteral("3"));
     FShell->EcouterEnDirect();
     ASSERT_NE(FShell->MinuteurEvenements(), nullptr);
-    Journal().clear();
-    FShell->Evenement(QStringLiteral("TIERS"));
-    QTest::qWait(40);
-    FShell->Evenement(QStringLiteral("VERROUS"));
-    QTest::qWait(40);
-    FShell->Evenement(QStringLiteral("TIERS"));
+    const int pause = FShell->MinuteurEvenements()->interval();
+    // A coarse timer may fire a twentieth early.
+    const int pauseAuPlusTot = pause * 95 / 100;
+    // Each dispatch within a guard of ten times its pause.
+    const int garde = 10 * pause;
+    // Events closer than the pause wait together. A dispatch may only come
+    // once a whole pause has passed since the last event: a machine that
+    // stalls that long dispatches rightly, and the events start again.
+    QElapsedTimer depuis;
+    const auto distribueTot = [&](const char* quoi) {
+        if (Journal().isEmpty())
+            return false;
+        EXPECT_GE(depuis.elapsed(), pauseAuPlusTot) << quoi;
+        Journal().clear();
+        return true;
+    };
+    bool rafale = false;
+    for (int essai = 0; essai < 5 && !rafale && !HasFailure(); ++essai) {
+        Journal().clear();
+        FShell->Evenement(QStringLiteral("TIERS"));
+        depuis.start();
+        QTest::qWait(40);
+        if (distribueTot("rafale"))
+            continue;
+        FShell->Evenement(QStringLiteral("VERROUS"));
+        depuis.start();
+        QTest::qWait(40);
+        if (distribueTot("rafale"))
+            continue;
+        FShell->Evenement(QStringLiteral("TIERS"));
+        depuis.start();
+        rafale = true;
+    }
+    ASSERT_TRUE(rafale);
     EXPECT_EQ(FShell->TablesEnAttente(), (QStringList{QStringLiteral("TIERS"), QStringLiteral("VERROUS")}));
-    QElapsedTimer t;
-    t.start();
-    ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, 2000));
-    EXPECT_GE(t.elapsed(), 380);
+    ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, garde));
+    EXPECT_GE(depuis.elapsed(), pauseAuPlusTot);
     EXPECT_EQ(Journal(), (QStringList{QStringLiteral("rafraichir ") + ClesEssai[0], QStringLiteral("donnees "),
                                       QStringLiteral("verrou"), QStringLiteral("table TIERS")}));
     // Locks alone refresh nothing.
     Journal().clear();
     FShell->Evenement(QStringLiteral("VERROUS"));
-    ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, 2000));
+    ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, garde));
     EXPECT_EQ(Journal(), QStringList{QStringLiteral("verrou")});
     // A stream without a pause delays the dispatch: each event starts the
-    // pause again (20 ms between them, a twentieth of it).
-    Journal().clear();
-    const int pause = FShell->MinuteurEvenements()->interval();
-    for (int i = 0; i < 45; ++i) {
-        FShell->Evenement(QStringLiteral("TIERS"));
-        EXPECT_GT(FShell->MinuteurEvenements()->remainingTime(), pause / 2) << i;
-        QTest::qWait(20);
-        ASSERT_TRUE(Journal().isEmpty()) << i;
+    // pause again (20 ms between them, a twentieth of it), over twice the
+    // pause without a dispatch.
+    bool flot = false;
+    for (int essai = 0; essai < 5 && !flot && !HasFailure(); ++essai) {
+        Journal().clear();
+        QElapsedTimer duree;
+        duree.start();
+        flot = true;
+        for (int i = 0; duree.elapsed() < 2 * pause; ++i) {
+            FShell->Evenement(QStringLiteral("TIERS"));
+            depuis.start();
+            EXPECT_GT(FShell->MinuteurEvenements()->remainingTime() + depuis.elapsed(), pause / 2) << i;
+            QTest::qWait(20);
+            if (distribueTot("flot")) {
+                flot = false;
+                break;
+            }
+        }
     }
-    ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, 2000));
+    ASSERT_TRUE(flot);
+    ASSERT_TRUE(Attendre([] { return !Journal().isEmpty(); }, garde));
+    EXPECT_GE(depuis.elapsed(), pauseAuPlusTot);
 }
 
 TEST_F(FenetrePrincipale, HistoriqueDemandeDeuxFoisUneFenetre)

@@ -229,6 +229,9 @@ TEST_F(FenetrePrincipaleBase, UnAutrePosteRafraichitLaListeActive)
     Ouvrir();
     FShell->Ouvrir(ClesEssai[0]);
     ASSERT_TRUE(Evenements().Actif());
+    ASSERT_NE(FShell->MinuteurEvenements(), nullptr);
+    // The event, then the pause before its dispatch: a guard of ten times it.
+    const int garde = 10 * FShell->MinuteurEvenements()->interval();
     Journal().clear();
     auto autre = AutrePoste();
     // The listening may settle a moment after it starts: a few commits are tried.
@@ -237,7 +240,7 @@ TEST_F(FenetrePrincipaleBase, UnAutrePosteRafraichitLaListeActive)
         autre->DansTransaction([&] {
             autre->Executer(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT')"), {QStringLiteral("AILLEURS%1").arg(i)});
         });
-        recu = Attendre([] { return !Journal().isEmpty(); }, 2000);
+        recu = Attendre([] { return !Journal().isEmpty(); }, garde);
     }
     ASSERT_TRUE(recu);
     QTest::qWait(600);

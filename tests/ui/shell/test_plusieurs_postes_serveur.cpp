@@ -42,7 +42,7 @@ using namespace zov::test;
 
 namespace {
 
-QString Env(const char* nom) { return QString::fromLocal8Bit(qgetenv(nom)); }
+QString EnvPlusieursPostesServeur(const char* nom) { return QString::fromLocal8Bit(qgetenv(nom)); }
 
 struct TxSortieOutil {
     int Code = -99;
@@ -50,7 +50,7 @@ struct TxSortieOutil {
 };
 
 // A program run in that environment, its input given, its output and exit code taken.
-TxSortieOutil Executer(const QProcessEnvironment& env, const QString& programme, const QStringList& arguments,
+TxSortieOutil ExecuterPlusieursPostesServeur(const QProcessEnvironment& env, const QString& programme, const QStringList& arguments,
                        const QByteArray& entree = {})
 {
     QProcess p;
@@ -75,7 +75,7 @@ TxSortieOutil Executer(const QProcessEnvironment& env, const QString& programme,
 
 // A tool run with its account in the environment (never on its command
 // line) and its script on standard input.
-TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& utilisateur = {},
+TxSortieOutil LancerPlusieursPostesServeur(const QString& programme, const QStringList& arguments, const QString& utilisateur = {},
                      const QString& motDePasse = {}, const QByteArray& entree = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -85,7 +85,7 @@ TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, con
         env.insert(QStringLiteral("ISC_USER"), utilisateur);
         env.insert(QStringLiteral("ISC_PASSWORD"), motDePasse);
     }
-    return Executer(env, programme, arguments, entree);
+    return ExecuterPlusieursPostesServeur(env, programme, arguments, entree);
 }
 
 // The server's own group, to which the README gives the database files.
@@ -102,7 +102,7 @@ gid_t GroupeServeur()
 gid_t GroupePartage()
 {
     bool ok = false;
-    const uint g = Env("ZOV_FB_GROUPE_SUPPLEMENTAIRE").toUInt(&ok);
+    const uint g = EnvPlusieursPostesServeur("ZOV_FB_GROUPE_SUPPLEMENTAIRE").toUInt(&ok);
     return ok && g > 0 ? gid_t(g) : GroupeServeur();
 }
 
@@ -135,7 +135,7 @@ struct TxMembre {
     TxSortieOutil Lancer(const QString& programme, const QStringList& arguments, const QString& commun,
                          const QStringList& env = {}) const
     {
-        return Executer(QProcessEnvironment(), QStringLiteral("setpriv"),
+        return ExecuterPlusieursPostesServeur(QProcessEnvironment(), QStringLiteral("setpriv"),
                         QStringList{QStringLiteral("--reuid=%1").arg(Uid), QStringLiteral("--regid=%1").arg(Groupe),
                                     QStringLiteral("--groups=%1").arg(Groupe), QStringLiteral("--"),
                                     QStringLiteral("env"), QStringLiteral("PATH=/usr/bin:/bin"),
@@ -155,14 +155,14 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
 {
     if (!ServeurDisponible())
         GTEST_SKIP() << "pas de serveur d'essai";
-    const QString programme = Env("ZOV_PROGRAMME");
+    const QString programme = EnvPlusieursPostesServeur("ZOV_PROGRAMME");
     ASSERT_TRUE(QFileInfo(programme).isExecutable()) << programme.toStdString();
     ConfigDeTest config;
     // The program reads a configuration beside itself first: there must be none.
     ASSERT_FALSE(QFileInfo::exists(QFileInfo(programme).dir().filePath(QStringLiteral("ZovRivura.ini"))));
-    const QString serveur = Env("ZOV_FB_SERVEUR"), port = Env("ZOV_FB_PORT");
-    const QString sysdba = Env("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : Env("ZOV_FB_UTILISATEUR");
-    const QString motSysdba = Env("ZOV_FB_MOT_DE_PASSE");
+    const QString serveur = EnvPlusieursPostesServeur("ZOV_FB_SERVEUR"), port = EnvPlusieursPostesServeur("ZOV_FB_PORT");
+    const QString sysdba = EnvPlusieursPostesServeur("ZOV_FB_UTILISATEUR").isEmpty() ? QStringLiteral("SYSDBA") : EnvPlusieursPostesServeur("ZOV_FB_UTILISATEUR");
+    const QString motSysdba = EnvPlusieursPostesServeur("ZOV_FB_MOT_DE_PASSE");
     const QString hote = serveur + u'/' + port + u':';
 
     // ----- The single workstation: its dossier, a customer in it, its logo
@@ -211,7 +211,7 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
                                             "GRANT CREATE DATABASE TO USER %3;\n"
                                             "DROP DATABASE;\n")
                                  .arg(hote, racineServeur, proprio, motProprio, compte, motCompte);
-    TxSortieOutil s = Lancer(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")}, sysdba, motSysdba,
+    TxSortieOutil s = LancerPlusieursPostesServeur(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")}, sysdba, motSysdba,
                              creation.toUtf8());
     ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
     struct Effacer {
@@ -220,7 +220,7 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
         ~Effacer()
         {
             for (const QString& c : Comptes)
-                Lancer(QStringLiteral("fbsvcmgr"),
+                LancerPlusieursPostesServeur(QStringLiteral("fbsvcmgr"),
                        {Hote + QStringLiteral("service_mgr"), QStringLiteral("action_delete_user"),
                         QStringLiteral("sec_username"), c},
                        Sysdba, Mot);
@@ -232,11 +232,11 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     // logo and the templates beside it.
     const QString dossierServeur = racineServeur + QStringLiteral("GARAGE");
     const QString baseServeur = dossierServeur + QStringLiteral("/GARAGE.FDB");
-    s = Lancer(QStringLiteral("gbak"), {QStringLiteral("-c"), sauvegarde, hote + baseServeur}, compte, motCompte);
+    s = LancerPlusieursPostesServeur(QStringLiteral("gbak"), {QStringLiteral("-c"), sauvegarde, hote + baseServeur}, compte, motCompte);
     EXPECT_NE(s.Code, 0) << "le compte des postes ne crée aucun dossier";
-    s = Lancer(QStringLiteral("gbak"), {QStringLiteral("-c"), sauvegarde, hote + baseServeur}, proprio, motProprio);
+    s = LancerPlusieursPostesServeur(QStringLiteral("gbak"), {QStringLiteral("-c"), sauvegarde, hote + baseServeur}, proprio, motProprio);
     ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
-    s = Lancer(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), hote + baseServeur}, proprio, motProprio,
+    s = LancerPlusieursPostesServeur(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), hote + baseServeur}, proprio, motProprio,
                QStringLiteral("EXECUTE PROCEDURE SP_DROITS_COMPTE_POSTES('%1'); COMMIT;\n").arg(compte).toUtf8());
     ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
     // The base to the server's group alone (chgrp firebird), when the shared
@@ -263,12 +263,12 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
     ASSERT_TRUE(QFile::setPermissions(config.ConfigCommune(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
     ASSERT_EQ(::chown(QFile::encodeName(config.ConfigCommune()).constData(), uid_t(-1), GroupePartage()), 0);
-    s = Lancer(programme, {QStringLiteral("proteger-config")});
+    s = LancerPlusieursPostesServeur(programme, {QStringLiteral("proteger-config")});
     ASSERT_EQ(s.Code, 0) << s.Texte.toStdString();
     const QString protegee = QString::fromUtf8(ConfigDeTest::Lire(config.ConfigCommune()));
     EXPECT_TRUE(protegee.contains(QStringLiteral("MotDePasseChiffre="))) << protegee.toStdString();
     EXPECT_FALSE(protegee.contains(motCompte));
-    s = Lancer(programme, {QStringLiteral("verifier-connexion")});
+    s = LancerPlusieursPostesServeur(programme, {QStringLiteral("verifier-connexion")});
     EXPECT_EQ(s.Code, 0) << s.Texte.toStdString();
 
     // ----- Two workstations on the dossier, under the account.
@@ -348,7 +348,7 @@ TEST(PlusieursPostesServeur, LeDossierPasseSurLeServeurCommeLeDitLeReadme)
         EXPECT_TRUE(TxConnexion::TraduireErreurOuMessage(e).Texte().contains(pasCeDroit.mid(1)))
             << TxConnexion::TraduireErreurOuMessage(e).Texte().toStdString();
     }
-    s = Lancer(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")}, compte, motCompte,
+    s = LancerPlusieursPostesServeur(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")}, compte, motCompte,
                QStringLiteral("CREATE DATABASE '%1%2autre.fdb';\n").arg(hote, racineServeur).toUtf8());
     EXPECT_NE(s.Code, 0) << s.Texte.toStdString();
 

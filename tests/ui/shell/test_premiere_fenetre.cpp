@@ -86,7 +86,7 @@ TEST(PremiereFenetre, UneExceptionDUnSlotVaAuGestionnaire)
 }
 
 // The program itself, with neither display nor platform plugin setting.
-int Lancer(const QString& mode)
+int LancerPremiereFenetre(const QString& mode)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -107,13 +107,13 @@ TEST(Programme, ModesEnLigneDeCommandeSansEcran)
         GTEST_SKIP() << "a configuration lies beside the program";
     ConfigDeTest config;
     BaseDeTest base;
-    EXPECT_EQ(Lancer(QStringLiteral("verifier-connexion")), 1);
-    EXPECT_EQ(Lancer(QStringLiteral("proteger-config")), 1);
+    EXPECT_EQ(LancerPremiereFenetre(QStringLiteral("verifier-connexion")), 1);
+    EXPECT_EQ(LancerPremiereFenetre(QStringLiteral("proteger-config")), 1);
     ConfigDeTest::EcrireTexte(config.ConfigCommune(), QStringLiteral("[Base]\nChemin=%1\n").arg(base.Chemin()));
-    EXPECT_EQ(Lancer(QStringLiteral("--verifier-connexion")), 0);
+    EXPECT_EQ(LancerPremiereFenetre(QStringLiteral("--verifier-connexion")), 0);
     ConfigDeTest::EcrireTexte(config.ConfigCommune(),
                               QStringLiteral("[Base]\nChemin=%1\nMotDePasse=clair\n").arg(base.Chemin()));
-    EXPECT_EQ(Lancer(QStringLiteral("proteger-config")), 0);
+    EXPECT_EQ(LancerPremiereFenetre(QStringLiteral("proteger-config")), 0);
     EXPECT_FALSE(ConfigDeTest::LireTexte(config.ConfigCommune()).contains(QLatin1String("clair")));
 }
 

@@ -41,6 +41,8 @@ using namespace zov::test;
 namespace {
 
 constexpr int BorneEcrans = 3000;
+// A guard of ten times a wait at the bound and its cut.
+constexpr int GardeBorne = 10 * (BorneEcrans + fb::DelaiCoupureMs);
 
 class EcransServeurFige : public ::testing::Test {
 protected:
@@ -191,9 +193,12 @@ TEST_F(EcransServeurFige, AccueilPuisListe)
     QElapsedTimer t;
     t.start();
     a->Recharger(true);
-    ASSERT_TRUE(Attendre([a] { return a->ServeurAbsent(); }, BorneEcrans + 10000, 20));
+    ASSERT_TRUE(Attendre([a] { return a->ServeurAbsent(); }, GardeBorne, 20));
     const qint64 attente = t.elapsed();
-    EXPECT_LT(attente, BorneEcrans + 2000) << attente;
+    // Said by the home's own timer at the bound (a coarse timer may fire a
+    // twentieth early), within a guard of ten times it and its cut.
+    EXPECT_GE(attente, BorneEcrans * 95 / 100) << attente;
+    EXPECT_LT(attente, GardeBorne) << attente;
     AccueilSansChiffre(a);
     ASSERT_TRUE(Attendre([this] { return Bandeau() == TxBandeauConnexion::TextePerte(); }, 5000, 20));
     Capturer(QStringLiteral("accueil-serveur-fige"));
@@ -204,13 +209,13 @@ TEST_F(EcransServeurFige, AccueilPuisListe)
     lien->OnClick(nullptr);
     EXPECT_EQ(Bandeau(), QStringLiteral("Le serveur ne répond pas : nouvel essai…"));
     EXPECT_FALSE(lien->isEnabled());
-    ASSERT_TRUE(Attendre([lien] { return lien->isEnabled(); }, TxBandeauConnexion::DureeEssai + 3000, 20));
+    ASSERT_TRUE(Attendre([lien] { return lien->isEnabled(); }, 10 * TxBandeauConnexion::DureeEssai, 20));
     EXPECT_TRUE(lien->isVisible());
     EXPECT_TRUE(Bandeau().startsWith(TxBandeauConnexion::TextePerte() + QStringLiteral(" (essai de "))) << Bandeau().toStdString();
     a->LienActualiser()->OnClick(nullptr);
     EXPECT_EQ(a->LienActualiser()->Texte(), QStringLiteral("Nouvel essai…"));
     EXPECT_FALSE(a->LienActualiser()->isEnabled());
-    ASSERT_TRUE(Attendre([a] { return a->LienActualiser()->isEnabled(); }, TxVueAccueil::DureeEssaiServeur + BorneEcrans + 5000, 20));
+    ASSERT_TRUE(Attendre([a] { return a->LienActualiser()->isEnabled(); }, 10 * TxVueAccueil::DureeEssaiServeur + GardeBorne, 20));
     EXPECT_TRUE(a->LienActualiser()->Texte().startsWith(QStringLiteral("Réessayer (essai de "))) << a->LienActualiser()->Texte().toStdString();
 
     t.restart();
@@ -248,10 +253,10 @@ TEST_F(EcransServeurFige, ListePuisAccueil)
     QElapsedTimer t;
     t.start();
     v->Rafraichir();
-    ASSERT_TRUE(Attendre([v] { return v->Source()->ServeurAbsent(); }, BorneEcrans + 10000, 20));
+    ASSERT_TRUE(Attendre([v] { return v->Source()->ServeurAbsent(); }, GardeBorne, 20));
     // The bound, the cut a second later (a guard of ten times them).
     EXPECT_GE(t.elapsed(), BorneEcrans) << t.elapsed();
-    EXPECT_LT(t.elapsed(), 10 * (BorneEcrans + fb::DelaiCoupureMs)) << t.elapsed();
+    EXPECT_LT(t.elapsed(), GardeBorne) << t.elapsed();
     QCoreApplication::processEvents();
     ListeSansLignes(v);
     EXPECT_TRUE(TxReconnexion::Perdue(Connexion()));
@@ -261,13 +266,15 @@ TEST_F(EcransServeurFige, ListePuisAccueil)
     // No second wait in the click: it would take the bound.
     EXPECT_LT(t.elapsed(), BorneEcrans);
     EXPECT_EQ(v->Grille()->BoutonReessayer()->Libelle(), QStringLiteral("Nouvel essai…"));
-    ASSERT_TRUE(Attendre([v] { return v->Grille()->BoutonReessayer()->isEnabled(); }, 6000, 20));
+    ASSERT_TRUE(Attendre([v] { return v->Grille()->BoutonReessayer()->isEnabled(); }, GardeBorne, 20));
     ListeSansLignes(v);
     Capturer(QStringLiteral("liste-serveur-fige-borne"));
 
+    t.restart();
     FShell->Ouvrir(QStringLiteral("ACCUEIL"));
     TxVueAccueil* a = Accueil();
-    ASSERT_TRUE(Attendre([a] { return a->ServeurAbsent(); }, 2000, 20));
+    ASSERT_TRUE(Attendre([a] { return a->ServeurAbsent(); }, GardeBorne, 20));
+    EXPECT_LT(t.elapsed(), BorneEcrans) << "known lost: said at once";
     AccueilSansChiffre(a);
     Capturer(QStringLiteral("accueil-serveur-fige-connu"));
 

@@ -133,7 +133,7 @@ std::function<void()> PlancheParametragesChanges(TxVue* vue, bool)
     return {};
 }
 
-const bool Inscrites =
+const bool InscritesEmpreintes =
     InscrirePlanche(QStringLiteral("concepteur-fichier-change"), QSize(1200, 800), PlancheConcepteurFichierChange)
     && InscrirePlanche(QStringLiteral("parametrages-change-hors-programme"), QSize(760, 640), PlancheParametragesChanges);
 

@@ -109,7 +109,7 @@ std::function<void()> PlancheQuestions(TxVue* vue, bool)
 
 } // namespace
 
-[[maybe_unused]] const bool Inscrite =
+[[maybe_unused]] const bool InscriteApercu =
     InscrirePlanche(QStringLiteral("apercu"), QSize(1100, 820), PlancheApercu)
     && InscrirePlanche(QStringLiteral("apercu-echec"), QSize(1100, 620), PlancheApercuEchec)
     && InscrirePlanche(QStringLiteral("questions"), QSize(560, 440), PlancheQuestions);

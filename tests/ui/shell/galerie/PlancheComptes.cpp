@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "core/Utilisateurs.h"
 #include "data/lists/LectureFond.h"
+#include "tests/support/Attente.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/forms/Tableau.h"
@@ -184,8 +185,7 @@ std::function<void()> PlancheUtilisateurs(TxVue* vue, bool)
     disposition->addWidget(ecran);
     return [ecran] {
         ecran->Activer();
-        for (int i = 0; i < 200 && (ecran->Grille()->LectureEnCours() || ecran->Grille()->MinuterieActive()); ++i)
-            QTest::qWait(5);
+        Attendre([ecran] { return !ecran->Grille()->LectureEnCours() && !ecran->Grille()->MinuterieActive(); }, 20000, 5);
         ecran->Grille()->AllerA(2);
     };
 }
@@ -241,9 +241,8 @@ std::function<void()> PlancheDesactivation(TxVue* vue, bool)
     return DialogueDessine(vue,
                            [ecran] {
                                ecran->Activer();
-                               for (int i = 0; i < 200 && (ecran->Grille()->LectureEnCours() || ecran->Grille()->MinuterieActive());
-                                    ++i)
-                                   QTest::qWait(5);
+                               Attendre([ecran] { return !ecran->Grille()->LectureEnCours() && !ecran->Grille()->MinuterieActive(); },
+                                        20000, 5);
                                for (int i = 0; i < ecran->Source()->NbLignes(); ++i)
                                    if (ecran->Source()->Valeur(i, QStringLiteral("CODE")) == u"zoe")
                                        ecran->Grille()->AllerA(i);

@@ -127,7 +127,9 @@ void Survoler(QWidget* w, QPoint p)
 struct TxCadre {
     QWidget* Fond = nullptr;
     TxRail* Rail = nullptr;
-    TxEnTete* Tete = nullptr;
+    // The window header, named whole: a sheet of the same batch includes the
+    // payments' test header, whose zov::test::TxEnTete would be found first.
+    zov::TxEnTete* Tete = nullptr;
     TxOnglets* Onglets = nullptr;
     QWidget* Travail = nullptr;
 };
@@ -152,7 +154,7 @@ TxCadre Cadre(QWidget* parent, QRect zone)
     c.Rail = new TxRail(c.Fond);
     c.Rail->setGeometry(0, 0, c.Rail->width(), zone.height());
     const int x = c.Rail->width();
-    c.Tete = new TxEnTete(c.Fond);
+    c.Tete = new zov::TxEnTete(c.Fond);
     c.Tete->setGeometry(x, 0, zone.width() - x, c.Tete->height());
     c.Onglets = new TxOnglets(c.Fond);
     c.Onglets->setGeometry(x, c.Tete->height(), zone.width() - x, c.Onglets->height());
@@ -291,7 +293,7 @@ std::function<void()> PlancheNavigation(TxVue* vue, bool vivant)
     reduit->SetCleActive(QStringLiteral("VENTES"));
     auto* defile = new TxRail(vue);
     defile->setGeometry(e(76), y2, defile->width(), e(520));
-    auto* etroit = new TxEnTete(vue);
+    auto* etroit = new zov::TxEnTete(vue);
     etroit->setGeometry(e(332), y2, e(1168), etroit->height());
     etroit->Definir(QStringLiteral("Financier"), QStringLiteral("Relevés de factures des clients en compte, regroupés par période"));
     etroit->SetNomUtilisateur(QStringLiteral("Dominique Lefèvre-Garnier"));
