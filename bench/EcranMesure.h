@@ -74,8 +74,9 @@ public:
     void Inscrire(const std::vector<TxCourse>& courses) const
     {
         for (int tour = 1; tour <= Tours; ++tour)
-            for (const auto& [nom, f] : courses)
-                benchmark::RegisterBenchmark((nom + "/" + std::to_string(tour)).c_str(), [f](benchmark::State& e) { f(e); })
+            for (const TxCourse& c : courses)
+                benchmark::RegisterBenchmark((c.first + "/" + std::to_string(tour)).c_str(),
+                                             [f = c.second](benchmark::State& e) { f(e); })
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(Iterations);
     }

@@ -145,7 +145,7 @@ std::vector<TxPointMm> Points(const TxConcepteur& c)
     std::vector<TxPointMm> r;
     const double hauteur = c.YBloc(int32_t(c.Modele()->Blocs.size()));
     for (int i = 0; i < 1000; ++i)
-        r.push_back({5 + (i * 37) % 200, 10 + std::fmod(i * 7.3, hauteur - 10)});
+        r.push_back({double(5 + (i * 37) % 200), 10 + std::fmod(i * 7.3, hauteur - 10)});
     return r;
 }
 

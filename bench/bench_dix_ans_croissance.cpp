@@ -32,8 +32,8 @@
 #include "data/vehicles/VOPieces.h"
 #include "data/reference/RevueComptes.h"
 #include "data/lists/Source.h"
-#include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/ReglementsClients.h"
+#include "screens/24-banking/Clotures.h"
 #include "screens/28-statistics/data/Statistiques.h"
 
 #include <QDate>

@@ -508,18 +508,11 @@ void TxConnexion::DansPointDeReprise(const std::function<void()>& action)
     RequeteGardee(QStringLiteral("RELEASE SAVEPOINT ") + nom)->Executer();
 }
 
-std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture(bool derniereVersion)
+std::unique_ptr<fb::Transaction> TxConnexion::TransactionLecture(TxIsolationLecture isolation)
 {
     auto t = std::make_unique<fb::Transaction>(Attachement(), true);
-    t->DefinirDerniereVersion(derniereVersion);
-    Garder(*this, [&] { t->Demarrer(); });
-    return t;
-}
-
-std::unique_ptr<fb::Transaction> TxConnexion::TransactionInstantanee()
-{
-    auto t = std::make_unique<fb::Transaction>(Attachement(), true);
-    t->DefinirInstantane(true);
+    t->DefinirDerniereVersion(isolation == TxIsolationLecture::ilDerniereVersion);
+    t->DefinirInstantane(isolation == TxIsolationLecture::ilInstantane);
     Garder(*this, [&] { t->Demarrer(); });
     return t;
 }

@@ -78,6 +78,14 @@ private:
     bool FTelQuel = false;
 };
 
+// How a read-only transaction of TransactionLecture sees others' commits.
+enum class TxIsolationLecture {
+    ilValidee,         // read committed: each statement sees what is committed when it runs
+    ilDerniereVersion, // the same, but a row another transaction is still writing fails at once
+                       // (fb::Transaction::DefinirDerniereVersion)
+    ilInstantane,      // snapshot: one state of the dossier, the one at its start
+};
+
 class TxConnexion {
 public:
     TxConnexion();
@@ -112,13 +120,10 @@ public:
     // savepoint inside the caller's, so that a failure it raises leaves
     // nothing of it even when the caller catches it and goes on.
     void DansPointDeReprise(const std::function<void()>& action);
-    // A started read-only read-committed transaction of its own on this
-    // attachment, for reads that must write nothing; the caller ends it.
-    // derniereVersion: fb::Transaction::DefinirDerniereVersion.
-    std::unique_ptr<fb::Transaction> TransactionLecture(bool derniereVersion = false);
-    // The same in snapshot isolation: one state of the dossier, the one at
-    // its start, whatever others commit meanwhile.
-    std::unique_ptr<fb::Transaction> TransactionInstantanee();
+    // A started read-only transaction of its own on this attachment, for
+    // reads that must write nothing; the caller ends it. Read committed
+    // unless `isolation` says otherwise.
+    std::unique_ptr<fb::Transaction> TransactionLecture(TxIsolationLecture isolation = TxIsolationLecture::ilValidee);
     // Runs one statement, sent as written, in a read-write transaction of
     // its own on this attachment, committed, or rolled back before the error
     // goes on. attenteVerrou: seconds to wait for a lock (0: fail at once).

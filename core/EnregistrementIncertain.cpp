@@ -199,7 +199,7 @@ TxIssueEnregistrement ChercherEnregistrement(TxConnexion& c, const TxEnregistrem
     if (attente.EstVide() || (!attente.Marque && !parLigne))
         return TxIssueEnregistrement::iePasFait;
     try {
-        const std::unique_ptr<fb::Transaction> t = c.TransactionLecture(true);
+        const std::unique_ptr<fb::Transaction> t = c.TransactionLecture(TxIsolationLecture::ilDerniereVersion);
         bool trouve = false;
         const auto chercher = [&](const QString& sql) {
             TxRequete q(c, *t, sql);

@@ -23,7 +23,7 @@ QStringList xCompteursImpossibles(TxConnexion& c)
     // A snapshot started before the counters are read: a row another
     // workstation commits after that took its id from a counter moved after
     // the value read, and must not be seen beside it.
-    auto t = c.TransactionInstantanee();
+    auto t = c.TransactionLecture(TxIsolationLecture::ilInstantane);
     {
         // GEN_ID(…, 0) reads a generator without moving it; its name comes
         // quoted into the text, which no parameter can carry.

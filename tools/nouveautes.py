@@ -71,8 +71,8 @@ INSTALLES = [
     "tools/paquet.sh", "tools/nouveautes.py",
 ]
 # Nothing of these reaches the package: tests, measures, documents, the other
-# tools, the integration run, build folders.
-HORS = {"bench", "docs", "tests", "tools", "README.md", ".ci", ".git", ".gitignore", "Testing"}
+# tools, the integration run and its clang-tidy configuration, build folders.
+HORS = {"bench", "docs", "tests", "tools", "README.md", ".ci", ".clang-tidy", ".git", ".gitignore", "Testing"}
 
 ENTETE = re.compile(r"^Version (\S+) du (\d{4}-\d{2}-\d{2})$")
 # The mark of the entry being prepared, as Debian's UNRELEASED.

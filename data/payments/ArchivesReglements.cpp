@@ -8,6 +8,7 @@
 #include "data/payments/EcartsArchives.h"
 #include "data/payments/FichierArchive.h"
 #include "data/payments/FormesFichiers.h"
+#include "data/payments/SocieteFichiers.h"
 #include "data/payments/TetesClotures.h"
 
 #include <QHash>
@@ -68,6 +69,7 @@ QString TxArchivesReglements::Construire(qint64 idCloture)
     entete.Total = c.Total;
     entete.Cumul = c.Cumul;
     entete.EmpreinteCloture = c.Empreinte;
+    entete.Societe = SocieteDesFichiers();
 
     // The customer's name among its own addresses, by the index of the
     // customer, then sorted: ordered by the key alone, the engine walks

@@ -6,8 +6,8 @@
 #include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/payments/ArchivesReglements.h"
+#include "data/payments/LignesEcarts.h"
 #include "data/payments/MoyensPaiement.h"
-#include "data/payments/VerificationFichiers.h"
 
 #include <QDate>
 #include <QHash>

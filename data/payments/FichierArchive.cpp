@@ -59,7 +59,7 @@ QString EcrireArchive(const TxEnteteArchive& e, const QVector<TxLigneArchive>& l
     QString t;
     t += PremiereLigne(SujetAnnee + QString::number(e.Annee)) + fin;
     t += LigneLegale() + fin;
-    t += LigneSociete() + fin;
+    t += LigneSociete(e.Societe) + fin;
     t += QStringLiteral("# Période : du %1 au %2").arg(DateFichier(e.Du), DateFichier(e.Au)) + fin;
     t += QStringLiteral("# Clôture %1 : %2, total %3, total depuis le premier règlement %4")
              .arg(QString::number(e.IdCloture), Nombre(e.Nb, "règlement", "règlements"), MontantFichier(e.Total),

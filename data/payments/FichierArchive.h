@@ -7,7 +7,8 @@
 // line ends with the fingerprint before its own in the chain and the exact
 // rendering its fingerprint was computed on, so that a controller recomputes
 // every fingerprint from the file alone; an older archive has 18 fields.
-// ArchivesReglements.h builds what it holds, EcartsArchives.h compares it.
+// ArchivesReglements.h gathers what it holds, EcartsArchives.h compares it.
+#include "data/payments/FormesFichiers.h"
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 
@@ -53,6 +54,7 @@ struct TxEnteteArchive {
     Monnaie Total;
     Monnaie Cumul;
     QString EmpreinteCloture;
+    TxSocieteFichier Societe;
 };
 
 // One payment as the archive carries it, its values as the dossier holds them.

@@ -1,7 +1,5 @@
 #include "data/payments/FormesFichiers.h"
 
-#include "core/Connexion.h"
-#include "core/TacheFond.h"
 #include "core/Versions.h"
 
 #include <QCryptographicHash>
@@ -37,16 +35,9 @@ QString LigneLegale()
                           "archivage des règlements.");
 }
 
-QString LigneSociete()
+QString LigneSociete(const TxSocieteFichier& societe)
 {
-    QString raison;
-    QString siret;
-    auto q = ConnexionCourante().Requete(QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE, SIRET FROM SOCIETES ORDER BY ID_SOCIETE"));
-    if (q->Ouvrir()) {
-        raison = q->Champ(0).Texte();
-        siret = q->Champ(1).Texte();
-    }
-    return QStringLiteral("# Société : %1, SIRET %2").arg(NettoyerFichier(raison), NettoyerFichier(siret));
+    return QStringLiteral("# Société : %1, SIRET %2").arg(NettoyerFichier(societe.RaisonSociale), NettoyerFichier(societe.Siret));
 }
 
 QString DateFichier(DateHeure d) { return d.EstVide() ? QString() : d.VersDate().toString(FormeDate); }

@@ -1,10 +1,11 @@
 #pragma once
 // What the payment record files share, written once: the yearly archive
-// (FichierArchive.h) and the closures file (TetesClotures.h) begin with the
+// (FichierArchive.h) and the closures file (FichierTetes.h) begin with the
 // program and the file's subject, the article of the tax code and the
 // company, and write their values in the same forms. A file's text never
 // passes through a translation: its form is what a controller reads, the
-// same on every workstation.
+// same on every workstation. Nothing here reads the dossier: a file is made
+// of values its reader gathered.
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 
@@ -24,8 +25,13 @@ QString PremiereLigne(const QString& sujet);
 QString SujetPremiereLigne(const QString& ligne);
 // "# Code général des impôts, article 286, I, 3° bis : …".
 QString LigneLegale();
-// "# Société : <raison sociale>, SIRET <siret>" of the dossier's first company.
-QString LigneSociete();
+// The company a file names, as the dossier holds it (SocieteFichiers.h reads it).
+struct TxSocieteFichier {
+    QString RaisonSociale;
+    QString Siret;
+};
+// "# Société : <raison sociale>, SIRET <siret>".
+QString LigneSociete(const TxSocieteFichier& societe);
 
 // Value forms.
 QString DateFichier(DateHeure d);       // 31/01/2025, empty for none

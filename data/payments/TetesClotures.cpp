@@ -3,9 +3,9 @@
 #include "core/Connexion.h"
 #include "core/TacheFond.h"
 #include "core/Types.h"
-#include "data/payments/FormesFichiers.h"
+#include "data/payments/SocieteFichiers.h"
 
-#include <QDate>
+#include <utility>
 
 namespace zov {
 
@@ -14,101 +14,6 @@ namespace {
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
 
 const QString Zeros = QString(64, u'0');
-
-// The fixed parts of the file's lines: what writes them reads them.
-const QString SujetTetes = QStringLiteral("têtes des clôtures des règlements clients, transfert du ");
-const QString Au = QStringLiteral(" au ");
-const QString LigneNombre = QStringLiteral("# Clôtures : ");
-const QString LigneChaine = QStringLiteral("# Chaîne des règlements au départ de ce fichier : rang ");
-const QString EmpreinteDeChaine = QStringLiteral(", empreinte ");
-const QString LigneEnvoi = QStringLiteral("# Envoi : ");
-const QString LignePremierEnvoi = QStringLiteral("# Premier envoi : ");
-const QString LigneFichierEnvoi = QStringLiteral("# Fichier de cet envoi : ");
-const QString LigneFichierPremier = QStringLiteral("# Fichier du premier envoi : ");
-const QString LignePrecedent = QStringLiteral("# Envoi précédent : ");
-const QString Aucun = QStringLiteral("aucun, ce fichier part avec le premier envoi du dossier");
-const QString Purge = QStringLiteral("aucun que le dossier garde encore, une purge y est passée");
-const QString TetesSha = QStringLiteral(", fichier des têtes SHA-256 ");
-const QString SansTetes = QStringLiteral(", sans fichier des têtes");
-const QString Sha = QStringLiteral(", SHA-256 ");
-const QString Transfert = QStringLiteral("transfert n° ");
-const QString Retransfert = QStringLiteral("retransfert n° ");
-const QString Du = QStringLiteral(" du ");
-const QString PartiLe = QStringLiteral(", parti le ");
-const QString LigneEmpreinte = QStringLiteral("# Empreinte de ce fichier : ");
-const QString Colonnes = QStringLiteral("Clôture;Nature;Période;Du;Au;Règlements;Total;Cumul;Close le;Rang de la chaîne;"
-                                        "Empreinte de la chaîne;Empreinte de la clôture;Nouvelle");
-const QString ColonnesEcritures = QStringLiteral(";Empreinte précédente;Écriture de l'empreinte");
-
-QString Champ(const QStringList& l, int rang) { return rang < l.size() ? l[rang] : QString(); }
-
-QString LigneDeEnvoi(const TxEnvoi& e)
-{
-    return LigneEnvoi + (e.Reprise ? Retransfert : Transfert) + QString::number(e.IdTransfert) + PartiLe + HorodatageFichier(e.PartiLe);
-}
-
-// « transfert n° 3 du 01/01/2026 au 31/01/2026, parti le … ».
-QString EnvoiDate(const TxEnvoi& e)
-{
-    return (e.Reprise ? Retransfert : Transfert) + QString::number(e.IdTransfert) + Du + DateFichier(e.Du) + Au + DateFichier(e.Au)
-           + PartiLe + HorodatageFichier(e.PartiLe);
-}
-
-QString LigneDePremier(const TxEnvoi& e) { return LignePremierEnvoi + EnvoiDate(e); }
-
-// « transfert n° 11 du … au …, parti le …, fichier des têtes SHA-256 … », « … sans fichier des têtes », « aucun… ».
-QString LigneDePrecedent(const TxEnvoiPrecedent& p)
-{
-    if (p.Envoi.IdTransfert <= 0)
-        return LignePrecedent + (p.Purge ? Purge : Aucun);
-    return LignePrecedent + EnvoiDate(p.Envoi) + (p.EmpreinteTetes.isEmpty() ? SansTetes : TetesSha + p.EmpreinteTetes);
-}
-
-// « transfert n° 12, parti le … » and « transfert n° 3 du … au …, parti le … » read back.
-TxEnvoi LireEnvoi(QString t)
-{
-    TxEnvoi e;
-    e.Reprise = t.startsWith(Retransfert);
-    t = t.mid((e.Reprise ? Retransfert : Transfert).size());
-    const qsizetype parti = t.lastIndexOf(PartiLe);
-    if (parti >= 0) {
-        e.PartiLe = LireHorodatageFichier(t.mid(parti + PartiLe.size()));
-        t = t.left(parti);
-    }
-    const qsizetype du = t.indexOf(Du);
-    if (du >= 0) {
-        const QString periode = t.mid(du + Du.size());
-        e.Du = LireDateFichier(periode.section(Au, 0, 0));
-        e.Au = LireDateFichier(periode.section(Au, 1, 1));
-        t = t.left(du);
-    }
-    e.IdTransfert = t.toLongLong();
-    return e;
-}
-
-TxEnvoiPrecedent LirePrecedent(QString t)
-{
-    TxEnvoiPrecedent p;
-    p.Dit = true;
-    p.Purge = t == Purge;
-    if (p.Purge || t == Aucun)
-        return p;
-    const qsizetype sha = t.lastIndexOf(TetesSha);
-    if (sha >= 0) {
-        p.EmpreinteTetes = t.mid(sha + TetesSha.size());
-        t = t.left(sha);
-    } else if (t.endsWith(SansTetes)) {
-        t.chop(SansTetes.size());
-    }
-    p.Envoi = LireEnvoi(t);
-    return p;
-}
-
-TxFichierEnvoye LireFichierEnvoye(const QString& t)
-{
-    const qsizetype p = t.lastIndexOf(Sha);
-    return p < 0 ? TxFichierEnvoye{t, QString()} : TxFichierEnvoye{t.left(p), t.mid(p + Sha.size())};
-}
 
 QVector<TxFichierEnvoye> FichiersDuTransfert(qint64 idTransfert)
 {
@@ -120,45 +25,6 @@ QVector<TxFichierEnvoye> FichiersDuTransfert(qint64 idTransfert)
         r << TxFichierEnvoye{Rogner(q->Champ(0).Texte()), EmpreinteFichier(q->Champ(1).Octets())};
     return r;
 }
-
-TxTeteCloture LireLigne(const QStringList& c)
-{
-    TxTeteCloture t;
-    t.Champs = c;
-    t.Id = Champ(c, ctId).toLongLong();
-    t.Nature = Champ(c, ctNature);
-    t.Du = LireDateFichier(Champ(c, ctDu));
-    t.Au = LireDateFichier(Champ(c, ctAu));
-    t.Nb = Champ(c, ctNb).toInt();
-    t.Total = LireMontantFichier(Champ(c, ctTotal));
-    t.Cumul = LireMontantFichier(Champ(c, ctCumul));
-    t.CreeLe = LireHorodatageFichier(Champ(c, ctCreeLe));
-    t.ChaineOrdre = Champ(c, ctChaineOrdre).toLongLong();
-    t.ChaineEmpreinte = Champ(c, ctChaineEmpreinte);
-    t.Empreinte = Champ(c, ctEmpreinte);
-    t.Nouvelle = Champ(c, ctNouvelle) == u"oui";
-    t.Precedente = Champ(c, ctPrecedente);
-    t.Ecriture = LireTexteExactFichier(Champ(c, ctEcriture));
-    return t;
-}
-
-QString Nouvelles(int n) { return n >= -1 && n <= 1 ? QStringLiteral("nouvelle") : QStringLiteral("nouvelles"); }
-
-} // namespace
-
-QString TxTetesClotures::NomFichier(DateHeure du, DateHeure au)
-{
-    const auto jour = [](DateHeure d) { return d.VersDate().toString(QStringLiteral("yyyyMMdd")); };
-    return QStringLiteral("Clotures-reglements-%1-%2.csv").arg(jour(du), jour(au));
-}
-
-QString TxTetesClotures::Periode(const QString& nature, DateHeure du) { return PeriodeFichier(nature == u"ANNEE", du); }
-
-bool TxTetesClotures::EstPremiereLigne(const QString& ligne) { return SujetPremiereLigne(ligne).startsWith(SujetTetes); }
-
-QString TxTetesClotures::ConditionFichierTetes() { return QStringLiteral("(F.ID_CLOTURE IS NOT NULL OR F.TETES IS TRUE)"); }
-
-namespace {
 
 // A closure's row as its line carries it, with the rendering its fingerprint covers.
 const QString SelectCloture = QStringLiteral(
@@ -186,6 +52,8 @@ TxTeteCloture LireCloture(const TxRequete& q)
 
 } // namespace
 
+QString TxTetesClotures::ConditionFichierTetes() { return QStringLiteral("(F.ID_CLOTURE IS NOT NULL OR F.TETES IS TRUE)"); }
+
 QVector<TxTeteCloture> TxTetesClotures::Clotures()
 {
     QVector<TxTeteCloture> r;
@@ -205,25 +73,6 @@ TxTeteCloture TxTetesClotures::Cloture(qint64 idCloture)
     auto q = ConnexionCourante().Requete(SelectCloture + QStringLiteral("WHERE ID_CLOTURE = ?"));
     q->LierPositions({Id64(idCloture)});
     return q->Ouvrir() ? LireCloture(*q) : TxTeteCloture();
-}
-
-QStringList TxTetesClotures::Champs(const TxTeteCloture& c)
-{
-    return {QString::number(c.Id),
-            c.Nature,
-            Periode(c.Nature, c.Du),
-            DateFichier(c.Du),
-            DateFichier(c.Au),
-            QString::number(c.Nb),
-            MontantFichier(c.Total),
-            MontantFichier(c.Cumul),
-            HorodatageFichier(c.CreeLe),
-            c.ChaineOrdre > 0 ? QString::number(c.ChaineOrdre) : QString(),
-            c.ChaineEmpreinte,
-            c.Empreinte,
-            c.Nouvelle ? QStringLiteral("oui") : QStringLiteral("non"),
-            c.Precedente,
-            TexteExactFichier(c.Ecriture)};
 }
 
 qint64 TxTetesClotures::DerniereSortie()
@@ -302,49 +151,22 @@ TxEnvoiTetes TxTetesClotures::EnvoisDuTransfert(qint64 idTransfert)
 QString TxTetesClotures::Construire(DateHeure du, DateHeure au, qint64 derniereSortie, const TxEnvoiTetes& envois)
 {
     QVector<TxTeteCloture> clotures = Clotures();
-    int nouvelles = 0;
-    for (TxTeteCloture& c : clotures) {
+    for (TxTeteCloture& c : clotures)
         c.Nouvelle = c.Id > derniereSortie;
-        nouvelles += c.Nouvelle ? 1 : 0;
-    }
-    qint64 ordre = 0;
-    QString chaine;
+    TxContenuTetes contenu;
+    contenu.Du = du;
+    contenu.Au = au;
+    contenu.Societe = SocieteDesFichiers();
     {
         auto q = ConnexionCourante().Requete(QStringLiteral("SELECT TETE_ORDRE, TETE_EMPREINTE FROM REGLEMENTS_CLIENTS_CHAINE WHERE UN = 1"));
         if (q->Ouvrir()) {
-            ordre = q->Champ(0).Entier64();
-            chaine = Rogner(q->Champ(1).Texte());
+            contenu.ChaineOrdre = q->Champ(0).Entier64();
+            contenu.ChaineEmpreinte = Rogner(q->Champ(1).Texte());
         }
     }
-    const QString& fin = FinLigneFichier;
-    QString t;
-    t += PremiereLigne(SujetTetes + DateFichier(du) + Au + DateFichier(au)) + fin;
-    t += LigneLegale() + fin;
-    t += LigneSociete() + fin;
-    t += LigneNombre + QStringLiteral("%1, dont %2 %3 depuis le transfert précédent").arg(clotures.size()).arg(nouvelles).arg(Nouvelles(nouvelles))
-         + fin;
-    t += LigneChaine + QString::number(ordre) + EmpreinteDeChaine + chaine + fin;
-    if (envois.Envoi.IdTransfert > 0) {
-        t += LigneDeEnvoi(envois.Envoi) + fin;
-        for (const TxFichierEnvoye& f : envois.Envoi.Fichiers)
-            t += LigneFichierEnvoi + f.Nom + Sha + f.Empreinte + fin;
-        if (envois.Precedent.Dit)
-            t += LigneDePrecedent(envois.Precedent) + fin;
-        for (const TxEnvoi& e : envois.PremiersEnvois) {
-            t += LigneDePremier(e) + fin;
-            for (const TxFichierEnvoye& f : e.Fichiers)
-                t += LigneFichierPremier + f.Nom + Sha + f.Empreinte + fin;
-        }
-    }
-    t += QStringLiteral("# Une ligne par clôture, telle que le dossier la garde, avec l'empreinte de la clôture qui la précède et "
-                        "l'écriture exacte que couvre la sienne ; la dernière ligne donne l'empreinte de ce fichier (SHA-256 des "
-                        "octets UTF-8 de toutes les lignes qui la précèdent).")
-         + fin;
-    t += Colonnes + ColonnesEcritures + fin;
-    for (const TxTeteCloture& c : clotures)
-        t += Champs(c).join(u';') + fin;
-    t += LigneEmpreinte + EmpreinteTexte(t) + fin;
-    return t;
+    contenu.Envois = envois;
+    contenu.Clotures = std::move(clotures);
+    return EcrireTetes(contenu);
 }
 
 TxTeteSortie TxTetesClotures::DerniereTeteSortie()
@@ -370,57 +192,6 @@ TxTeteSortie TxTetesClotures::DerniereTeteSortie()
     s.NbEnAttente = ConnexionCourante().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE ID_CLOTURE > ?"),
                                                        {Id64(s.IdCloture)}, 0);
     return s;
-}
-
-TxFichierTetesLu TxTetesClotures::Lire(const QString& texte)
-{
-    TxFichierTetesLu f;
-    const QStringList lignes = LignesFichier(texte);
-    if (lignes.isEmpty() || !EstPremiereLigne(lignes.first()))
-        return f;
-    const QString periode = SujetPremiereLigne(lignes.first()).mid(SujetTetes.size());
-    f.Du = LireDateFichier(periode.section(Au, 0, 0));
-    f.Au = LireDateFichier(periode.section(Au, 1, 1));
-    bool colonnes = false;
-    bool empreinteVue = false;
-    for (qsizetype i = 1; i < lignes.size(); ++i) {
-        const QString& l = lignes[i];
-        if (l.startsWith(LigneEmpreinte)) {
-            empreinteVue = true;
-            break;
-        }
-        if (colonnes) {
-            if (!l.isEmpty())
-                f.Clotures << LireLigne(ChampsFichier(l));
-        } else if (l.startsWith(LigneChaine)) {
-            const QString reste = l.mid(LigneChaine.size());
-            f.ChaineOrdre = reste.section(EmpreinteDeChaine, 0, 0).toLongLong();
-            f.ChaineEmpreinte = reste.section(EmpreinteDeChaine, 1, 1);
-        } else if (l.startsWith(LigneEnvoi)) {
-            f.Envois.Envoi = LireEnvoi(l.mid(LigneEnvoi.size()));
-        } else if (l.startsWith(LignePrecedent)) {
-            f.Envois.Precedent = LirePrecedent(l.mid(LignePrecedent.size()));
-        } else if (l.startsWith(LigneFichierEnvoi)) {
-            f.Envois.Envoi.Fichiers << LireFichierEnvoye(l.mid(LigneFichierEnvoi.size()));
-        } else if (l.startsWith(LignePremierEnvoi)) {
-            f.Envois.PremiersEnvois << LireEnvoi(l.mid(LignePremierEnvoi.size()));
-        } else if (l.startsWith(LigneFichierPremier) && !f.Envois.PremiersEnvois.isEmpty()) {
-            f.Envois.PremiersEnvois.last().Fichiers << LireFichierEnvoye(l.mid(LigneFichierPremier.size()));
-        } else if (l == Colonnes || l == Colonnes + ColonnesEcritures) {
-            colonnes = true;
-            f.AvecEcritures = l.size() > Colonnes.size();
-        }
-    }
-    f.Valide = colonnes && empreinteVue;
-    // The digest covers every byte before its own line, which ends the file.
-    const qsizetype fin = texte.lastIndexOf(FinLigneFichier + LigneEmpreinte);
-    if (f.Valide && fin >= 0) {
-        const qsizetype debut = fin + FinLigneFichier.size() + LigneEmpreinte.size();
-        const QString dite = texte.mid(debut).trimmed();
-        f.EmpreinteJuste = texte.mid(debut).endsWith(FinLigneFichier) && dite.size() == 64
-                           && dite.compare(EmpreinteTexte(texte.left(fin + FinLigneFichier.size())), Qt::CaseInsensitive) == 0;
-    }
-    return f;
 }
 
 } // namespace zov

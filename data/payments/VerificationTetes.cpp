@@ -8,7 +8,7 @@
 #include "data/payments/Clotures.h"
 #include "data/payments/FormesFichiers.h"
 #include "data/payments/JournalPurges.h"
-#include "data/payments/VerificationFichiers.h"
+#include "data/payments/LignesEcarts.h"
 
 #include <QDate>
 #include <QHash>
@@ -47,7 +47,7 @@ QString Cle(const TxTeteCloture& c) { return c.Nature + u'|' + DateFichier(c.Du)
 QStringList ChampsLus(TxTeteCloture c, bool nouvelle)
 {
     c.Nouvelle = nouvelle;
-    return ChampsFichier(TxTetesClotures::Champs(c).join(u';'));
+    return ChampsFichier(ChampsTete(c).join(u';'));
 }
 
 QString Difference(const QString& quoi, const QString& fichier, const QString& cote, const QString& autre)
@@ -344,7 +344,7 @@ void ComparerPremiersEnvois(const TxFichierTetesLu& fichier, TxVerificationFichi
         }
         QStringList ecarts = EcartsFichiers(p.Fichiers, gardes);
         if (!tetes.isEmpty())
-            ecarts << EcartsClotures(fichier.Clotures, TxTetesClotures::Lire(QString::fromUtf8(tetes)).Clotures, cote, false);
+            ecarts << EcartsClotures(fichier.Clotures, LireTetes(QString::fromUtf8(tetes)).Clotures, cote, false);
         if (ecarts.isEmpty()) {
             v.Lignes << Format(Traduire(QStringLiteral("Premier envoi : %s, que ce retransfert reprend sans écart.")), {nom});
             continue;
@@ -407,7 +407,7 @@ TxVerificationEnvois VerifierEnvoisGardes()
     }
     QSet<qint64> purgees;
     for (const TxGarde& g : gardes) {
-        const TxEnvoiPrecedent p = TxTetesClotures::Lire(QString::fromUtf8(g.Tetes)).Envois.Precedent;
+        const TxEnvoiPrecedent p = LireTetes(QString::fromUtf8(g.Tetes)).Envois.Precedent;
         if (!p.Dit)
             continue;
         ++v.Nb;
@@ -438,7 +438,7 @@ TxVerificationFichierTetes VerifierFichierTetes(const QByteArray& octets)
 {
     TxVerificationFichierTetes v;
     const QString texte = QString::fromUtf8(octets);
-    const TxFichierTetesLu fichier = TxTetesClotures::Lire(texte);
+    const TxFichierTetesLu fichier = LireTetes(texte);
     if (!fichier.Valide || texte.toUtf8() != octets) {
         v.Lignes << Traduire(QStringLiteral("Ce fichier n'est pas un fichier des têtes des clôtures : sa première ligne, celle de "
                                             "ses colonnes ou celle de son empreinte manque."));

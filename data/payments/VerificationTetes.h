@@ -1,5 +1,5 @@
 #pragma once
-// A closures file (TetesClotures.h) the accountant received, checked
+// A closures file (FichierTetes.h) the accountant received, checked
 // against the dossier: its own digest, each closure, the payments each one
 // counted, the payment chain at each head it keeps, the files of its
 // sending as the dossier keeps them and, for a retransfer, the first

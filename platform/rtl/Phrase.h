@@ -37,7 +37,7 @@ public:
     // text or a value of a Format is wanted, is read as that text; one kept
     // is read by Texte().
     operator QString() && { return std::move(FTexte); }
-    operator QVariant() && { return QVariant(std::move(FTexte)); }
+    operator QVariant() && { return QVariant(FTexte); }
 
     // The same words by the same writer.
     friend bool operator==(const TxPhrase&, const TxPhrase&) = default;

@@ -424,7 +424,7 @@ public:
 private:
     void Ajouter(TxSorteDifference s, const QString& bloc, int32_t zone, int32_t ligne, QString libelle, int32_t suite = 0)
     {
-        Liste.emplaceBack(s, bloc, zone, ligne, std::move(libelle), suite);
+        Liste.append(TxDifference{s, bloc, zone, ligne, std::move(libelle), suite});
     }
     // What changed in a block, after « Bloc « A » : ».
     void AjouterAuBloc(TxSorteDifference s, const QString& bloc, int32_t zone, const QString& quoi)

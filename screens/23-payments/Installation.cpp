@@ -1,6 +1,5 @@
 #include "screens/23-payments/Installation.h"
 #include "screens/23-payments/ApercusReglements.h"
-#include "screens/23-payments/Clotures.h"
 #include "screens/23-payments/Echeancier.h"
 #include "screens/23-payments/Fournisseurs.h"
 #include "screens/23-payments/Paiements.h"
@@ -27,7 +26,6 @@ void InstallerEcransPaiements()
         return SaisirPaiementAcompte(piece, paiement);
     };
     TxRegistreVues::Enregistrer<TxVueReglementsClients>(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"));
-    TxRegistreVues::Enregistrer<TxVueClotures>(QStringLiteral("ADMIN.CLOTURES"));
     TxRegistreVues::Enregistrer<TxVueRemisesCheques>(QStringLiteral("FINANCIER.REMISES_CHEQUES"));
     TxRegistreVues::Enregistrer<TxVueTvaEncaissements>(QStringLiteral("FINANCIER.TVA_ENCAISSEMENTS"));
     TxRegistreVues::Enregistrer<TxVueEcheancierClients>(QStringLiteral("FINANCIER.ECHEANCIER_CLIENTS"));

@@ -1,5 +1,6 @@
 #include "screens/24-banking/Installation.h"
 #include "screens/24-banking/Banque.h"
+#include "screens/24-banking/Clotures.h"
 #include "screens/24-banking/Comptabilite.h"
 #include "screens/24-banking/FacturesRecues.h"
 #include "screens/24-banking/LotsBancaires.h"
@@ -7,7 +8,6 @@
 #include "screens/24-banking/Releves.h"
 #include "screens/24-banking/TransfertComptable.h"
 #include "screens/24-banking/Tresorerie.h"
-#include "screens/24-banking/data/VerificationJournaux.h"
 
 #include "ui/editor/CrochetsActions.h"
 #include "ui/foundation/Registre.h"
@@ -28,18 +28,10 @@ void InstallerEcransBanque()
     TxRegistreVues::Enregistrer<TxVueRelevesClients>(QStringLiteral("FINANCIER.RELEVES_CLIENTS"));
     TxRegistreVues::Enregistrer<TxVueComptabilite>(QStringLiteral("PARAM.COMPTABILITE"));
     TxRegistreVues::Enregistrer<TxVueTransfertCompta>(QStringLiteral("FINANCIER.TRANSFERT_COMPTA"));
+    TxRegistreVues::Enregistrer<TxVueClotures>(QStringLiteral("ADMIN.CLOTURES"));
     TxRegistreVues::Enregistrer<TxVuePrelevements>(QStringLiteral("FINANCIER.PRELEVEMENTS"));
     TxRegistreVues::Enregistrer<TxVueVirements>(QStringLiteral("FINANCIER.VIREMENTS"));
     SurChoisirFactureRecue = [](int32_t idFournisseur) { return ChoisirFactureRecue(idFournisseur); };
-    InstallerDonneesBanque();
-}
-
-void InstallerDonneesBanque()
-{
-    SurGenreJournal = GenreJournal;
-    SurVerifierJournal = VerifierFichierJournal;
-    SurEcartsJournalArchives = EcartsJournalArchives;
-    SurDebutJournal = DebutJournal;
 }
 
 } // namespace zov

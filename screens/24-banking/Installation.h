@@ -3,10 +3,7 @@
 
 namespace zov {
 
-// Registers the banking lists and forms, and installs the data half.
+// Registers the banking lists and forms.
 void InstallerEcransBanque();
-// The data half alone, for a program without windows too: the journals of a
-// transfer compared by VerifierFichierTransfert.
-void InstallerDonneesBanque();
 
 } // namespace zov

@@ -7,6 +7,7 @@
 #include "core/FormatNombre.h"
 #include "core/Langue.h"
 #include "data/reference/Comptabilite.h"
+#include "screens/24-banking/data/DepotFichiersTransfert.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "ui/foundation/Dates.h"

@@ -315,7 +315,7 @@ TEST(FichierTableauTexte, FichiersSansFinRefuses)
         {dossier.filePath("zero.xlsx"), "zero.xlsx n'est pas un classeur Excel (.xlsx) : ce n'est pas un fichier ordinaire"},
     };
     for (const auto& [chemin, message] : cas) {
-        const zov::test::TxIssueEnfant e = zov::test::DansUnEnfantBorne([&] { return RefusDe(chemin).toStdString(); });
+        const zov::test::TxIssueEnfant e = zov::test::DansUnEnfantBorne([&c = chemin] { return RefusDe(c).toStdString(); });
         EXPECT_TRUE(e.Fini) << chemin.toStdString() << " : " << e.Texte;
         EXPECT_EQ(QString::fromStdString(e.Texte), message);
     }
@@ -506,7 +506,7 @@ TEST(FichierTableau, AbimuresDUnClasseurEtDUnTexte)
         }
     }
     const QString nul = dossier.filePath("nul.csv");
-    Ecrire(nul, QByteArray("Code;Libell\xC3\xA9\nP1;Vis\0\0 M6\nP2;\xC3\x89crou\n", 27));
+    Ecrire(nul, QByteArray("Code;Libell\xC3\xA9\nP1;Vis\0\0 M6\nP2;\xC3\x89" "crou\n", 27));
     EXPECT_EQ(RefusDe(nul), QStringLiteral("Le fichier nul.csv est incomplet ou abîmé : il porte des octets nuls : ce n'est pas un "
                                            "fichier texte (CSV ou TXT) lisible tel quel. Enregistrez-le de nouveau depuis le logiciel "
                                            "qui l'a fait, ou redemandez-le à qui vous l'a envoyé."));

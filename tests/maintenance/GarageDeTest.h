@@ -13,10 +13,10 @@
 #include "data/payments/Financier.h"
 #include "data/payments/MoyensPaiement.h"
 #include "data/payments/Reglements.h"
-#include "data/payments/VerificationFichiers.h"
 #include "data/reference/Clients.h"
 #include "data/reference/Fournisseurs.h"
 #include "screens/24-banking/data/TransfertCompta.h"
+#include "screens/24-banking/data/VerificationFichiers.h"
 #include "screens/24-banking/data/VerificationJournaux.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/support/Outils.h"
@@ -58,8 +58,7 @@ private:
 };
 
 // The same dossier as a controller checks it from outside: the schema steps
-// beside the program, whose guards the check reads, and the journals told,
-// checked and held against the archives by the transfer's own reader.
+// beside the program, whose guards the check reads.
 class TxDossierControle : public TxDossierGarage {
 protected:
     using TxDossierGarage::TxDossierGarage;
@@ -67,17 +66,9 @@ protected:
     {
         TxDossierGarage::SetUp();
         TxConnexion::DefinirDossierProgramme(qEnvironmentVariable("ZOV_RACINE"));
-        SurGenreJournal = GenreJournal;
-        SurVerifierJournal = VerifierFichierJournal;
-        SurEcartsJournalArchives = EcartsJournalArchives;
-        SurDebutJournal = DebutJournal;
     }
     void TearDown() override
     {
-        SurGenreJournal = nullptr;
-        SurVerifierJournal = nullptr;
-        SurEcartsJournalArchives = nullptr;
-        SurDebutJournal = nullptr;
         TxConnexion::DefinirDossierProgramme(QString());
         TxDossierGarage::TearDown();
     }

@@ -16,8 +16,6 @@
 #include "data/payments/Clotures.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/TetesClotures.h"
-#include "data/payments/VerificationEnsemble.h"
-#include "data/payments/VerificationFichiers.h"
 #include "data/reference/Comptabilite.h"
 #include "maintenance/GardesReglements.h"
 #include "maintenance/Purge.h"
@@ -177,7 +175,7 @@ TEST_F(AnneeControlee, ChaqueMoisSeClotEtSeVerifieHorsDuLogiciel)
         SCOPED_TRACE(mois);
         const TxFichierTransfert* t = Tetes(FEnvois[mois - 1]);
         ASSERT_NE(t, nullptr);
-        const TxFichierTetesLu lu = TxTetesClotures::Lire(QString::fromUtf8(t->Contenu));
+        const TxFichierTetesLu lu = LireTetes(QString::fromUtf8(t->Contenu));
         ASSERT_TRUE(lu.Valide && lu.EmpreinteJuste && lu.AvecEcritures);
         // Its own month is the newest closure it carries, new this time.
         const auto moisLu = std::find_if(lu.Clotures.cbegin(), lu.Clotures.cend(), [&](const TxTeteCloture& c) {
@@ -185,7 +183,7 @@ TEST_F(AnneeControlee, ChaqueMoisSeClotEtSeVerifieHorsDuLogiciel)
         });
         ASSERT_NE(moisLu, lu.Clotures.cend());
         EXPECT_TRUE(moisLu->Nouvelle);
-        EXPECT_EQ(moisLu->Champs.value(ctPeriode), TxTetesClotures::Periode(QStringLiteral("MOIS"), DateHeure::Depuis(2025, mois, 1)));
+        EXPECT_EQ(moisLu->Champs.value(ctPeriode), PeriodeTete(QStringLiteral("MOIS"), DateHeure::Depuis(2025, mois, 1)));
         EXPECT_EQ(lu.Clotures.size(), mois + (mois == 12 ? 1 : 0));
         // It names each other file of its sending with its digest.
         EXPECT_EQ(lu.Envois.Envoi.Fichiers.size(), FEnvois[mois - 1].size() - 1);
@@ -443,7 +441,7 @@ TEST_F(AnneeControlee, UnPremierMoisReecritSeVoitEntreSonJournalEtLArchive)
     const TxFichierTransfert* tetes = Tetes(premier);
     ASSERT_NE(tetes, nullptr);
     EXPECT_EQ(tetes->IdCloture, 0);
-    const TxFichierTetesLu lu = TxTetesClotures::Lire(QString::fromUtf8(tetes->Contenu));
+    const TxFichierTetesLu lu = LireTetes(QString::fromUtf8(tetes->Contenu));
     EXPECT_TRUE(lu.Valide && lu.EmpreinteJuste);
     EXPECT_TRUE(lu.Clotures.isEmpty());
     EXPECT_EQ(lu.ChaineOrdre, 1);

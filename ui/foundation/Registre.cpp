@@ -20,7 +20,7 @@ QString CleRegistre(const QString& cle) { return QLocale().toUpper(cle); }
 
 } // namespace
 
-void TxRegistreVues::Enregistrer(const QString& cle, TxClasseVue classe) { Classes().insert(CleRegistre(cle), std::move(classe)); }
+void TxRegistreVues::Enregistrer(const QString& cle, TxClasseVue classe) { Classes().insert(CleRegistre(cle), classe); }
 
 TxClasseVue TxRegistreVues::Classe(const QString& cle) { return Classes().value(CleRegistre(cle)); }
 

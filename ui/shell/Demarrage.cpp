@@ -32,8 +32,8 @@
 #include "screens/22-document-lists/Installation.h"
 #include "screens/23-payments/Installation.h"
 #include "screens/24-banking/Installation.h"
-#include "data/payments/VerificationEnsemble.h"
-#include "data/payments/VerificationFichiers.h"
+#include "screens/24-banking/data/VerificationEnsemble.h"
+#include "screens/24-banking/data/VerificationFichiers.h"
 #include "screens/26-einvoicing/Installation.h"
 #include "screens/27-assistant/Installation.h"
 #include "screens/28-statistics/Installation.h"
@@ -238,7 +238,6 @@ int VerifierTransfert(QStringList arguments)
         ecrire(stderr, Traduire(QStringLiteral("Nommez au moins un fichier à vérifier.")) + u'\n' + usage + u'\n');
         return 2;
     }
-    InstallerDonneesBanque();
     TxAttenteServeur::Poser(QStringLiteral("verifier-transfert"), attente);
     struct Fin {
         ~Fin()

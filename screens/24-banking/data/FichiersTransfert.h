@@ -4,8 +4,8 @@
 // layout (ISO-8859-15, CR LF), and the fixed-width ECR file that the
 // accounting software reads from its own folder (records of 1282 characters
 // and CR LF, Windows-1252); a character the code page cannot hold is
-// written "?". Then the placing of a set of files into a folder: ECR files
-// grow, the accountant's files take a new name; nothing is overwritten.
+// written "?". Text in, bytes out: DepotFichiersTransfert.h places them in
+// a folder.
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 #include "screens/24-banking/data/TransfertCompta.h"
@@ -52,21 +52,12 @@ QString PieceEcr(const QString& numero);
 QString ZoneEcr(const QString& texte, int largeur);
 // 20 blanks for 0, else "00000000000001234.50".
 QString MontantEcr(Monnaie montant);
-// The database file name of the current connection without folder and
-// extension, upper-cased; empty without connection.
-QString NomDossierBase();
+// The database file name without folder and extension, upper-cased.
+QString NomDossierEcr(const QString& cheminBase);
 
-// --- Placing
+// --- An ECR file by its name
 
 // The extension ".DAT" and the first three characters "ECR", either case.
 bool EstFichierEcr(const QString& nomFichier);
-// Writes every file into the folder, in order; the number written. A name
-// that is not a plain file name refuses the whole set before anything is
-// written (EZov). An existing ECR file gets the content at its end, under a
-// write lock; another existing name takes "-2", "-3"... before its
-// extension, created exclusively. A failed or short write takes the file
-// back to what it was and raises EZov with the system's message; the files
-// written before stay.
-int EcrireFichiersTransfert(const QVector<TxFichierTransfert>& fichiers, const QString& dossier);
 
 } // namespace zov

@@ -107,7 +107,7 @@ void JoindreTetes(qint64 idTransfert, DateHeure du, DateHeure au)
                                                 "FICHIER, NB_ECRITURES, TOTAL_DEBIT, ID_CLOTURE, TETES) VALUES (?, '', ?, ?, ?, 0, 0, ?, "
                                                 "TRUE)"));
     q->LierPositions({Id64(idTransfert), Traduire(QStringLiteral("Têtes des clôtures des règlements clients")).left(60),
-                      TxTetesClotures::NomFichier(du, au), texte.toUtf8(), derniere > 0 ? Id64(derniere) : QVariant()});
+                      NomFichierTetes(du, au), texte.toUtf8(), derniere > 0 ? Id64(derniere) : QVariant()});
     q->Executer();
 }
 
@@ -248,6 +248,12 @@ qint64 TxTransfertsCompta::Transferer(const TxPreparationTransfert& preparation,
     });
     });
     return id;
+}
+
+QString NomDossierBase()
+{
+    const TxConnexion& c = Connexion();
+    return c.EstOuverte() ? NomDossierEcr(c.Params().Chemin) : QString();
 }
 
 TxTransfertFait LireTransfertFait(const TxRequete& q)

@@ -42,6 +42,10 @@ public:
     static QVector<TxFichierTransfert> Fichiers(qint64 idTransfert);
 };
 
+// The name an ECR file gives the dossier: its database file's, from the
+// current connection (NomDossierEcr); empty without connection.
+QString NomDossierBase();
+
 // The ten columns of the history selections, in order.
 TxTransfertFait LireTransfertFait(const TxRequete& q);
 

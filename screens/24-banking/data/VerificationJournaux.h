@@ -3,16 +3,14 @@
 // compared entry by entry with what the dossier gives today for the same
 // period, written by the same writer: each difference is named by the
 // entry's number (a payment's RC-…, an invoice's, a deposit's with its
-// cheque) with the file's value and the dossier's. The files' other kinds
-// are data/payments/VerificationFichiers.h's, which calls this one.
-#include "data/payments/VerificationEnsemble.h"
-#include "data/payments/VerificationFichiers.h"
+// cheque) with the file's value and the dossier's. VerificationFichiers.h
+// tells the files' kinds and calls this one for a journal.
+#include "screens/24-banking/data/VerificationEnsemble.h"
+#include "screens/24-banking/data/VerificationFichiers.h"
 
 namespace zov {
 
-// `nomFichier` (without folder) tells an ECR file's journal. The banking
-// installer (screens/24-banking/Installation.h) makes VerifierFichierTransfert
-// compare journals with this one.
+// `nomFichier` (without folder) tells an ECR file's journal.
 TxVerificationFichier VerifierFichierJournal(const QByteArray& octets, const QString& nomFichier);
 // A journal's layout from its bytes (FichiersTransfert.h writes both); Inconnu for another file.
 TxGenreFichierTransfert GenreJournal(const QByteArray& octets);

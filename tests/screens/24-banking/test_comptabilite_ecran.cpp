@@ -12,6 +12,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Tableau.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 
 #include <deque>

@@ -8,6 +8,7 @@
 #include "screens/24-banking/Banque.h"
 #include "screens/24-banking/Comptabilite.h"
 #include "screens/24-banking/TransfertComptable.h"
+#include "screens/24-banking/data/DepotFichiersTransfert.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
 #include "tests/data/payments/ReglementsDeTest.h"

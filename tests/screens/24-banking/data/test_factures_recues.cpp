@@ -54,9 +54,10 @@ TEST_P(FacturesRecues, FichiersPrisOuRefuses)
     const std::pair<const char*, QByteArray> abimes[] = {
         {"coupee.xml", cii.left(cii.size() / 2)}, {"coupee-ubl.xml", ubl.left(ubl.size() - 20)},
         {"abimee.xml", abimee}, {"binaire.xml", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)}};
-    for (const auto& [nom, octets] : abimes) {
+    for (const auto& abime : abimes) {
+        const char* nom = abime.first;
         SCOPED_TRACE(nom);
-        const QString refus = Refus([&] { R::DepuisFichier(octets, QString::fromLatin1(nom)); });
+        const QString refus = Refus([&] { R::DepuisFichier(abime.second, QString::fromLatin1(nom)); });
         EXPECT_TRUE(refus.startsWith(Illisible(nom))) << refus.toStdString();
     }
     EXPECT_EQ(Connexion().ScalaireInt64(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES"), {}, -1), avant);

@@ -1,4 +1,5 @@
 #include "platform/rtl/PagesCode.h"
+#include "screens/24-banking/data/DepotFichiersTransfert.h"
 #include "screens/24-banking/data/FichiersTransfert.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 

@@ -5,14 +5,23 @@
 // with the file's value and the dossier's. Then each file the accountant
 // receives, written by its own unit and read back by the check that tells
 // the kinds apart: a text of a format written anywhere else than in its
-// unit would part from it here as soon as the unit changed its form.
+// unit would part from it here as soon as the unit changed its form. Last,
+// each format made of values alone, without any dossier open: a format unit
+// that read the dossier would raise.
+#include "core/Connexion.h"
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
+#include "data/payments/FichierArchive.h"
+#include "data/payments/FichierTetes.h"
 #include "data/payments/FormesFichiers.h"
+#include "data/payments/SocieteFichiers.h"
+#include "screens/24-banking/data/FichiersTransfert.h"
 #include "screens/24-banking/data/TransfertsCompta.h"
+#include "screens/24-banking/data/VerificationFichiers.h"
 #include "screens/24-banking/data/VerificationJournaux.h"
 #include "tests/screens/24-banking/data/ComptaDeTest.h"
 
+#include <functional>
 #include <set>
 
 using namespace zov;
@@ -29,18 +38,6 @@ struct TxFichierEcrit {
 
 class VerificationFichiers : public TestCompta {
 protected:
-    void SetUp() override
-    {
-        TestCompta::SetUp();
-        SurGenreJournal = GenreJournal;
-        SurVerifierJournal = VerifierFichierJournal;
-    }
-    void TearDown() override
-    {
-        SurGenreJournal = nullptr;
-        SurVerifierJournal = nullptr;
-        TestCompta::TearDown();
-    }
     // January sent; the bank journal's file as the accountant keeps it.
     TxFichierTransfert JanvierEnvoye(bool ecr, QStringList& numeros)
     {
@@ -149,6 +146,138 @@ TEST_F(VerificationFichiers, ChaqueFichierSEcritParSonUniteEtSeRelitCommeLeSien)
     EXPECT_FALSE(tetes.contains(QString()));
     EXPECT_FALSE(archives.contains(QString()));
     EXPECT_FALSE(tetes.intersects(archives));
+}
+
+// One closed payment entry, as a journal carries it.
+TxEcriture EcritureSansDossier()
+{
+    TxEcriture e;
+    e.Journal = QStringLiteral("BQ");
+    e.JournalLib = QStringLiteral("Banque");
+    e.Numero = QStringLiteral("RC-2025-000001");
+    e.DateEcriture = J(2025, 1, 20);
+    e.PieceRef = e.Numero;
+    e.PieceDate = e.DateEcriture;
+    e.Libelle = QStringLiteral("Règlement Dupont SA");
+    e.TypePiece = QStringLiteral("REGCLI");
+    e.CreeLe = DateHeure::Depuis(2025, 1, 20, 9, 30);
+    TxLigneEcriture banque;
+    banque.Compte = QStringLiteral("512000");
+    banque.Montant = M("250");
+    TxLigneEcriture client;
+    client.Compte = QStringLiteral("411000");
+    client.CompteAux = QStringLiteral("411DUPONT");
+    client.Tiers = true;
+    client.Montant = M("-250");
+    e.Lignes = {banque, client};
+    return e;
+}
+
+const TxSocieteFichier SocieteSansDossier{QStringLiteral("Garage des Essais"), QStringLiteral("12345678900011")};
+
+QByteArray TetesSansDossier()
+{
+    TxTeteCloture c;
+    c.Id = 7;
+    c.Nature = QStringLiteral("MOIS");
+    c.Du = J(2025, 1, 1);
+    c.Au = J(2025, 1, 31);
+    c.Nb = 1;
+    c.Total = M("250");
+    c.Cumul = M("250");
+    c.CreeLe = DateHeure::Depuis(2025, 2, 3, 8, 0);
+    c.Empreinte = QString(64, u'a');
+    c.Precedente = QString(64, u'0');
+    c.Ecriture = QStringLiteral("7|MOIS|2025-01-01");
+    c.Nouvelle = true;
+    TxContenuTetes t;
+    t.Du = J(2025, 1, 1);
+    t.Au = J(2025, 1, 31);
+    t.Societe = SocieteSansDossier;
+    t.ChaineOrdre = 1;
+    t.ChaineEmpreinte = QString(64, u'b');
+    t.Envois.Envoi.IdTransfert = 3;
+    t.Envois.Envoi.PartiLe = DateHeure::Depuis(2025, 2, 3, 9, 0);
+    t.Envois.Envoi.Fichiers = {{QStringLiteral("Zov_BQ_20250101-20250131.txt"), QString(64, u'c')}};
+    t.Envois.Precedent.Dit = true;
+    t.Clotures = {c};
+    return EcrireTetes(t).toUtf8();
+}
+
+QByteArray ArchiveSansDossier()
+{
+    TxEnteteArchive e;
+    e.Annee = 2025;
+    e.Du = J(2025, 1, 1);
+    e.Au = J(2025, 12, 31);
+    e.IdCloture = 19;
+    e.Nb = 1;
+    e.Total = M("250");
+    e.Cumul = M("250");
+    e.EmpreinteCloture = QString(64, u'd');
+    e.Societe = SocieteSansDossier;
+    TxLigneArchive l;
+    l.Ordre = 1;
+    l.Numero = QStringLiteral("RC-2025-000001");
+    l.Date = J(2025, 1, 20);
+    l.Montant = M("250");
+    l.Empreinte = QString(64, u'e');
+    return EcrireArchive(e, {l}).toUtf8();
+}
+
+struct TxFormatSansDossier {
+    const char* Format;
+    TxGenreFichierTransfert Genre;
+    std::function<QByteArray()> Ecrire;
+};
+
+TEST(FormatsFichiers, ChacunSEcritDeValeursEtSeRelitSansDossier)
+{
+    ASSERT_FALSE(Connexion().EstOuverte());
+    // What reads the dossier raises here: the check below would see a format unit that did.
+    EXPECT_ANY_THROW(SocieteDesFichiers());
+    const QVector<TxFormatSansDossier> formats = {
+        {"colonnes du FEC", TxGenreFichierTransfert::JournalFec,
+         [] { return EcrireFichierFec({EcritureSansDossier()}, J(2025, 2, 3)); }},
+        {"ECR", TxGenreFichierTransfert::JournalEcr,
+         [] { return EcrireFichierEcr({EcritureSansDossier()}, NomDossierEcr(QStringLiteral("/srv/zov/garage.fdb"))); }},
+        {"têtes des clôtures", TxGenreFichierTransfert::Tetes, TetesSansDossier},
+        {"archive des règlements", TxGenreFichierTransfert::Archive, ArchiveSansDossier},
+    };
+    std::set<TxGenreFichierTransfert> genres;
+    for (const TxFormatSansDossier& f : formats) {
+        SCOPED_TRACE(f.Format);
+        QByteArray octets;
+        ASSERT_NO_THROW(octets = f.Ecrire());
+        ASSERT_FALSE(octets.isEmpty());
+        EXPECT_EQ(GenreFichierTransfert(octets), f.Genre);
+        genres.insert(f.Genre);
+    }
+    EXPECT_EQ(genres.size(), size_t(formats.size()));
+
+    // Read back, values for values.
+    const QString societe = QStringLiteral("# Société : Garage des Essais, SIRET 12345678900011");
+    const QString tetes = QString::fromUtf8(TetesSansDossier());
+    const TxFichierTetesLu t = LireTetes(tetes);
+    EXPECT_TRUE(t.Valide);
+    EXPECT_TRUE(t.EmpreinteJuste);
+    EXPECT_EQ(t.Du, J(2025, 1, 1));
+    EXPECT_EQ(t.Envois.Envoi.IdTransfert, 3);
+    ASSERT_EQ(t.Clotures.size(), 1);
+    EXPECT_EQ(t.Clotures[0].Empreinte, QString(64, u'a'));
+    EXPECT_EQ(t.Clotures[0].Ecriture, u"7|MOIS|2025-01-01");
+    EXPECT_TRUE(t.Clotures[0].Nouvelle);
+    EXPECT_EQ(LignesFichier(tetes).value(2), societe);
+    const QString archive = QString::fromUtf8(ArchiveSansDossier());
+    const TxArchiveLue a = LireArchive(archive);
+    EXPECT_TRUE(a.Valide);
+    EXPECT_EQ(a.Annee, 2025);
+    EXPECT_EQ(a.EmpreinteCloture, QString(64, u'd'));
+    ASSERT_EQ(a.Lignes.size(), 1);
+    EXPECT_EQ(a.Lignes[0].value(caNumero), u"RC-2025-000001");
+    EXPECT_EQ(LignesFichier(archive).value(2), societe);
+    EXPECT_EQ(NomDossierEcr(QStringLiteral("/srv/zov/garage.fdb")), u"GARAGE");
+    EXPECT_FALSE(Connexion().EstOuverte());
 }
 
 } // namespace

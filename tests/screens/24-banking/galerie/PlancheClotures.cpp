@@ -6,7 +6,7 @@
 #include "core/TacheFond.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/TetesClotures.h"
-#include "screens/23-payments/Clotures.h"
+#include "screens/24-banking/Clotures.h"
 #include "tests/data/payments/PaiementsDeTest.h"
 #include "tests/data/payments/ReglementsDeTest.h"
 #include "tests/support/Attente.h"

@@ -1,10 +1,12 @@
-#include "data/payments/VerificationEnsemble.h"
+#include "screens/24-banking/data/VerificationEnsemble.h"
 
 #include "core/Format.h"
 #include "core/Langue.h"
+#include "data/payments/FichierTetes.h"
 #include "data/payments/FormesFichiers.h"
-#include "data/payments/TetesClotures.h"
-#include "data/payments/VerificationFichiers.h"
+#include "data/payments/LignesEcarts.h"
+#include "screens/24-banking/data/VerificationFichiers.h"
+#include "screens/24-banking/data/VerificationJournaux.h"
 
 #include <QHash>
 #include <QSet>
@@ -33,7 +35,7 @@ TxVerificationEnsemble VerifierEnsemble(const QVector<TxFichierEnsemble>& fichie
         noms.insert(f.Nom);
         switch (GenreFichierTransfert(f.Octets)) {
         case TxGenreFichierTransfert::Tetes:
-            tetes.push_back({f.Nom, TxTetesClotures::Lire(QString::fromUtf8(f.Octets))});
+            tetes.push_back({f.Nom, LireTetes(QString::fromUtf8(f.Octets))});
             break;
         case TxGenreFichierTransfert::Archive:
             archives.push_back({f.Nom, LireArchive(QString::fromUtf8(f.Octets))});
@@ -92,18 +94,18 @@ TxVerificationEnsemble VerifierEnsemble(const QVector<TxFichierEnsemble>& fichie
     // carried a closures file left after it, and had one too: named by
     // none, its own is missing.
     for (const TxFichierEnsemble* j : journaux) {
-        if (nommes.contains(EmpreinteFichier(j->Octets)) || premiereFin.EstVide() || !SurDebutJournal)
+        if (nommes.contains(EmpreinteFichier(j->Octets)) || premiereFin.EstVide())
             continue;
-        const QDate debut = SurDebutJournal(j->Octets);
+        const QDate debut = DebutJournal(j->Octets);
         if (debut.isValid() && debut > premiereFin.VersDate())
             v.Manques << Format(Traduire(QStringLiteral("le fichier des têtes de l'envoi de %s (ses écritures suivent la période "
                                                         "d'un envoi qui en portait un)")),
                                 {j->Nom});
     }
     // Each payment line of a journal against the archive of its year.
-    if (!archives.isEmpty() && SurEcartsJournalArchives)
+    if (!archives.isEmpty())
         for (const TxFichierEnsemble* j : journaux)
-            v.Ecarts << SurEcartsJournalArchives(j->Octets, j->Nom, archives);
+            v.Ecarts << EcartsJournalArchives(j->Octets, j->Nom, archives);
 
     const auto compte = [](qsizetype n, const char* un, const char* plusieurs) {
         return Denombrer(int32_t(n), QString::fromUtf8(un), QString::fromUtf8(plusieurs)).Texte();

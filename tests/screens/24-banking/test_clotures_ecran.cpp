@@ -13,8 +13,8 @@
 #include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
 #include "data/payments/TetesClotures.h"
-#include "screens/23-payments/Clotures.h"
-#include "screens/23-payments/Paiements.h"
+#include "screens/24-banking/Clotures.h"
+#include "screens/24-banking/Installation.h"
 #include "tests/data/payments/ReglementsDeTest.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
@@ -498,7 +498,7 @@ TEST_F(EcranCloturesServeur, UnServeurFigeNeFigePasLaFenetreEtArreterLaRend)
 
 TEST_F(EcranClotures, Inscrite)
 {
-    InstallerEcransPaiements();
+    InstallerEcransBanque();
     auto* v = TxRegistreVues::Classe(QStringLiteral("ADMIN.CLOTURES"))(nullptr);
     EXPECT_NE(dynamic_cast<TxVueClotures*>(v), nullptr);
     delete v;

@@ -15,8 +15,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <functional>
-
 namespace zov {
 
 struct TxFichierEnsemble {
@@ -39,13 +37,5 @@ struct TxVerificationEnsemble {
 };
 
 TxVerificationEnsemble VerifierEnsemble(const QVector<TxFichierEnsemble>& fichiers);
-
-// How the payment lines of a journal differ from the archives (their
-// number, date, amount and, where the journal says it, what they paid),
-// and the day of a journal's first entry (invalid for none): by the
-// accounting transfer that writes the journals, set by its installation.
-inline std::function<QStringList(const QByteArray& octets, const QString& nomFichier, const QVector<TxArchiveNommee>& archives)>
-    SurEcartsJournalArchives;
-inline std::function<QDate(const QByteArray& octets)> SurDebutJournal;
 
 } // namespace zov

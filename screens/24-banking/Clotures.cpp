@@ -3,7 +3,7 @@
 // guards checked on demand in a background task, a yearly archive written
 // to a file at once (TxFichierPartage), byte for byte the stored text, and
 // a file of a transfer checked against the dossier.
-#include "screens/23-payments/Clotures.h"
+#include "screens/24-banking/Clotures.h"
 
 #include "core/Connexion.h"
 #include "core/Format.h"
@@ -16,10 +16,10 @@
 #include "data/payments/EcartsArchives.h"
 #include "data/payments/Reglements.h"
 #include "data/payments/TetesClotures.h"
-#include "data/payments/VerificationFichiers.h"
 #include "maintenance/VerificationIntegrite.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/FichiersPartages.h"
+#include "screens/24-banking/data/VerificationFichiers.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
