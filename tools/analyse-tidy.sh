@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # clang-tidy sur les unités changées depuis la dernière version livrée (son
-# étiquette : git describe --tags --abbrev=0), les changements non validés
+# étiquette, hors celle du commit même), les changements non validés
 # compris, avec les vérifications de .clang-tidy et les commandes de la
 # construction (compile_commands.json) ; un fichier de tests compilé par lots
 # s'analyse dans son lot. Une remarque fait échouer l'analyse.
@@ -19,7 +19,13 @@ if [ ! -f "$construction/compile_commands.json" ]; then
     echo "analyse-tidy : $construction/compile_commands.json manque : construisez d'abord (tools/preparer.sh)." >&2
     exit 1
 fi
-if ! base=$(git describe --tags --abbrev=0 2>/dev/null); then
+# Sur le commit qui livre, son étiquette est la sienne : la base est alors la
+# livraison précédente, pour que la version livrée soit analysée.
+exclues=()
+for etiquette in $(git tag --points-at HEAD); do
+    exclues+=(--exclude "$etiquette")
+done
+if ! base=$(git describe --tags --abbrev=0 "${exclues[@]}" 2>/dev/null); then
     echo "analyse-tidy : aucune étiquette de version dans ce clone, rien à comparer : pas d'analyse."
     exit 0
 fi

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 using namespace zov;
 using namespace zov::test;
