@@ -171,7 +171,6 @@ void TZov_Feuille::OuvrirEditeur()
         FListe->raise();
         DonnerFocus(FListe);
     } else if (EstDesignation(FColonne)) {
-        bool substitut = false;
         Pendant(FEnMajTexte, [&] {
             FRich->clear();
             QFont police = PolicePour(Polices().Nom, Polices().Taille, ligne.TypeLigne == lfTitre, dpi);
@@ -188,7 +187,6 @@ void TZov_Feuille::OuvrirEditeur()
                 EcrireRtf(FRich, ligne.Rtf);
             } else if (ligne.TypeLigne == lfSousTotal && Rogner(texte).isEmpty()) {
                 FRich->setPlainText(Traduire(QStringLiteral("Sous-total")));
-                substitut = true;
             } else {
                 FRich->setPlainText(texte);
             }
@@ -200,10 +198,11 @@ void TZov_Feuille::OuvrirEditeur()
         FRich->show();
         FRich->raise();
         DonnerFocus(FRich);
+        // Selected whole, as every cell opens (TxEditeurCellule): a typed
+        // character replaces the designation, never lands after it.
         QTextCursor c = FRich->textCursor();
-        c.movePosition(QTextCursor::End);
-        if (substitut)
-            c.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+        c.movePosition(QTextCursor::Start);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         Pendant(FEnMajTexte, [&] { FRich->setTextCursor(c); });
         AjusterHauteurRiche();
     } else {
