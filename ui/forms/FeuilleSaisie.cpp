@@ -61,8 +61,10 @@ void TZov_Feuille::CreerEditeurs()
     FRich->setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(FRich, &QTextEdit::textChanged, this, [this] { RicheChange(); });
     connect(FRich, &QTextEdit::selectionChanged, this, [this] {
-        if (!FEnMajTexte && FEnEdition)
+        if (!FEnMajTexte && FEnEdition) {
+            FChoixOuverture = false;
             PlacerPalette();
+        }
     });
     FListe = new TZov_ListeDeroulante(this);
     FListe->SetCompact(true);
@@ -204,6 +206,7 @@ void TZov_Feuille::OuvrirEditeur()
         c.movePosition(QTextCursor::Start);
         c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         Pendant(FEnMajTexte, [&] { FRich->setTextCursor(c); });
+        FChoixOuverture = true;
         AjusterHauteurRiche();
     } else {
         FEdit->setMaxLength(col.LongueurMax > 0 ? col.LongueurMax : 32767);
@@ -593,6 +596,7 @@ void TZov_Feuille::SelectionnerSaisie(int debut, int longueur)
         cur.setPosition(std::clamp(debut, 0, fin));
         cur.setPosition(std::clamp(debut + longueur, 0, fin), QTextCursor::KeepAnchor);
         FRich->setTextCursor(cur);
+        FChoixOuverture = false;
         PlacerPalette();
         break;
     }
