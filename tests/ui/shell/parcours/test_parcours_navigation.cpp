@@ -663,6 +663,20 @@ protected:
         return nullptr;
     }
 
+    // The list of that key opened as OuvrirVue opens it, its boxes noted
+    // afresh; null, put away, for a hidden entry, a page elsewhere or a view
+    // that is no list.
+    TxVueFichier* OuvrirListe(const QString& cle)
+    {
+        if (Navigation().Masquee(cle) || Dans(SansEcran, cle))
+            return nullptr;
+        FBoites.clear();
+        auto* liste = dynamic_cast<TxVueFichier*>(OuvrirVue(cle));
+        if (!liste)
+            Ranger(cle);
+        return liste;
+    }
+
     // Whatever an entry left open is put away without a question: its forms,
     // its view (the home tab stays; a page's screen for a page); the walk's
     // hook back.
@@ -1121,14 +1135,9 @@ TEST_F(ParcoursNavigation, ChaqueListeCreeParCtrlNEtMontreCeQuElleCree)
     QStringList defauts;
     int listes = 0, menus = 0;
     for (const QString& cle : ClesDesVues()) {
-        if (Navigation().Masquee(cle) || Dans(SansEcran, cle))
+        TxVueFichier* liste = OuvrirListe(cle);
+        if (!liste)
             continue;
-        FBoites.clear();
-        auto* liste = dynamic_cast<TxVueFichier*>(OuvrirVue(cle));
-        if (!liste) {
-            Ranger(cle);
-            continue;
-        }
         const QStringList cles = liste->ClesNouveau();
         for (const QString& c : liste->ClesBarre().split(u',')) {
             const TZov_Bouton* b = liste->Bouton(c);
@@ -1392,11 +1401,10 @@ TEST_F(ParcoursNavigation, ChaqueListeImprimableASonModeleLivre)
     QStringList offertes, sansModele, f3;
     int listes = 0, cachees = 0;
     for (const QString& cle : ClesDesVues()) {
-        if (Navigation().Masquee(cle) || Dans(SansEcran, cle))
+        TxVueFichier* liste = OuvrirListe(cle);
+        if (!liste)
             continue;
-        FBoites.clear();
-        auto* liste = dynamic_cast<TxVueFichier*>(OuvrirVue(cle));
-        if (TZov_Bouton* imprimer = liste ? liste->Bouton(QStringLiteral("IMPRIMER")) : nullptr) {
+        if (TZov_Bouton* imprimer = liste->Bouton(QStringLiteral("IMPRIMER"))) {
             ++listes;
             const QString type = liste->TypeEdition();
             if (liste->ImprimeLaListe()) {
@@ -1436,14 +1444,9 @@ TEST_F(ParcoursNavigation, LeMenuDUneLigneOffreCeQueLaBarreFaitPourElle)
     QStringList defauts, sansLigne;
     int listes = 0, actions = 0, menus = 0;
     for (const QString& cle : ClesDesVues()) {
-        if (Navigation().Masquee(cle) || Dans(SansEcran, cle))
+        TxVueFichier* liste = OuvrirListe(cle);
+        if (!liste)
             continue;
-        FBoites.clear();
-        auto* liste = dynamic_cast<TxVueFichier*>(OuvrirVue(cle));
-        if (!liste) {
-            Ranger(cle);
-            continue;
-        }
         Attendre([&] { return !liste->Source()->LectureEnCours(); }, 10000);
         QApplication::processEvents();
         TxGrilleListe* grille = liste->Grille();
