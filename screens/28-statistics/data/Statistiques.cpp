@@ -642,14 +642,16 @@ QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriod
     }
     if (!debut.isValid() || !fin.isValid() || debut.addMonths(26) > fin)
         return {{DateHeure(), DateHeure()}};
-    // Ten slices at most: each statement is prepared again, and a long
-    // P-1 before the dossier's first year reads nothing.
-    const int annees = fin.year() - debut.year() + 1;
-    const int parTranche = (annees + MaxTranchesStat - 1) / MaxTranchesStat;
+    // Runs of whole months, many and even: the threads share them, and the
+    // progress moves at each end whatever the years hold (runs of years
+    // left a few long reads, the progress still for seconds). A quarter at
+    // least, MaxTranchesStat at most: each statement is prepared again, and
+    // a long P-1 before the dossier's first year reads nothing.
+    const int mois = (fin.year() * 12 + fin.month()) - (debut.year() * 12 + debut.month()) + 1;
+    const int parTranche = std::max(MoisMinParTranche, (mois + MaxTranchesStat - 1) / MaxTranchesStat);
     QVector<std::pair<DateHeure, DateHeure>> r;
-    for (int annee = debut.year(); annee <= fin.year(); annee += parTranche)
-        r.push_back({DateHeure::Depuis(std::max(debut, QDate(annee, 1, 1))),
-                     DateHeure::Depuis(std::min(fin, QDate(annee + parTranche - 1, 12, 31)))});
+    for (QDate m(debut.year(), debut.month(), 1); m <= fin; m = m.addMonths(parTranche))
+        r.push_back({DateHeure::Depuis(std::max(debut, m)), DateHeure::Depuis(std::min(fin, m.addMonths(parTranche).addDays(-1)))});
     return r;
 }
 
@@ -772,8 +774,9 @@ private:
     QHash<QString, int> FIndex;
 };
 
-// The parts read side by side: the slices of years, or a short period's
-// months (P-1 included) in runs of whole months, PartsPeriodeCourte at most.
+// The parts read side by side: the slices of a long period, or a short
+// period's months (P-1 included) in runs of whole months,
+// PartsPeriodeCourte at most.
 constexpr int PartsPeriodeCourte = 4;
 
 QVector<std::pair<DateHeure, DateHeure>> Parties(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au, int fils)
@@ -801,6 +804,21 @@ QVector<std::pair<DateHeure, DateHeure>> Parties(const TxPeriode& periode, DateH
         r.push_back({DateHeure::Depuis(std::max(debut, du)), DateHeure::Depuis(std::min(fin, au))});
     }
     return r;
+}
+
+// Whether any document of the request's kinds is dated in the part: a
+// part with none is not read. Each statement of a part pays once what it
+// joins whole (the articles' hash), whatever its dates hold, and a long
+// P-1 before the dossier's first year holds nothing.
+bool DocumentsDans(const TxDemandeStat& d, DateHeure du, DateHeure au)
+{
+    if (du.EstVide() || au.EstVide())
+        return true;
+    TxLectureStats l;
+    return l.Entier(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM ") +
+                    (d.Achat ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE")) +
+                    QStringLiteral(" P WHERE P.TYPE_PIECE IN ") + TxStatistiques::TypesPieces(d) + QStringLiteral(" AND P.DATE_PIECE BETWEEN ") +
+                    Iso(du) + QStringLiteral(" AND ") + Iso(au) + QStringLiteral(")")) > 0;
 }
 
 // The threads a calculation reads its parts on.
@@ -846,7 +864,9 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
     const auto lire = [&](int i) {
         const auto& [du, au] = parties[i];
         TxPartie& p = lues[i];
-        if (ensemble) {
+        if (!DocumentsDans(d, du, au)) {
+            // Nothing dated there: its rows are none.
+        } else if (ensemble) {
             p.Axe = LireRangs(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, true);
         } else if (parDocuments) {
             p.Mois = LireRangs(SqlMoisDocuments(d, r.P1Du, r.P1Au, du, au), asMois, false);
