@@ -8,11 +8,9 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace zov {
 
@@ -774,38 +772,6 @@ private:
     QHash<QString, int> FIndex;
 };
 
-// The parts read side by side: the slices of a long period, or a short
-// period's months (P-1 included) in runs of whole months,
-// PartsPeriodeCourte at most.
-constexpr int PartsPeriodeCourte = 4;
-
-QVector<std::pair<DateHeure, DateHeure>> Parties(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au, int fils)
-{
-    const QVector<std::pair<DateHeure, DateHeure>> tranches = TxStatistiques::Tranches(periode, p1Du, p1Au);
-    if (tranches.size() > 1 || fils <= 1)
-        return tranches;
-    QDate debut = periode.Du.VersDate();
-    QDate fin = periode.Au.VersDate();
-    if (!p1Du.EstVide() && !p1Au.EstVide()) {
-        debut = std::min(debut, p1Du.VersDate());
-        fin = std::max(fin, p1Au.VersDate());
-    }
-    if (!debut.isValid() || !fin.isValid())
-        return tranches;
-    const int mois = (fin.year() * 12 + fin.month()) - (debut.year() * 12 + debut.month()) + 1;
-    const int parts = std::min({PartsPeriodeCourte, fils, mois});
-    if (parts <= 1)
-        return tranches;
-    QVector<std::pair<DateHeure, DateHeure>> r;
-    const QDate premier(debut.year(), debut.month(), 1);
-    for (int i = 0; i < parts; ++i) {
-        const QDate du = premier.addMonths(mois * i / parts);
-        const QDate au = premier.addMonths(mois * (i + 1) / parts).addDays(-1);
-        r.push_back({DateHeure::Depuis(std::max(debut, du)), DateHeure::Depuis(std::min(fin, au))});
-    }
-    return r;
-}
-
 // Whether any document of the request's kinds is dated in the part: a
 // part with none is not read. Each statement of a part pays once what it
 // joins whole (the articles' hash), whatever its dates hold, and a long
@@ -821,8 +787,6 @@ bool DocumentsDans(const TxDemandeStat& d, DateHeure du, DateHeure au)
                     Iso(du) + QStringLiteral(" AND ") + Iso(au) + QStringLiteral(")")) > 0;
 }
 
-// The threads a calculation reads its parts on.
-int FilsStatistiques() { return std::clamp(QThread::idealThreadCount(), 1, PartsPeriodeCourte); }
 
 } // namespace
 
@@ -844,12 +808,12 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
         PeriodeP1(d.Periode, r.P1Du, r.P1Au);
     const bool colonnesP1 = d.ComparerP1 && d.Axe != asMois && d.Axe != asPiece;
 
-    // The parts of the dates read side by side, each on its own
-    // attachment: each part's rows add to the others' in the parts' order,
-    // the sums those of one read after another; the task shows how far it
-    // is as parts end.
-    const int fils = FilsStatistiques();
-    const QVector<std::pair<DateHeure, DateHeure>> parties = Parties(d.Periode, r.P1Du, r.P1Au, fils);
+    // The slices of a long period read one after another, each part's rows
+    // added in the parts' order; the task shows how far it is as parts
+    // end. Never side by side: the engine reads one dossier's statements
+    // one at a time, and each part on its own attachment only added its
+    // attachment, its preparations and its joins to the same wait.
+    const QVector<std::pair<DateHeure, DateHeure>> parties = Tranches(d.Periode, r.P1Du, r.P1Au);
     // An axis summed by document as the months are: one read gives both.
     // An axis summed by line: the months' counts and amounts from their
     // documents alone, their quantities and costs from the same read of the
@@ -859,7 +823,6 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
         TxRangsStat Mois, Axe;
     };
     QVector<TxPartie> lues(parties.size());
-    std::mutex verrou;
     int finies = 0;
     const auto lire = [&](int i) {
         const auto& [du, au] = parties[i];
@@ -876,14 +839,12 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
             if (d.Axe != asMois)
                 p.Axe = LireRangs(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, false);
         }
-        if (parties.size() > 1) {
-            // Said in order, each end once, whichever thread ends it.
-            std::lock_guard<std::mutex> v(verrou);
+        if (parties.size() > 1)
             TxTacheFond::Etape(++finies, int(parties.size()), QString());
-        }
     };
+    // One thread of parts: once the task is stopped, no part starts.
     if (parties.size() > 1)
-        TxTacheFond::EnParallele(int(parties.size()), fils, lire);
+        TxTacheFond::EnParallele(int(parties.size()), 1, lire);
     else
         lire(0);
     TxSommes sommesMois, sommesAxe;
