@@ -640,11 +640,10 @@ QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriod
     }
     if (!debut.isValid() || !fin.isValid() || debut.addMonths(26) > fin)
         return {{DateHeure(), DateHeure()}};
-    // Runs of whole months, many and even: the threads share them, and the
-    // progress moves at each end whatever the years hold (runs of years
-    // left a few long reads, the progress still for seconds). A quarter at
-    // least, MaxTranchesStat at most: each statement is prepared again, and
-    // a long P-1 before the dossier's first year reads nothing.
+    // Runs of whole months, many and even: the progress moves at each end
+    // whatever the years hold (runs of years left a few long reads, the
+    // progress still for seconds). A quarter at least, MaxTranchesStat at
+    // most: each part prepares its statements and joins the articles again.
     const int mois = (fin.year() * 12 + fin.month()) - (debut.year() * 12 + debut.month()) + 1;
     const int parTranche = std::max(MoisMinParTranche, (mois + MaxTranchesStat - 1) / MaxTranchesStat);
     QVector<std::pair<DateHeure, DateHeure>> r;
@@ -786,7 +785,6 @@ bool DocumentsDans(const TxDemandeStat& d, DateHeure du, DateHeure au)
                     QStringLiteral(" P WHERE P.TYPE_PIECE IN ") + TxStatistiques::TypesPieces(d) + QStringLiteral(" AND P.DATE_PIECE BETWEEN ") +
                     Iso(du) + QStringLiteral(" AND ") + Iso(au) + QStringLiteral(")")) > 0;
 }
-
 
 } // namespace
 
