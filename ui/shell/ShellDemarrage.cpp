@@ -154,7 +154,7 @@ void TfrmShell::Demarrer()
     //     their databases at once, nor in an archive, which is read-only.
     if (LectureFondActive && Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte()) {
         try {
-            TxTacheFond::Lancer([] { RafraichirStatistiquesIndex(ConnexionCourante()); });
+            RecalculerStatistiquesIndexEnFond(TxQuandStatistiques::SiAnciennes);
         } catch (const std::exception&) {
         }
     }
