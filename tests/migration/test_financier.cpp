@@ -5,6 +5,7 @@
 #include "migration/Financier.h"
 #include "migration/FinancierReste.h"
 #include "migration/FinancierSource.h"
+#include "tests/maintenance/TotauxReglements.h"
 #include "tests/migration/Reprise.h"
 #include "tests/support/Texte.h"
 
@@ -576,6 +577,45 @@ TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE GESTE_VALIDATION = 'COMPTABILITE'")), 1);
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = 'REG_CLIENT'")), 1);
     EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+    r.Fermer();
+}
+
+// A kept migration leaves its payments' totals in one row of the kept
+// totals, also those of a month still open that no closure folded: the
+// first login does not fold the history's writes.
+TEST(RepriseFinancier, LaRepriseLaisseSesTotauxEnUneLigne)
+{
+    Reprise r;
+    r.PreparerParametres();
+    r.Remplacer(QStringLiteral("Clients"), [](TxContexte&) {
+        TxFicheClient f = TxClients::Nouveau();
+        f.Code = QStringLiteral("C001");
+        f.Adresses[0].Nom = QStringLiteral("Garage Martin");
+        f.TypeTarif = QStringLiteral("BASE");
+        f.CategorieVente = QStringLiteral("CVFR");
+        TxClients::Enregistrer(f);
+    });
+    const QString dossier = r.Racine.path() + QStringLiteral("/Tralmo");
+    QDir().mkpath(dossier);
+    ConfigDeTest::Ecrire(dossier + QStringLiteral("/FINANCE.mdb"), "financier");
+    TxBaseMemoire& fin = r.Bases[QStringLiteral("FINANCE.mdb")];
+    fin.AjouterTable(QStringLiteral("Echeance"), ColonnesEcheance);
+    fin.AjouterTable(QStringLiteral("Lien"), ColonnesLien);
+    TxTableMemoire& reglements = fin.AjouterTable(QStringLiteral("Reglement"), ColonnesReglement);
+    // Today's month is open: no closure of the run folds these.
+    for (int i = 1; i <= 3; ++i)
+        reglements.Ajouter({QStringLiteral("C"), i, 10.0 * i, 0.0, false, QString(), false, QDate::currentDate(), QVariant(), QVariant(),
+                            QStringLiteral("C001"), QStringLiteral("CHQ%1").arg(i), QStringLiteral("CHQ"), QString(), false});
+    TxOptions o = r.Options(true);
+    o.Financier = dossier;
+    TxRapport rapport;
+    QString fichier;
+    ASSERT_TRUE(xReprendre(o, rapport, fichier, r.Deroulement)) << rapport.Journal().join(u'\n').toStdString();
+    r.Ouvrir();
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 3);
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_CUMULS")), 1);
+    EXPECT_EQ(TotauxReglementsTenus(), TotauxReglementsSommes());
     r.Fermer();
 }
 
