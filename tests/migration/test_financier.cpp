@@ -537,9 +537,11 @@ TEST(RepriseFinancier, EssaiPuisRepriseDansLeMemeProcessus)
     EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 2);
 }
 
-TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
+// A whole run through the engine: the customer C001 from the management
+// database, an old financial module with no due date nor link; its
+// payments table, and the options naming that module.
+TxTableMemoire& RepriseFinanciereParLeMoteur(Reprise& r, TxOptions& o, bool appliquer)
 {
-    Reprise r;
     r.PreparerParametres();
     r.Remplacer(QStringLiteral("Clients"), [](TxContexte&) {
         TxFicheClient f = TxClients::Nouveau();
@@ -555,11 +557,18 @@ TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
     TxBaseMemoire& fin = r.Bases[QStringLiteral("FINANCE.mdb")];
     fin.AjouterTable(QStringLiteral("Echeance"), ColonnesEcheance);
     fin.AjouterTable(QStringLiteral("Lien"), ColonnesLien);
-    fin.AjouterTable(QStringLiteral("Reglement"), ColonnesReglement)
+    o = r.Options(appliquer);
+    o.Financier = dossier;
+    return fin.AjouterTable(QStringLiteral("Reglement"), ColonnesReglement);
+}
+
+TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
+{
+    Reprise r;
+    TxOptions o;
+    RepriseFinanciereParLeMoteur(r, o, false)
         .Ajouter({QStringLiteral("C"), 1, 10.0, 0.0, false, QString(), false, QDate(2025, 3, 3), QVariant(), QVariant(), QStringLiteral("C001"),
                   QStringLiteral("CHQ1"), QStringLiteral("CHQ"), QString(), true});
-    TxOptions o = r.Options();
-    o.Financier = dossier;
     for (bool appliquer : {false, true}) {
         o.Appliquer = appliquer;
         TxRapport rapport;
@@ -586,28 +595,12 @@ TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
 TEST(RepriseFinancier, LaRepriseLaisseSesTotauxEnUneLigne)
 {
     Reprise r;
-    r.PreparerParametres();
-    r.Remplacer(QStringLiteral("Clients"), [](TxContexte&) {
-        TxFicheClient f = TxClients::Nouveau();
-        f.Code = QStringLiteral("C001");
-        f.Adresses[0].Nom = QStringLiteral("Garage Martin");
-        f.TypeTarif = QStringLiteral("BASE");
-        f.CategorieVente = QStringLiteral("CVFR");
-        TxClients::Enregistrer(f);
-    });
-    const QString dossier = r.Racine.path() + QStringLiteral("/Tralmo");
-    QDir().mkpath(dossier);
-    ConfigDeTest::Ecrire(dossier + QStringLiteral("/FINANCE.mdb"), "financier");
-    TxBaseMemoire& fin = r.Bases[QStringLiteral("FINANCE.mdb")];
-    fin.AjouterTable(QStringLiteral("Echeance"), ColonnesEcheance);
-    fin.AjouterTable(QStringLiteral("Lien"), ColonnesLien);
-    TxTableMemoire& reglements = fin.AjouterTable(QStringLiteral("Reglement"), ColonnesReglement);
+    TxOptions o;
+    TxTableMemoire& reglements = RepriseFinanciereParLeMoteur(r, o, true);
     // Today's month is open: no closure of the run folds these.
     for (int i = 1; i <= 3; ++i)
         reglements.Ajouter({QStringLiteral("C"), i, 10.0 * i, 0.0, false, QString(), false, QDate::currentDate(), QVariant(), QVariant(),
                             QStringLiteral("C001"), QStringLiteral("CHQ%1").arg(i), QStringLiteral("CHQ"), QString(), false});
-    TxOptions o = r.Options(true);
-    o.Financier = dossier;
     TxRapport rapport;
     QString fichier;
     ASSERT_TRUE(xReprendre(o, rapport, fichier, r.Deroulement)) << rapport.Journal().join(u'\n').toStdString();

@@ -81,6 +81,20 @@ protected:
     {
         ASSERT_TRUE(DemarrerShell(FShell));
     }
+    // The texts of the box the strip's « Détail » opens.
+    QString DetailDuBandeau()
+    {
+        QStringList boites;
+        const auto avant = SurMontrerModal;
+        SurMontrerModal = [&](QDialog* d) {
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                boites << e->Texte();
+            return int(mrOk);
+        };
+        QTest::mouseClick(FShell->bandeauConnexion->LienAction(), Qt::LeftButton);
+        SurMontrerModal = avant;
+        return boites.join(u'\n');
+    }
 };
 
 // What the opening's catch-up of the payment closures did is said once, in
@@ -134,16 +148,7 @@ TEST_F(FenetrePrincipaleBase, UnRattrapageQuiEchoueLeDitDansLeBandeau)
     // Its reason a click away.
     ASSERT_NE(FShell->bandeauConnexion->LienAction(), nullptr);
     EXPECT_TRUE(FShell->bandeauConnexion->LienAction()->isVisible());
-    QStringList boites;
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [&](QDialog* d) {
-        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-            boites << e->Texte();
-        return int(mrOk);
-    };
-    QTest::mouseClick(FShell->bandeauConnexion->LienAction(), Qt::LeftButton);
-    SurMontrerModal = avant;
-    const QString detail = boites.join(u'\n');
+    const QString detail = DetailDuBandeau();
     EXPECT_TRUE(detail.contains(u"(CLOTURES_REGLEMENTS_TETE) manque")) << detail.toStdString();
     EXPECT_TRUE(detail.contains(u"Elle se refait à la prochaine ouverture du dossier et au prochain transfert comptable ; jusque-là, "
                                 u"le mois reste ouvert."))
@@ -181,16 +186,7 @@ TEST_F(FenetrePrincipaleBase, LesArchivesDesAnneesClosesSEcriventEnFond)
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS"), {}, -1), annees);
     EXPECT_TRUE(TxArchivesReglements::Verifier().Intactes());
     ASSERT_NE(FShell->bandeauConnexion->LienAction(), nullptr);
-    QStringList boites;
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [&](QDialog* d) {
-        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-            boites << e->Texte();
-        return int(mrOk);
-    };
-    QTest::mouseClick(FShell->bandeauConnexion->LienAction(), Qt::LeftButton);
-    SurMontrerModal = avant;
-    const QString detail = boites.join(u'\n');
+    const QString detail = DetailDuBandeau();
     for (int a = annee; a < annee + annees; ++a)
         EXPECT_TRUE(detail.contains(Format(QStringLiteral("L'archive des règlements de %d est écrite"), {a}).Texte())) << a << detail.toStdString();
 }
