@@ -161,6 +161,9 @@ QVector<int32_t> TxArchivesReglements::EcrireManquantes(const std::function<void
     QVector<int32_t> ecrites;
     int rang = 0;
     for (const auto& [id, annee] : sansArchive) {
+        // The program ends: the rest waits for the next catch-up.
+        if (TxTacheFond::FinDemandee())
+            break;
         if (archive)
             archive(annee, ++rang, int(sansArchive.size()));
         try {
