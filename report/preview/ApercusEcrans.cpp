@@ -34,4 +34,14 @@ bool TxApercusEcrans::EstInscrit(const QString& typeEdition)
     return it != Apercus().constEnd() && bool(it->Preparer);
 }
 
+QStringList TxApercusEcrans::Inscrits()
+{
+    QStringList types;
+    for (auto it = Apercus().constBegin(); it != Apercus().constEnd(); ++it)
+        if (it->Preparer)
+            types << it.key();
+    types.sort();
+    return types;
+}
+
 } // namespace zov::report
