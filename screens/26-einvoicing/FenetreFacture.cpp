@@ -362,7 +362,7 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
             break;
         case cControler:
             Guarde(EchecDe(Traduire("Le contrôle"), TxObjet::La(Traduire("facture chez la plateforme"))),
-                   [&] { xControlerChezPlateforme(idPiece, p.Preparation, format); });
+                   [&] { xControlerChezPlateforme(p.Preparation, format); });
             break;
         case cEnvoyer:
             if (ExigerDroit(CleFe, dValider))
