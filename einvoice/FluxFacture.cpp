@@ -103,7 +103,8 @@ QByteArray TxFluxFactures::AssemblerFacturX(const TxPreparationFacture& preparat
     return pdf;
 }
 
-int32_t TxFluxFactures::Emettre(qint64 idPiece, TxFormatFacture format, const QString& plateforme)
+int32_t TxFluxFactures::Emettre(qint64 idPiece, TxFormatFacture format, const QString& plateforme,
+                                TxPreparationFacture* preparation)
 {
     int32_t id = 0;
     TxConnexion& c = Connexion();
@@ -134,6 +135,8 @@ int32_t TxFluxFactures::Emettre(qint64 idPiece, TxFormatFacture format, const QS
         q->Ouvrir();
         id = q->Champ(0).Entier();
         q->Fermer();
+        if (preparation)
+            *preparation = std::move(p);
     });
     return id;
 }

@@ -44,8 +44,10 @@ TxPreparationFacture Preparer(qint64 idPiece);
 // Issues the file and returns its id, in one transaction: the document read
 // under its lock, validated when it is not yet, its file made (a Factur-X
 // printed once, from the validated record) and stored. Any failure rolls
-// the whole back, the validation with it.
-int32_t Emettre(qint64 idPiece, TxFormatFacture format, const QString& plateforme);
+// the whole back, the validation with it. preparation, when given, receives
+// the document as issued, for a caller that shows it next.
+int32_t Emettre(qint64 idPiece, TxFormatFacture format, const QString& plateforme,
+                TxPreparationFacture* preparation = nullptr);
 // The Factur-X of the prepared document, checked; refused when it does not
 // hold together.
 QByteArray AssemblerFacturX(const TxPreparationFacture& preparation);
