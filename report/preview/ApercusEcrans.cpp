@@ -21,7 +21,7 @@ QString CleType(const QString& type) { return Rogner(type).toUpper(); }
 
 void TxApercusEcrans::Inscrire(const QString& typeEdition, TxApercuEcran apercu)
 {
-    Apercus().insert(CleType(typeEdition), std::move(apercu));
+    Apercus()[CleType(typeEdition)] = std::move(apercu);
 }
 
 void TxApercusEcrans::Retirer(const QString& typeEdition) { Apercus().remove(CleType(typeEdition)); }
