@@ -110,7 +110,17 @@ public:
 
     // avecPied false: the footer's strip paints it.
     void Peindre(bool avecPied = true);
-    void PeindrePied() { Pied(); }
+    // The footer's strip: what the whole grid paints there.
+    void PeindrePied()
+    {
+        if (!G.FSource || G.FSource->NbColonnesVisibles() == 0 || !G.FAvecPied) {
+            Peindre(false);
+            return;
+        }
+        Pied();
+        if ((G.FEnGlisser && G.FColDeplacee >= 0) || (G.FPuceEnGlisser && G.FPuceDeplacee >= 0))
+            Etiquette();
+    }
 
 private:
     int E(int v) const { return Echelle(v, Ppp); }
