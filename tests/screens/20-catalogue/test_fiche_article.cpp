@@ -1120,7 +1120,8 @@ TEST_F(FicheArticle, LeStockSeLitALaPremiereApparitionDeSaPage)
         EXPECT_EQ(f->Stocks().size(), 2) << nom;
         // The record read again after a save waits for the page again.
         EXPECT_EQ(f->RemplissagesEnAttente(), f->Sections()->CleActive() == QLatin1String("GENERAL") ? 1 : 0) << nom;
-        EXPECT_FALSE(f->Modifiee() && std::string(nom) != "Ctrl+Page suivante") << nom;
+        // Ctrl+PgDown leaves every page's first cell as it showed.
+        EXPECT_FALSE(f->Modifiee()) << nom;
     }
     // Opened again from the general page, it is read again at its page.
     TxVueFicheArticle* f = Fiche(QString::number(id));
