@@ -354,6 +354,20 @@ void TxPopupListe::PointerPremier()
         update();
 }
 
+void TxPopupListe::Proposer(const QVector<TxCodeLibelle>& propositions, const QString& tape)
+{
+    Definir(propositions, true, false);
+    Filtrer(QString());
+    QStringList codes;
+    for (int l = 0; l < NbLignes(); ++l)
+        codes << (FLignes[l] >= 0 && !LigneSeparateur(l) ? FElements[FLignes[l]].Code : QString());
+    FIndex = LigneNommee(tape, codes);
+    FPremier = 0;
+    RendreVisible();
+    if (Ouvert())
+        update();
+}
+
 void TxPopupListe::Deplacer(int delta)
 {
     const int n = NbLignes();

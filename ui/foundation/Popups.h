@@ -105,6 +105,10 @@ public:
     // The first row showing the item (-1: the empty entry).
     void Pointer(int indexElement);
     void PointerPremier();
+    // Proposals for what was typed: every item shown, and pointed only the
+    // row the text names (the row Enter or Tab will take), none otherwise,
+    // so that the row shown current is never one a key would not take.
+    void Proposer(const QVector<TxCodeLibelle>& propositions, const QString& tape);
     void Deplacer(int delta);
     void Defiler(int delta);
 
