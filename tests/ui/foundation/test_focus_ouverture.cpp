@@ -1,12 +1,14 @@
 // Where the typing goes when a screen or a dialog opens: its first field
 // that takes it, never a button while a field is left, never a field that
 // is read-only or hidden.
+#include "tests/support/Attente.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <functional>
 
 using namespace zov;
+using namespace zov::test;
 
 namespace {
 
@@ -95,6 +98,27 @@ TEST(FocusOuverture, UnDialogueOuvreSurSonPremierChamp)
     });
     MontrerModal(&d);
     EXPECT_TRUE(Dans(champ, vu)) << (vu ? vu->metaObject()->className() : "rien");
+}
+
+// Closed, a dialog hands the keyboard back to the window it came from, its
+// field again: without a window manager nothing else does.
+TEST(FocusOuverture, UnDialogueFermeRendLeClavierALaFenetreDOu)
+{
+    ASSERT_FALSE(SurMontrerModal);
+    QWidget fenetre;
+    fenetre.resize(400, 300);
+    TZov_Champ* champ = Champ(&fenetre);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    champ->Focaliser();
+    QDialog d;
+    Champ(&d);
+    QTimer::singleShot(0, &d, [&] { QTimer::singleShot(0, &d, [&] { d.accept(); }); });
+    MontrerModal(&d);
+    EXPECT_TRUE(Attendre([&] { return QApplication::activeWindow() == &fenetre; })) << "la fenêtre d'où vient le dialogue reprend le clavier";
+    EXPECT_TRUE(Dans(champ, QApplication::focusWidget()));
 }
 
 } // namespace
