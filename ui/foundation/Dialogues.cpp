@@ -381,7 +381,7 @@ int MontrerModal(QDialog* fenetre)
         OrdonnerTabulationParLecture(fenetre);
     if (SurMontrerModal)
         return SurMontrerModal(fenetre);
-    QWidget* origine = QApplication::activeWindow();
+    QWidget* origine = FenetreDOrigine(fenetre);
     // Shown, the dialog is the active window and its first field takes the
     // typing, with or without a window manager; a field it chose keeps it.
     QPointer<QDialog> garde(fenetre);

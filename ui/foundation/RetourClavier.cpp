@@ -19,4 +19,17 @@ void RendreClavierA(QWidget* origine)
     });
 }
 
+QWidget* FenetreDOrigine(const QWidget* fenetre)
+{
+    if (QWidget* a = QApplication::activeWindow(); a && a != fenetre && a->isVisible())
+        return a;
+    if (fenetre && fenetre->parentWidget())
+        if (QWidget* w = fenetre->parentWidget()->window(); w != fenetre && w->isVisible())
+            return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != fenetre && w->isVisible() && w->windowType() == Qt::Window)
+            return w;
+    return nullptr;
+}
+
 } // namespace zov

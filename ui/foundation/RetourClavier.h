@@ -11,5 +11,9 @@ namespace zov {
 // took it meanwhile. MontrerModal, the screen and record windows and the
 // preview call it as they close.
 void RendreClavierA(QWidget* origine);
+// The window a window that opens comes from: the active one, else (the
+// keyboard lost between two windows, a chooser then its dialog) the window
+// of its parent, else the program's first visible window.
+QWidget* FenetreDOrigine(const QWidget* fenetre);
 
 } // namespace zov

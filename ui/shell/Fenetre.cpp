@@ -186,8 +186,8 @@ void TxFenetreEcran::MontrerDevant()
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (QWidget* a = QApplication::activeWindow(); !FOrigine && a && a != this)
-        FOrigine = a;
+    if (!FOrigine)
+        FOrigine = FenetreDOrigine(this);
     show();
     raise();
     activateWindow();

@@ -119,6 +119,15 @@ TEST(FocusOuverture, UnDialogueFermeRendLeClavierALaFenetreDOu)
     MontrerModal(&d);
     EXPECT_TRUE(Attendre([&] { return QApplication::activeWindow() == &fenetre; })) << "la fenêtre d'où vient le dialogue reprend le clavier";
     EXPECT_TRUE(Dans(champ, QApplication::focusWidget()));
+    // A chooser, then at once the dialog it leads to, opened while no window
+    // holds the keyboard: that one still hands it back to its parent's window.
+    for (QDialog* dialogue : {new QDialog, new QDialog(&fenetre)}) {
+        QTimer::singleShot(0, dialogue, [dialogue] { QTimer::singleShot(0, dialogue, [dialogue] { dialogue->accept(); }); });
+        MontrerModal(dialogue);
+        delete dialogue;
+    }
+    EXPECT_TRUE(Attendre([&] { return QApplication::activeWindow() == &fenetre; })) << "après le dialogue ouvert sans fenêtre active";
+    EXPECT_TRUE(Dans(champ, QApplication::focusWidget()));
 }
 
 } // namespace
