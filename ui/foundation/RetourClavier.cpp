@@ -1,18 +1,38 @@
 #include "ui/foundation/RetourClavier.h"
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 namespace zov {
 
+namespace {
+
+bool EstFenetre(const QWidget* w)
+{
+    const Qt::WindowType genre = w->windowType();
+    return w->isWindow() && w->isVisible() && (genre == Qt::Window || genre == Qt::Dialog);
+}
+
+} // namespace
+
 void RendreClavierA(QWidget* origine)
 {
     if (!origine)
         return;
+    QList<QPointer<QWidget>> avant;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (EstFenetre(w))
+            avant << w;
     // Once the closing window is gone; the context drops the call if the
-    // origin goes first.
-    QTimer::singleShot(0, origine, [origine] {
+    // origin goes first. A window that opened meanwhile (the preview a
+    // dialog leads to) keeps the keyboard it takes as it shows.
+    QTimer::singleShot(0, origine, [origine, avant] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != origine && EstFenetre(w) && !avant.contains(w))
+                return;
         const QWidget* active = QApplication::activeWindow();
         if (origine->isVisible() && origine->isEnabled() && (!active || !active->isVisible()))
             origine->activateWindow();

@@ -128,6 +128,17 @@ TEST(FocusOuverture, UnDialogueFermeRendLeClavierALaFenetreDOu)
     }
     EXPECT_TRUE(Attendre([&] { return QApplication::activeWindow() == &fenetre; })) << "après le dialogue ouvert sans fenêtre active";
     EXPECT_TRUE(Dans(champ, QApplication::focusWidget()));
+    // The window a dialog opens as it closes (a preview) keeps the keyboard.
+    QDialog d2(&fenetre);
+    QWidget apercu(&fenetre, Qt::Window);
+    QTimer::singleShot(0, &d2, [&] { QTimer::singleShot(0, &d2, [&] { d2.accept(); }); });
+    MontrerModal(&d2);
+    apercu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&apercu));
+    apercu.activateWindow();
+    EXPECT_TRUE(Attendre([&] { return QApplication::activeWindow() == &apercu; }));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &apercu) << "la fenêtre d'origine ne reprend pas le clavier à la fenêtre ouverte ensuite";
 }
 
 } // namespace
