@@ -1148,7 +1148,7 @@ void TFApercu::closeEvent(QCloseEvent* e)
     FVue->Detacher();
     // The window it was opened from takes the keyboard back.
     if (QApplication::activeWindow() == this || !QApplication::activeWindow())
-        RendreClavierA(parentWidget());
+        RendreClavierA(parentWidget() ? parentWidget() : FenetreDOrigine(this));
     QWidget::closeEvent(e);
 }
 
