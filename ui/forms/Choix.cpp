@@ -397,12 +397,14 @@ QString TxPiloteChoix::MessageVide() const
     return FTexteVide.isEmpty() ? Traduire("Rien à choisir : la liste est vide.") : FTexteVide;
 }
 
-QStringList TxPiloteChoix::Codes() const
+int TxPiloteChoix::LigneNommeeParLeFiltre() const
 {
-    QStringList codes;
-    for (const TxLigneChoix& l : FLignes)
+    QStringList codes, libelles;
+    for (const TxLigneChoix& l : FLignes) {
         codes << l.Code;
-    return codes;
+        libelles << l.Libelle;
+    }
+    return LigneNommee(FFiltre->Texte(), codes, libelles);
 }
 
 int TxPiloteChoix::Courante() const
@@ -425,7 +427,7 @@ void TxPiloteChoix::Rafraichir()
     if (!FLignes.isEmpty()) {
         // The row the typed text names is the one shown current: Enter
         // takes it, and never another than the one seen.
-        const int nommee = FDesignee ? -1 : LigneNommee(FFiltre->Texte(), Codes());
+        const int nommee = FDesignee ? -1 : LigneNommeeParLeFiltre();
         FListe->setCurrentRow(nommee >= 0 ? nommee : std::clamp(avant < 0 ? 0 : avant, 0, int(FLignes.size()) - 1));
     }
     FListe->MajBarre();
@@ -561,7 +563,7 @@ bool TxPiloteChoix::EntreeChoisit()
         return false;
     if (FListe->hasFocus() || FDesignee)
         return Courante() >= 0;
-    const int i = LigneNommee(FFiltre->Texte(), Codes());
+    const int i = LigneNommeeParLeFiltre();
     if (i >= 0) {
         FListe->setCurrentRow(i);
         return true;

@@ -85,8 +85,8 @@ public:
     const QVector<int>& Largeurs() const { return FLargeurs; }
     // The highlighted row when it lies inside the rows read, else -1.
     int Courante() const;
-    // The codes of the rows read, in their order.
-    QStringList Codes() const;
+    // The row read that the typed text names (LigneNommee), else -1.
+    int LigneNommeeParLeFiltre() const;
 
     // Rows read again; the row the typed text names becomes the current one.
     void Rafraichir();
