@@ -406,7 +406,6 @@ int MontrerModal(QDialog* fenetre)
     return r;
 }
 
-
 // ===== Message boxes =======================================================================
 
 QString TitreParDefaut(TxGenreDialogue genre)
