@@ -397,6 +397,16 @@ QString TxPiloteChoix::MessageVide() const
     return FTexteVide.isEmpty() ? Traduire("Rien à choisir : la liste est vide.") : FTexteVide;
 }
 
+int TxPiloteChoix::LigneNommeeParLeFiltre() const
+{
+    QStringList codes, libelles;
+    for (const TxLigneChoix& l : FLignes) {
+        codes << l.Code;
+        libelles << l.Libelle;
+    }
+    return LigneNommee(FFiltre->Texte(), codes, libelles);
+}
+
 int TxPiloteChoix::Courante() const
 {
     const int i = FListe->currentRow();
@@ -414,8 +424,12 @@ void TxPiloteChoix::Rafraichir()
     FListe->clear();
     for (const TxLigneChoix& l : FLignes)
         FListe->addItem(l.Code);
-    if (!FLignes.isEmpty())
-        FListe->setCurrentRow(std::clamp(avant < 0 ? 0 : avant, 0, int(FLignes.size()) - 1));
+    if (!FLignes.isEmpty()) {
+        // The row the typed text names is the one shown current: Enter
+        // takes it, and never another than the one seen.
+        const int nommee = FDesignee ? -1 : LigneNommeeParLeFiltre();
+        FListe->setCurrentRow(nommee >= 0 ? nommee : std::clamp(avant < 0 ? 0 : avant, 0, int(FLignes.size()) - 1));
+    }
     FListe->MajBarre();
     FListe->viewport()->update();
     // Enter and « Choisir » choose only a row that is there.
@@ -549,12 +563,7 @@ bool TxPiloteChoix::EntreeChoisit()
         return false;
     if (FListe->hasFocus() || FDesignee)
         return Courante() >= 0;
-    QStringList codes, libelles;
-    for (const TxLigneChoix& l : std::as_const(FLignes)) {
-        codes << l.Code;
-        libelles << l.Libelle;
-    }
-    const int i = LigneNommee(FFiltre->Texte(), codes, libelles);
+    const int i = LigneNommeeParLeFiltre();
     if (i >= 0) {
         FListe->setCurrentRow(i);
         return true;

@@ -85,7 +85,10 @@ public:
     const QVector<int>& Largeurs() const { return FLargeurs; }
     // The highlighted row when it lies inside the rows read, else -1.
     int Courante() const;
+    // The row read that the typed text names (LigneNommee), else -1.
+    int LigneNommeeParLeFiltre() const;
 
+    // Rows read again; the row the typed text names becomes the current one.
     void Rafraichir();
     // A pending search runs now.
     void Vidanger();

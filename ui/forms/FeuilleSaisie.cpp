@@ -669,9 +669,7 @@ void TZov_Feuille::ProposerSaisie()
             FPopup->Fermer(false);
         return;
     }
-    FPopup->Definir(FPropositions, true, false);
-    FPopup->Filtrer(QString());
-    FPopup->PointerPremier();
+    FPopup->Proposer(FPropositions, t);
     QRect ancre = RectDeCellule(FLigne, FColonne);
     ancre.setHeight(HauteurOrdinaire());
     const int largeur = std::max(ancre.width(), E(380));

@@ -1171,9 +1171,7 @@ void TZov_Tableau::ProposerSaisie()
     if (t.size() >= 2) {
         FPropositions = OnProposer(this, FLigne, FColonne, t);
         if (!FPropositions.isEmpty()) {
-            FPopup->Definir(FPropositions, true, false);
-            FPopup->Filtrer({});
-            FPopup->PointerPremier();
+            FPopup->Proposer(FPropositions, t);
             const QRect R = RectDeCellule(FLigne, FColonne);
             const int largeur = std::max(R.width(), E(380));
             if (FPopup->Ouvert())

@@ -1,4 +1,5 @@
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/RetourClavier.h"
 #include "core/Echecs.h"
 #include "core/Format.h"
 #include "core/Langue.h"
@@ -380,6 +381,7 @@ int MontrerModal(QDialog* fenetre)
         OrdonnerTabulationParLecture(fenetre);
     if (SurMontrerModal)
         return SurMontrerModal(fenetre);
+    QWidget* origine = FenetreDOrigine(fenetre);
     // Shown, the dialog is the active window and its first field takes the
     // typing, with or without a window manager; a field it chose keeps it.
     QPointer<QDialog> garde(fenetre);
@@ -397,7 +399,11 @@ int MontrerModal(QDialog* fenetre)
         if (!garde->focusWidget() || garde->focusWidget() == garde)
             FocaliserPremierChamp(garde);
     });
-    return fenetre->exec();
+    const int r = fenetre->exec();
+    // Closed, the keyboard goes back to the window it came from.
+    if (origine != fenetre)
+        RendreClavierA(origine);
+    return r;
 }
 
 // ===== Message boxes =======================================================================

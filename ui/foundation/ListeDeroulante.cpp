@@ -527,9 +527,7 @@ void TZov_ListeDeroulante::ActualiserPropositions()
         return;
     }
     FEnPropositions = true;
-    FPopup->Definir(FPropositions, true, false);
-    FPopup->Filtrer(QString());
-    FPopup->PointerPremier();
+    FPopup->Proposer(FPropositions, t);
     if (window()->isVisible() && isVisible()) {
         const QRect boite = RectBoite();
         const int w = std::max(E(440), boite.width());

@@ -385,6 +385,13 @@ void TxPopupListe::PointerNommee(const QString& tape)
         update();
 }
 
+void TxPopupListe::Proposer(const QVector<TxCodeLibelle>& propositions, const QString& tape)
+{
+    Definir(propositions, true, false);
+    Filtrer(QString());
+    PointerNommee(tape);
+}
+
 void TxPopupListe::Deplacer(int delta)
 {
     const int n = NbLignes();

@@ -111,6 +111,10 @@ public:
     // The row the typed text names (NommeeOuDesignee), else none: Down then
     // starts at the first row the text found.
     void PointerNommee(const QString& tape);
+    // Proposals for what was typed: every item shown, and pointed only the
+    // row the text names (the row Enter or Tab will take), none otherwise,
+    // so that the row shown current is never one a key would not take.
+    void Proposer(const QVector<TxCodeLibelle>& propositions, const QString& tape);
     void Deplacer(int delta);
     void Defiler(int delta);
 

@@ -20,6 +20,7 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Dialogues.h"
+#include "ui/foundation/RetourClavier.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/impression/Formulaire.h"
 #include "ui/impression/Imprimantes.h"
@@ -1145,6 +1146,9 @@ void TFApercu::closeEvent(QCloseEvent* e)
         return;
     }
     FVue->Detacher();
+    // The window it was opened from takes the keyboard back.
+    if (QApplication::activeWindow() == this || !QApplication::activeWindow())
+        RendreClavierA(parentWidget() ? parentWidget() : FenetreDOrigine(this));
     QWidget::closeEvent(e);
 }
 

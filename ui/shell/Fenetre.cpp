@@ -1,5 +1,6 @@
 #include "ui/shell/Fenetre.h"
 #include "ui/foundation/Dessin.h"
+#include "ui/foundation/RetourClavier.h"
 #include "ui/foundation/Popups.h"
 #include "ui/foundation/Registre.h"
 #include "ui/shell/Fiche.h"
@@ -165,6 +166,10 @@ void TxFenetreEcran::closeEvent(QCloseEvent* e)
     }
     e->accept();
     FFermetureAcceptee = true;
+    // Closed while it held the keyboard: the window it came from takes it
+    // back, once this one is gone, unless another window took it meanwhile.
+    if (QApplication::activeWindow() == this || !QApplication::activeWindow())
+        RendreClavierA(FOrigine);
     // Dialogs opened from this window outlive it, above the main window.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != this && w->parentWidget() == this) {
@@ -181,6 +186,8 @@ void TxFenetreEcran::MontrerDevant()
 {
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!FOrigine)
+        FOrigine = FenetreDOrigine(this);
     show();
     raise();
     activateWindow();

@@ -79,6 +79,10 @@ protected:
 private:
     void Touche(int& touche, Qt::KeyboardModifiers shift);
     QPointer<TxVue> FVue;
+    // The window the keyboard was in when this one first showed: closed
+    // while active, this one hands the keyboard back to it (nothing else
+    // does without a window manager).
+    QPointer<QWidget> FOrigine;
     QString FCle;
     bool FFiche;
     bool FFermetureAcceptee = false;

@@ -6,6 +6,7 @@
 #include "ui/foundation/Icones.h"
 #include "ui/shell/Bandeaux.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -114,6 +115,8 @@ void TxPaletteCommandes::Afficher()
     Disposer();
     Filtrer();
     FEdit->setPlaceholderText(Traduire(QStringLiteral("Nom d'un écran, d'un document, d'un traitement...")));
+    if (QWidget* f = QApplication::focusWidget(); f && f != this && !isAncestorOf(f))
+        FFocusAvant = f;
     if (FEdit->focusPolicy() != Qt::NoFocus)
         FEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -184,7 +187,13 @@ void TxPaletteCommandes::Masquer()
     hide();
     FFond = QPixmap();
     FCadres.clear();
-    if (QWidget* p = parentWidget(); p && p->focusPolicy() != Qt::NoFocus && p->isEnabled())
+    // The keyboard goes back where it was (a refusal box that follows gives
+    // it back there too), never to the first button of the screen.
+    QWidget* avant = FFocusAvant;
+    FFocusAvant = nullptr;
+    if (avant && avant->isVisible() && avant->isEnabled() && avant->window() == window())
+        avant->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* p = parentWidget(); p && p->focusPolicy() != Qt::NoFocus && p->isEnabled())
         p->setFocus(Qt::OtherFocusReason);
 }
 

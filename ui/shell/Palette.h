@@ -17,6 +17,7 @@
 #include "ui/shell/Navigation.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QVector>
 
 #include <array>
@@ -70,6 +71,8 @@ private:
     const QPixmap& Cadre();
 
     QLineEdit* FEdit = nullptr;
+    // Where the keyboard was when the palette showed: it goes back there.
+    QPointer<QWidget> FFocusAvant;
     QVector<TxNoeudNav*> FCommandes;
     QPixmap FFond; // veil included
     struct TxCadre {

@@ -257,6 +257,46 @@ TEST_F(Choix, EntreeJusteApresLaFrappeMontreToutesLesReponses)
     EXPECT_EQ(un.Lignes()[un.Courante()].Code, QStringLiteral("AC6"));
 }
 
+// Two Leroux, the one whose code is the typed text listed second: once the
+// rows are read it is the current one, so that Enter takes the row shown;
+// a row the person moved to stays current when the list is read again.
+TEST_F(Choix, LaLigneCouranteEstCelleQueLeTexteNomme)
+{
+    const QString sql = QStringLiteral(
+        "SELECT ID, CODE, NOM FROM (SELECT 1 AS ID, 'CLI0000001' AS CODE, 'Leroux Martin' AS NOM FROM RDB$DATABASE "
+        "UNION ALL SELECT 2, 'LEROUX', 'Thomas Leroux' FROM RDB$DATABASE UNION ALL SELECT 3, 'DUPRE', 'Arnaud Dupré' FROM RDB$DATABASE) "
+        "WHERE UPPER(CODE || ' ' || NOM) LIKE CAST(:F AS VARCHAR(250)) ORDER BY ID");
+    TxOptionsChoix o;
+    TxPiloteChoix p(QStringLiteral("Client"), sql, {}, {140, 320}, QString(), o);
+    p.Fenetre()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.Fenetre()));
+    p.Filtre()->Focaliser();
+    Taper(p.Filtre()->Edit(), QStringLiteral("leroux"));
+    p.Vidanger();
+    ASSERT_EQ(p.Lignes().size(), 2);
+    ASSERT_GE(p.Courante(), 0);
+    EXPECT_EQ(p.Lignes()[p.Courante()].Code, QStringLiteral("LEROUX")) << "la ligne montrée est celle qu'Entrée prend";
+    // Moved to by the person, the first stays current when read again.
+    QTest::keyClick(p.Filtre()->Edit(), Qt::Key_Up);
+    EXPECT_EQ(p.Courante(), 0);
+    p.Rafraichir();
+    EXPECT_EQ(p.Courante(), 0);
+    QTimer::singleShot(0, p.Fenetre(), [&p] { QTest::keyClick(p.Filtre()->Edit(), Qt::Key_Return); });
+    EXPECT_EQ(p.Fenetre()->exec(), mrOk);
+    EXPECT_EQ(p.Lignes()[p.Courante()].Code, QStringLiteral("CLI0000001"));
+    // Nothing named: the list keeps its row and Enter gives it the keyboard.
+    TxPiloteChoix q(QStringLiteral("Client"), sql, {}, {140, 320}, QString(), o);
+    q.Fenetre()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(q.Fenetre()));
+    QApplication::setActiveWindow(q.Fenetre());
+    q.Filtre()->Focaliser();
+    Taper(q.Filtre()->Edit(), QStringLiteral("lero"));
+    q.Vidanger();
+    EXPECT_EQ(q.Courante(), 0);
+    EXPECT_FALSE(q.EntreeChoisit());
+    EXPECT_TRUE(q.Liste()->hasFocus());
+}
+
 TEST_F(Choix, RechercheParMotsPuisLike)
 {
     int appels = 0;

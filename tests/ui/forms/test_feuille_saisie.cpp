@@ -488,6 +488,7 @@ TEST_F(FeuilleSaisie, PropositionsEtRecherches)
     FF->SetTexteSaisi(QStringLiteral("fi"));
     ASSERT_TRUE(FF->PopupPropositions()->Ouvert());
     Cle(Qt::Key_Down);
+    Cle(Qt::Key_Down);
     FProprio.Evenements.clear();
     Cle(Qt::Key_Return);
     EXPECT_EQ(FProprio.Evenements.first(), QStringLiteral("ecrire 5,0=FILTRE-2 courante 5"));
@@ -531,10 +532,12 @@ TEST_F(FeuilleSaisie, PropositionsEtRecherches)
 
     // Typed only, and two proposals hold it: Tab writes what was typed, the
     // first proposal never taken unseen; a code typed whole takes its own.
-    for (const auto& [tape, ecrit] : {std::pair{"fi", "fi"}, std::pair{"filtre-2", "FILTRE-2"}}) {
+    // The row shown pointed is the one Tab takes: none, or the named one.
+    for (const auto& [tape, ecrit, pointe] : {std::tuple{"fi", "fi", -1}, std::tuple{"filtre-2", "FILTRE-2", 1}}) {
         FF->AllerA(6, REF, false);
         FF->SetTexteSaisi(QString::fromLatin1(tape));
         ASSERT_TRUE(FF->PopupPropositions()->Ouvert()) << tape;
+        EXPECT_EQ(FF->PopupPropositions()->IndexPointe(), pointe) << tape;
         FProprio.Evenements.clear();
         Cle(Qt::Key_Tab);
         ASSERT_FALSE(FProprio.Evenements.isEmpty()) << tape;

@@ -1,12 +1,14 @@
 // Where the typing goes when a screen or a dialog opens: its first field
 // that takes it, never a button while a field is left, never a field that
 // is read-only or hidden.
+#include "tests/support/Attente.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Dialogues.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <functional>
 
 using namespace zov;
+using namespace zov::test;
 
 namespace {
 
@@ -95,6 +98,47 @@ TEST(FocusOuverture, UnDialogueOuvreSurSonPremierChamp)
     });
     MontrerModal(&d);
     EXPECT_TRUE(Dans(champ, vu)) << (vu ? vu->metaObject()->className() : "rien");
+}
+
+// Closed, a dialog hands the keyboard back to the window it came from, its
+// field again: without a window manager nothing else does.
+TEST(FocusOuverture, UnDialogueFermeRendLeClavierALaFenetreDOu)
+{
+    ASSERT_FALSE(SurMontrerModal);
+    QWidget fenetre;
+    fenetre.resize(400, 300);
+    TZov_Champ* champ = Champ(&fenetre);
+    fenetre.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    champ->Focaliser();
+    QDialog d;
+    Champ(&d);
+    QTimer::singleShot(0, &d, [&] { QTimer::singleShot(0, &d, [&] { d.accept(); }); });
+    MontrerModal(&d);
+    EXPECT_TRUE(Attendre([&] { return QApplication::activeWindow() == &fenetre; })) << "la fenêtre d'où vient le dialogue reprend le clavier";
+    EXPECT_TRUE(Dans(champ, QApplication::focusWidget()));
+    // A chooser, then at once the dialog it leads to, opened while no window
+    // holds the keyboard: that one still hands it back to its parent's window.
+    for (QDialog* dialogue : {new QDialog, new QDialog(&fenetre)}) {
+        QTimer::singleShot(0, dialogue, [dialogue] { QTimer::singleShot(0, dialogue, [dialogue] { dialogue->accept(); }); });
+        MontrerModal(dialogue);
+        delete dialogue;
+    }
+    EXPECT_TRUE(Attendre([&] { return QApplication::activeWindow() == &fenetre; })) << "après le dialogue ouvert sans fenêtre active";
+    EXPECT_TRUE(Dans(champ, QApplication::focusWidget()));
+    // The window a dialog opens as it closes (a preview) keeps the keyboard.
+    QDialog d2(&fenetre);
+    QWidget apercu(&fenetre, Qt::Window);
+    QTimer::singleShot(0, &d2, [&] { QTimer::singleShot(0, &d2, [&] { d2.accept(); }); });
+    MontrerModal(&d2);
+    apercu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&apercu));
+    apercu.activateWindow();
+    EXPECT_TRUE(Attendre([&] { return QApplication::activeWindow() == &apercu; }));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &apercu) << "la fenêtre d'origine ne reprend pas le clavier à la fenêtre ouverte ensuite";
 }
 
 } // namespace

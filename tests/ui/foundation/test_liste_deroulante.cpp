@@ -387,6 +387,9 @@ TEST_F(ListeDeroulante, ModePropositions)
     Taper(FListe->Edit(), QStringLiteral("vir"));
     EXPECT_EQ(demandes, (QStringList{"v", "vi", "vir"}));
     ASSERT_TRUE(FListe->EstDeroule());
+    // Nothing pointed until Down: then the first, then the second.
+    EXPECT_EQ(FListe->ElementPointe(), -1);
+    QTest::keyClick(FListe->Edit(), Qt::Key_Down);
     QTest::keyClick(FListe->Edit(), Qt::Key_Down);
     QTest::keyClick(FListe->Edit(), Qt::Key_Return);
     EXPECT_TRUE(choisies.isEmpty()) << "handed over after the key";
@@ -434,7 +437,7 @@ TEST_F(ListeDeroulante, EntreeNePrendQueLaPropositionNommee)
         bool Bas; // Down before Enter
         const char* Prise; // nullptr: the search opens
     } cas[] = {
-        {"leroux", false, nullptr}, {"leroux-t", false, "LEROUX-T"}, {"martin", false, "MARTIN"}, {"leroux", true, "LEROUX-T"},
+        {"leroux", false, nullptr}, {"leroux-t", false, "LEROUX-T"}, {"martin", false, "MARTIN"}, {"leroux", true, "LEROUX-M"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.Tape) + (c.Bas ? " + Bas" : ""));
@@ -446,6 +449,10 @@ TEST_F(ListeDeroulante, EntreeNePrendQueLaPropositionNommee)
         ASSERT_TRUE(FListe->EstDeroule());
         if (c.Bas)
             QTest::keyClick(FListe->Edit(), Qt::Key_Down);
+        // The row shown pointed is the one Enter takes, or none: Down points
+        // the first row shown.
+        const int p = FListe->ElementPointe();
+        EXPECT_EQ(p >= 0 ? FListe->Propositions().value(p).Code : QString(), c.Prise ? QString::fromLatin1(c.Prise) : QString());
         QTest::keyClick(FListe->Edit(), Qt::Key_Return);
         QTest::qWait(1);
         EXPECT_EQ(choisies, c.Prise ? QStringList{QString::fromLatin1(c.Prise)} : QStringList());

@@ -346,6 +346,24 @@ TEST_F(FenetrePrincipale, FenetresSepareesRetrouveesEtFermees)
     EXPECT_EQ(Bande()->Nombre(), 0);
 }
 
+// A window closed while it holds the keyboard hands it back to the main
+// window it came from, whose field takes the typing again: without a window
+// manager nothing else would, and the keys would go nowhere.
+TEST_F(FenetrePrincipale, UneFenetreFermeeRendLeClavierALaFenetreDOu)
+{
+    QTest::qWaitForWindowActive(FShell.get());
+    ASSERT_EQ(QApplication::activeWindow(), FShell.get());
+    QWidget* champ = FShell->focusWidget();
+    FShell->OuvrirDevant(ClesEssai[0]);
+    QPointer<TxFenetreEcran> fenetre = TxFenetreEcran::Trouver(ClesEssai[0]);
+    ASSERT_TRUE(fenetre);
+    ASSERT_TRUE(Attendre([&] { return QApplication::activeWindow() == fenetre; }));
+    fenetre->close();
+    EXPECT_TRUE(Attendre([&] { return QApplication::activeWindow() == FShell.get(); })) << "la fenêtre principale reprend le clavier";
+    if (champ)
+        EXPECT_EQ(QApplication::focusWidget(), champ);
+}
+
 // A screen bound for its own window is built where nothing of it shows:
 // never a child of the visible main window, drawn over its tabs (a view
 // that shows itself while it builds, the update screen, once was).

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -150,6 +151,28 @@ TEST_F(Palette, UneFrappeRepeintLaPlaceDeLaCarte)
     EXPECT_TRUE(Proche(Pixel(image, origine.x() + carte.left() + 300, origine.y() + carte.top() + 64 + 30), Couleurs().Surface, 2));
 }
 
+// Échap gives the keyboard back to the field it came from, not to the
+// first control of the screen.
+TEST_F(Palette, EchapRendLeClavierOuIlEtait)
+{
+    (new QPushButton(QStringLiteral("Nouveau"), FFenetre->Vue()))->show();
+    auto* champ = new QLineEdit(FFenetre->Vue());
+    champ->move(0, 40);
+    champ->show();
+    champ->setFocus();
+    ASSERT_TRUE(champ->hasFocus());
+    FPalette->Afficher();
+    ASSERT_TRUE(FPalette->Edit()->hasFocus());
+    Touche(Qt::Key_Escape);
+    EXPECT_FALSE(FPalette->isVisible());
+    EXPECT_TRUE(champ->hasFocus());
+    // Gone meanwhile: the view takes it, as before.
+    FPalette->Afficher();
+    delete champ;
+    Touche(Qt::Key_Escape);
+    EXPECT_TRUE(FFenetre->Vue()->hasFocus());
+}
+
 TEST_F(Palette, HautSurLaPremiereLigneVaALaDerniere)
 {
     FPalette->Afficher();
@@ -279,7 +302,15 @@ TEST(PaletteDroits, LaPremiereReponseEstCeQuiAEteTape)
         {"Préférences", "PARAM.PREFERENCES", false},
         {"Messagerie", "PARAM.MESSAGERIE", false},
     };
+    // The keyboard in a field after a button: it comes back to the field
+    // after each choice, a refusal box included, never to the button.
+    (new QPushButton(QStringLiteral("Nouveau"), fenetre->Vue()))->show();
+    auto* champ = new QLineEdit(fenetre->Vue());
+    champ->move(0, 40);
+    champ->show();
     for (const auto& c : cas) {
+        champ->setFocus();
+        ASSERT_TRUE(champ->hasFocus());
         palette->Afficher();
         Taper(palette->Edit(), QString::fromUtf8(c.Tape));
         ASSERT_FALSE(palette->Resultats().isEmpty()) << c.Tape;
@@ -292,6 +323,7 @@ TEST(PaletteDroits, LaPremiereReponseEstCeQuiAEteTape)
         boites.clear();
         QTest::keyClick(palette->Edit(), Qt::Key_Return);
         EXPECT_FALSE(palette->isVisible()) << c.Tape;
+        EXPECT_TRUE(champ->hasFocus()) << c.Tape;
         if (c.Reservee) {
             EXPECT_TRUE(choix.isEmpty()) << c.Tape;
             ASSERT_EQ(boites.size(), 1) << c.Tape;
