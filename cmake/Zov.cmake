@@ -133,7 +133,9 @@ endfunction()
 # The cases of a runner for CTest: one CTest case per test suite, listed after
 # each build of the runner by cmake/DecouvrirSuites.cmake (labels: the given
 # ones, plus "serveur" for the suites that need the test server). The cases
-# require the fixtures of ZOV_FIXTURES_CAS (the model when it is not set).
+# require the fixtures of ZOV_FIXTURES_CAS (the model when it is not set), and
+# those whose suite matches a regex of ZOV_FIXTURES_SUITES ("regex=fixture")
+# its fixture too.
 function(zov_decouvrir_cas nom etiquettes)
   if(NOT ZOV_FIXTURES_CAS)
     set(ZOV_FIXTURES_CAS modele)
@@ -146,6 +148,7 @@ function(zov_decouvrir_cas nom etiquettes)
   add_custom_command(TARGET ${nom} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${nom}> -DNOM=${nom} -DSORTIE=${fichier}
             "-DETIQUETTES=${etiquettes}" "-DENV=${env}" "-DFIXTURES=${ZOV_FIXTURES_CAS}"
+            "-DFIXTURES_SUITES=${ZOV_FIXTURES_SUITES}"
             -DDOSSIER=${CMAKE_CURRENT_BINARY_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/DecouvrirSuites.cmake
     BYPRODUCTS ${fichier}
