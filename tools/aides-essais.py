@@ -410,12 +410,16 @@ ATTENDUS = [
 ]
 
 
+def planter(dossier, fichiers):
+    for f, texte in fichiers.items():
+        os.makedirs(os.path.join(dossier, os.path.dirname(f)), exist_ok=True)
+        with open(os.path.join(dossier, f), "w", encoding="utf-8") as s:
+            s.write(texte)
+
+
 def essai_plante():
     with tempfile.TemporaryDirectory() as d:
-        for f, texte in PLANTES.items():
-            os.makedirs(os.path.join(d, os.path.dirname(f)), exist_ok=True)
-            with open(os.path.join(d, f), "w", encoding="utf-8") as s:
-                s.write(texte)
+        planter(d, PLANTES)
         vus = doublons(d, sorted(PLANTES))
     if vus != ATTENDUS:
         sys.exit(f"aides-essais : sur les sources plantées, trouvé {vus}, attendu {ATTENDUS}")
@@ -437,14 +441,14 @@ PLANTES_PROGRAMME = {
     "a/Cinq.cpp": "#include \"a/C.h\"\nnamespace zov {\nint TxC::F() const { return Texte() + c.Ligne(); }\n}\n",
     # An enumerator another file reads.
     "a/Six.cpp": "namespace zov {\nint Six() { return gPremier; }\n}\n",
-    # What a file leaves behind it (outside a function): alone.
+    # What a file leaves behind it (outside a function): alone; inside a function, nothing.
     "a/Sept.cpp": "namespace zov {\nusing namespace report;\nvoid Sept() {}\n}\n",
     "a/Huit.cpp": "#define OPENSSL_NO_FILENAMES\nnamespace zov {\nvoid Huit() {}\n}\n",
-    "a/Neuf.cpp": "namespace zov {\nusing namespace report;\nvoid Neuf() { using namespace std; }\n}\n",
+    "a/Neuf.cpp": "namespace zov {\nvoid Neuf() { using namespace std; }\n}\n",
     "a/main.cpp": "int main() { return 0; }\n",
 }
-LOTS_ATTENDUS = {"a": [["a/Cinq.cpp", "a/Deux.cpp", "a/Quatre.cpp"], ["a/Huit.cpp"], ["a/Neuf.cpp"],
-                       ["a/Sept.cpp"], ["a/Six.cpp", "a/Trois.cpp", "a/Un.cpp"]]}
+LOTS_ATTENDUS = {"a": [["a/Cinq.cpp", "a/Deux.cpp", "a/Neuf.cpp", "a/Quatre.cpp"], ["a/Huit.cpp"], ["a/Sept.cpp"],
+                       ["a/Six.cpp", "a/Trois.cpp", "a/Un.cpp"]]}
 # A batches file that puts hindering files together, and one that is no longer.
 LOTS_PLANTES = "a 1 Un.cpp Deux.cpp\na 2 Trois.cpp Quatre.cpp Dix.cpp\na 3 Sept.cpp Huit.cpp\n"
 FAUTES_ATTENDUES = [
@@ -458,10 +462,7 @@ FAUTES_ATTENDUES = [
 
 def essai_plante_programme():
     with tempfile.TemporaryDirectory() as d:
-        for f, texte in PLANTES_PROGRAMME.items():
-            os.makedirs(os.path.join(d, os.path.dirname(f)), exist_ok=True)
-            with open(os.path.join(d, f), "w", encoding="utf-8") as s:
-                s.write(texte)
+        planter(d, PLANTES_PROGRAMME)
         subprocess.run(["git", "init", "-q", d], check=True)
         subprocess.run(["git", "-C", d, "add", "."], check=True)
         os.makedirs(os.path.join(d, "cmake"))
