@@ -282,8 +282,9 @@ def lots(racine, sources, entetes, taille=TAILLE_LOT):
     propres, membres = propres_programme(racine, sources, entetes)
     cache = {}
     vis = {f: visibles(racine, f, cache, membres) for f in sources}
-    sig = {f: tuple(sorted(fuites(nettoyer(open(os.path.join(racine, f), encoding="utf-8", errors="replace").read()))))
-           for f in sources}
+    # A free operator of its own reaches any expression of the next files, which no name says: alone too.
+    sig = {f: tuple(sorted(fuites(nettoyer(open(os.path.join(racine, f), encoding="utf-8", errors="replace").read()))
+                           + [n for n in propres[f] if n.startswith("operator")])) for f in sources}
     par = collections.defaultdict(list)
     for f in sorted(sources):
         par[os.path.dirname(f)].append(f)
@@ -445,10 +446,11 @@ PLANTES_PROGRAMME = {
     "a/Sept.cpp": "namespace zov {\nusing namespace report;\nvoid Sept() {}\n}\n",
     "a/Huit.cpp": "#define OPENSSL_NO_FILENAMES\nnamespace zov {\nvoid Huit() {}\n}\n",
     "a/Neuf.cpp": "namespace zov {\nvoid Neuf() { using namespace std; }\n}\n",
+    "a/Onze.cpp": "namespace zov {\nnamespace {\nbool operator==(const TxC&, int) { return false; }\n}\n}\n",
     "a/main.cpp": "int main() { return 0; }\n",
 }
-LOTS_ATTENDUS = {"a": [["a/Cinq.cpp", "a/Deux.cpp", "a/Neuf.cpp", "a/Quatre.cpp"], ["a/Huit.cpp"], ["a/Sept.cpp"],
-                       ["a/Six.cpp", "a/Trois.cpp", "a/Un.cpp"]]}
+LOTS_ATTENDUS = {"a": [["a/Cinq.cpp", "a/Deux.cpp", "a/Neuf.cpp", "a/Quatre.cpp"], ["a/Huit.cpp"], ["a/Onze.cpp"],
+                       ["a/Sept.cpp"], ["a/Six.cpp", "a/Trois.cpp", "a/Un.cpp"]]}
 # A batches file that puts hindering files together, and one that is no longer.
 LOTS_PLANTES = "a 1 Un.cpp Deux.cpp\na 2 Trois.cpp Quatre.cpp Dix.cpp\na 3 Sept.cpp Huit.cpp\n"
 FAUTES_ATTENDUES = [
