@@ -206,7 +206,7 @@ def fuites(propre):
 
 def etiquettes(racine, fichiers):
     """Every tag universal-ctags reads in the files, with its scope and properties (static)."""
-    p = subprocess.run(["ctags", "--output-format=json", "--fields=+sKZ", "--fields-c++=+{properties}",
+    p = subprocess.run(["ctags", "--output-format=json", "--fields=+sKZS", "--fields-c++=+{properties}",
                         "--c++-kinds=+p", "--extras=-q", "--language-force=C++", "-f", "-"] + fichiers,
                        cwd=racine, capture_output=True, text=True)
     if p.returncode != 0:
@@ -220,14 +220,34 @@ def etiquettes(racine, fichiers):
 def au_niveau_espace(t):
     return t.get("scopeKind", "namespace") == "namespace" and t.get("kind") != "namespace"
 
+def signature(t):
+    """A function's parameter types as ctags gives them, without names, defaults, qualifiers nor spaces."""
+    if t.get("kind") not in ("function", "prototype"):
+        return None
+    texte = t.get("signature", "").strip()
+    texte = texte[1:texte.rfind(")")] if texte.startswith("(") else texte
+    types, courant, niveau = [], "", 0
+    for c in texte + ",":
+        niveau += (c in "(<[{") - (c in ")>]}")
+        if c == "," and niveau == 0:
+            courant = courant.split("=")[0] if "=" in courant and niveau == 0 else courant
+            if len(IDENT.findall(courant)) > 1:
+                courant = re.sub(r"(?<=[\w>&*\s])\s*\b[A-Za-z_]\w*\s*$", "", courant)
+            types.append(re.sub(r"\s+", "", re.sub(r"\b\w+::", "", courant)))
+            courant = ""
+        else:
+            courant += c
+    return ",".join(types)
+
+
 def propres_programme(racine, sources, entetes):
     """Per source, the names it defines at namespace scope that are its own (in an anonymous namespace, static, or
-    declared in no header of the project), the enumerators of an enumeration it defines so included; and the
-    members of each class, by the class's last name."""
-    publics, membres = set(), collections.defaultdict(set)
+    that no header of the project declares, a function with those parameters), the enumerators of an enumeration
+    it defines so included; and the members of each class, by the class's last name."""
+    publics, membres = collections.defaultdict(set), collections.defaultdict(set)
     for t in etiquettes(racine, entetes):
         if au_niveau_espace(t) and "__anon" not in t.get("scope", ""):
-            publics.add(t["name"])
+            publics[t["name"]].add(signature(t))
         elif t.get("scopeKind") in ("class", "struct", "union"):
             membres[t["scope"].split("::")[-1]].add(t["name"])
     noms = collections.defaultdict(set)
@@ -243,7 +263,8 @@ def propres_programme(racine, sources, entetes):
             continue
         anonyme = "__anon" in t.get("scope", "")
         statique = "static" in t.get("properties", "")
-        if anonyme or statique or t["name"] not in publics:
+        declare = t["name"] in publics and (signature(t) is None or signature(t) in publics[t["name"]])
+        if anonyme or statique or not declare:
             noms[t["path"]].add(t["name"])
     return noms, membres
 
@@ -446,11 +467,15 @@ PLANTES_PROGRAMME = {
     "a/Sept.cpp": "namespace zov {\nusing namespace report;\nvoid Sept() {}\n}\n",
     "a/Huit.cpp": "#define OPENSSL_NO_FILENAMES\nnamespace zov {\nvoid Huit() {}\n}\n",
     "a/Neuf.cpp": "namespace zov {\nvoid Neuf() { using namespace std; }\n}\n",
+    # An overload of a header's function that only its source declares: its own.
+    "a/Douze.cpp": "namespace zov {\nint Public(int x) { return x; }\nint Public(const char*) { return 0; }\n}\n",
+    "a/Treize.cpp": "namespace zov {\nint Treize() { return Public(0); }\n}\n",
     "a/Onze.cpp": "namespace zov {\nnamespace {\nbool operator==(const TxC&, int) { return false; }\n}\n}\n",
     "a/main.cpp": "int main() { return 0; }\n",
 }
-LOTS_ATTENDUS = {"a": [["a/Cinq.cpp", "a/Deux.cpp", "a/Neuf.cpp", "a/Quatre.cpp"], ["a/Huit.cpp"], ["a/Onze.cpp"],
-                       ["a/Sept.cpp"], ["a/Six.cpp", "a/Trois.cpp", "a/Un.cpp"]]}
+LOTS_ATTENDUS = {"a": [["a/Cinq.cpp", "a/Deux.cpp", "a/Neuf.cpp", "a/Quatre.cpp", "a/Treize.cpp"],
+                       ["a/Douze.cpp", "a/Six.cpp", "a/Un.cpp"], ["a/Huit.cpp"], ["a/Onze.cpp"], ["a/Sept.cpp"],
+                       ["a/Trois.cpp"]]}
 # A batches file that puts hindering files together, and one that is no longer.
 LOTS_PLANTES = "a 1 Un.cpp Deux.cpp\na 2 Trois.cpp Quatre.cpp Dix.cpp\na 3 Sept.cpp Huit.cpp\n"
 FAUTES_ATTENDUES = [
