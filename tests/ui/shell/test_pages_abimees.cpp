@@ -530,13 +530,15 @@ TEST(PagesAbimeesSaines, DISABLED_Construire)
         GTEST_SKIP();
     ASSERT_TRUE(QDir().mkpath(dossier));
     QDir d(dossier);
-    for (const char* f : {FichierCourant, FichierAncien, FichierMotDePasse})
+    const QString provisoire = QStringLiteral(".provisoire");
+    for (const char* f : {FichierCourant, FichierAncien, FichierMotDePasse}) {
         d.remove(QLatin1String(f));
+        d.remove(QLatin1String(f) + provisoire);
+    }
     TxSains s;
     InstallerAppuisDuProgramme();
     s.Racine = std::make_unique<RacineDeTest>();
     BatirSains(s);
-    const QString provisoire = QStringLiteral(".provisoire");
     {
         QFile f(d.filePath(QLatin1String(FichierMotDePasse) + provisoire));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
