@@ -2,6 +2,7 @@
 
 #include "core/Connexion.h"
 #include "core/Protection.h"
+#include "platform/rtl/Plier.h"
 
 #include <QLocale>
 
@@ -194,19 +195,6 @@ QString xContexteAssistant(const QDateTime& maintenant, const QString& dossier, 
              utilisateur, administrateur ? QStringLiteral(" (administrateur)") : QString(), langue);
 }
 
-QString xSansAccents(const QString& texte)
-{
-    static const QString avec = QStringLiteral("àâäéèêëîïôöùûüçÀÂÄÉÈÊËÎÏÔÖÙÛÜÇ");
-    static const QString sans = QStringLiteral("aaaeeeeiioouuucAAAEEEEIIOOUUUC");
-    QString r = texte;
-    for (QChar& c : r) {
-        const qsizetype i = avec.indexOf(c);
-        if (i >= 0)
-            c = sans[i];
-    }
-    return r;
-}
-
 bool xIntentionTransfert(const QString& t, const QStringList& mots)
 {
     static const QStringList documents = {" devis ", " commande ", " commandes ", " bl ", " bls ", " bon de livraison ",
@@ -241,7 +229,7 @@ bool xIntentionTransfert(const QString& t, const QStringList& mots)
 bool xIntentionCreation(const QString& question, QString& genre)
 {
     genre.clear();
-    QString s = xSansAccents(question.toLower());
+    QString s = PlierTexte(question);
     for (QChar& c : s)
         if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
             c = u' ';

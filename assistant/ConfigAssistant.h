@@ -38,6 +38,5 @@ QString xContexteAssistant(const QDateTime& maintenant, const QString& dossier, 
                            const QString& langue, bool administrateur);
 bool xIntentionCreation(const QString& question, QString& genre);
 bool xIntentionTransfert(const QString& texte, const QStringList& mots);
-QString xSansAccents(const QString& texte);
 
 } // namespace zov

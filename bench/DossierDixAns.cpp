@@ -1148,11 +1148,12 @@ void GenererDixAns(const QString& chemin, const TxTailleDixAns& taille, const st
     // Past the sample's caps: a garage's own dossier.
     TxExemple::Marquer(false);
     TxGenerateur(taille, dire).Generer();
-    // As an import leaves them: the customers' accounts empty, the login's
-    // one-time fill still to come.
+    // As a migration leaves them: the customers' accounts empty, the login's
+    // one-time fill still to come, the kept payment totals folded.
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral("UPDATE TIERS_CLIENT SET COMPTE_COMPTABLE = NULL, COMPTE_ACOMPTE = NULL"));
         Connexion().Executer(QStringLiteral("DELETE FROM PARAMETRES WHERE CLE = 'MAJ.COMPTES_TIERS'"));
+        TxReglements::RegrouperCumuls();
     });
     Session().Fermer();
     Connexion().Fermer();

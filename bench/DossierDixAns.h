@@ -34,7 +34,7 @@ namespace zov::mesure {
 
 // Bumped whenever what the generator writes changes: the kept dossiers of
 // another version are built again.
-inline constexpr int VersionDossierDixAns = 4;
+inline constexpr int VersionDossierDixAns = 5;
 
 // What the ten years add to the sample dossier.
 struct TxTailleDixAns {

@@ -826,7 +826,7 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme)
     const double calcul = Meilleur<double>(CalculDouzeMois, [](const double& x) { return x; });
     std::printf("Statistiques des articles, %s, sur douze mois et leur période précédente : calculées en %.2f s\n", t, calcul);
     const TxDixAns dix = StatistiquesDixAns();
-    std::printf("Statistiques des articles, %s, sur les dix ans : calculées en %.2f s, %d années lues l'une après l'autre ; "
+    std::printf("Statistiques des articles, %s, sur les dix ans : calculées en %.2f s, %d tranches de mois ; "
                 "leurs deux instructions sur le tout d'un coup %.2f s\n",
                 t, dix.Calcul, dix.Tranches, dix.EnUnCoup);
 

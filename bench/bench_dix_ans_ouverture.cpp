@@ -16,6 +16,7 @@
 #include "core/Session.h"
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
+#include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
 #include "data/lists/LectureFond.h"
 #include "screens/28-statistics/Accueil.h"
@@ -80,6 +81,7 @@ struct TxOuverture {
     double Fenetre = 0;    // the main window drawn
     double Accueil = 0;    // the home's figures and to-do list read
     double Actualiser = 0; // « Actualiser » of the home, to settled again
+    double Archives = 0;   // the yearly archives the start writes in the background, all written
 };
 
 // From the login accepted to the main window drawn, then to the home
@@ -104,6 +106,9 @@ TxOuverture Ouverture(bool actualiser)
     }
     (void)shell->grab();
     r.Accueil = montre.elapsed() / 1000.0;
+    while (TxArchivesReglements::EnFond())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    r.Archives = montre.elapsed() / 1000.0;
     if (actualiser) {
         if (TxVueAccueil* a = AccueilVisible(*shell); a && a->LienActualiser() && a->LienActualiser()->OnClick) {
             QElapsedTimer m;
@@ -206,9 +211,11 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme, 
     if (forme == mesure::TxFormeDixAns::JamaisClose)
         rattrapage = RattraperALaConnexion();
     const TxOuverture premiere = Ouverture(false);
+    const int archives = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS"), {}, -1);
+    const int annees = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"), {}, -1);
     Fermer();
     if (forme == mesure::TxFormeDixAns::JamaisClose) {
-        std::printf("Première ouverture, %s, %d années à clore : comptes remplis, années closes et archivées à la connexion en %.2f s, "
+        std::printf("Première ouverture, %s, %d années à clore : comptes remplis et années closes à la connexion en %.2f s, "
                     "%d textes de suivi, le dernier « %s »\n",
                     t.constData(), dues, rattrapage.Temps, rattrapage.Lignes, rattrapage.Derniere.toUtf8().constData());
         for (const QString& e : rattrapage.Etapes)
@@ -217,6 +224,9 @@ bool Mesurer(const mesure::TxTailleDixAns& taille, mesure::TxFormeDixAns forme, 
                     t.constData(), rattrapage.PlusLongArret);
         std::printf("Première ouverture, %s : de la connexion acceptée à l'accueil posé %.2f s (objectif : 5 au plus)\n", t.constData(),
                     rattrapage.Temps + premiere.Accueil);
+        std::printf("Première ouverture, %s : archives des années closes écrites en fond, %d sur %d, la dernière %.2f s après la "
+                    "connexion acceptée\n",
+                    t.constData(), archives, annees, rattrapage.Temps + premiere.Archives);
     }
     std::printf("Première ouverture, %s, statistiques des index %s : fenêtre principale peinte en %.2f s (objectif : 1 au plus)\n",
                 t.constData(), anciennes ? "anciennes" : "à jour", premiere.Fenetre);

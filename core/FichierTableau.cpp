@@ -3,6 +3,7 @@
 #include "core/Types.h"
 #include "platform/rtl/Fichiers.h"
 #include "platform/rtl/PagesCode.h"
+#include "platform/rtl/Plier.h"
 #include "platform/rtl/Zip.h"
 
 #include <QFile>
@@ -859,16 +860,11 @@ TxTableauFichier LireClasseur(const QString& chemin)
 
 QString Normaliser(const QString& texte)
 {
-    static const QString Accents = QStringLiteral("àâäéèêëîïôöùûüçÉÈÊÀÇÔÎ");
-    static const QString Bases = QStringLiteral("aaaeeeeiioouuuceeeacoi");
-    QString s = QLocale().toLower(Rogner(texte));
+    const QString s = PlierTexte(Rogner(texte));
     QString r;
     r.reserve(s.size());
     for (QChar c : s) {
-        const qsizetype k = Accents.indexOf(c);
-        if (k >= 0)
-            c = Bases[k];
-        else if (c == u'\u00A0')
+        if (c == u'\u00A0')
             c = u' ';
         if (c == u' ' && r.endsWith(u' '))
             continue;

@@ -1,7 +1,11 @@
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
 
+#include "platform/rtl/JournalErreurs.h"
+
 #include <QStringList>
+
+#include <utility>
 
 namespace zov {
 
@@ -21,6 +25,31 @@ void NoterTaille(TxConnexion& c)
                               "UPDATE OR INSERT INTO PARAMETRES (CLE, VALEUR) VALUES (:C, :V) MATCHING (CLE); "
                               "R = RDB$SET_CONTEXT('USER_TRANSACTION', 'ZOV_AUDIT_LOT', AVANT); END"),
                {QString::fromLatin1(CleStatistiquesIndex), QString::number(Pages(c))});
+}
+
+// Main thread only: the running background recompute, and whether another
+// follows it, on which dossier.
+int32_t gJetonFond = 0;
+bool gASuivre = false;
+QString gCheminSuivant;
+
+void LancerEnFond(bool toujours)
+{
+    gJetonFond = TxTacheFond::Lancer(
+        [toujours] {
+            if (toujours)
+                RecalculerStatistiquesIndex(ConnexionCourante());
+            else
+                RafraichirStatistiquesIndex(ConnexionCourante());
+        },
+        [](const QString& erreur) {
+            gJetonFond = 0;
+            if (!erreur.isEmpty())
+                JournaliserErreur(QStringLiteral("Statistiques des index"), erreur);
+            if (std::exchange(gASuivre, false) && !TxTacheFond::FinDemandee() && Connexion().EstOuverte()
+                && Connexion().Params().Chemin == gCheminSuivant)
+                LancerEnFond(true);
+        });
 }
 
 } // namespace
@@ -75,5 +104,19 @@ bool RafraichirStatistiquesIndex(TxConnexion& c)
     RecalculerStatistiquesIndex(c);
     return true;
 }
+
+void RecalculerStatistiquesIndexEnFond(TxQuandStatistiques quand)
+{
+    if (StatistiquesIndexEnFond()) {
+        if (quand == TxQuandStatistiques::Toujours) {
+            gASuivre = true;
+            gCheminSuivant = Connexion().Params().Chemin;
+        }
+        return;
+    }
+    LancerEnFond(quand == TxQuandStatistiques::Toujours);
+}
+
+bool StatistiquesIndexEnFond() { return gJetonFond > 0 && TxTacheFond::Vivante(gJetonFond); }
 
 } // namespace zov

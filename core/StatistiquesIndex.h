@@ -29,4 +29,16 @@ bool RafraichirStatistiquesIndex(TxConnexion& c);
 // data's own (a restore just built the indices).
 void NoterStatistiquesIndex(TxConnexion& c);
 
+// When a recompute in the background is wanted: only if they are old (the
+// start of a session), or whatever the growth (after an import).
+enum class TxQuandStatistiques { SiAnciennes, Toujours };
+// Main thread only. The same on a background task with its attachment of
+// its own (core/TacheFond.h): the window answers meanwhile. One at a time
+// in the process: asked again while one runs, a full recompute follows it
+// on the same dossier, so the rows written since its start are counted
+// too. Its failure goes to the error log; the data stands without it.
+void RecalculerStatistiquesIndexEnFond(TxQuandStatistiques quand);
+// Main thread only. Whether such a recompute runs or is to follow.
+bool StatistiquesIndexEnFond();
+
 } // namespace zov

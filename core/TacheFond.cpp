@@ -38,6 +38,19 @@ std::atomic<bool> gFinDemandee{false};
 // cancellation never reaches a closed attachment.
 std::mutex gVerrouConnexions;
 QMultiHash<int32_t, TxConnexion*> gConnexions;
+// Under the same lock, from any thread (Jetons is the main thread's): the
+// tokens whose works have not ended, and those of them Arreter stopped,
+// which their parts read.
+QSet<int32_t> gEnMarche;
+QSet<int32_t> gArretes;
+
+bool Arretee(int32_t jeton)
+{
+    if (jeton <= 0)
+        return false;
+    std::lock_guard<std::mutex> v(gVerrouConnexions);
+    return gArretes.contains(jeton);
+}
 
 // Published by a task's thread while its work runs (and by the threads of
 // its parts, EnParallele).
@@ -90,6 +103,10 @@ int32_t TxTacheFond::Lancer(std::function<void()> travail, std::function<void(co
     t->FFini = std::move(fini);
     t->FEtape = std::move(etape);
     ++gEnCours;
+    {
+        std::lock_guard<std::mutex> v(gVerrouConnexions);
+        gEnMarche.insert(jeton);
+    }
     try {
         std::thread([t] {
             t->Execute();
@@ -100,6 +117,8 @@ int32_t TxTacheFond::Lancer(std::function<void()> travail, std::function<void(co
         --gEnCours;
         delete t;
         Jetons().remove(jeton);
+        std::lock_guard<std::mutex> v(gVerrouConnexions);
+        gEnMarche.remove(jeton);
         throw;
     }
     return jeton;
@@ -145,6 +164,11 @@ void TxTacheFond::Execute()
     tJeton = 0;
     tParams = nullptr;
     inscrite.reset();
+    {
+        std::lock_guard<std::mutex> v(gVerrouConnexions);
+        gEnMarche.remove(jeton);
+        gArretes.remove(jeton);
+    }
     TxCacheConnexionBase::OublierConnexion(connexion.get());
     try {
         connexion->Fermer();
@@ -176,6 +200,9 @@ void TxTacheFond::Arreter(int32_t jeton)
         return;
     Abandonner(jeton);
     std::lock_guard<std::mutex> v(gVerrouConnexions);
+    // Only while its work runs: Execute forgets it at its end.
+    if (gEnMarche.contains(jeton))
+        gArretes.insert(jeton);
     for (auto it = gConnexions.constFind(jeton); it != gConnexions.cend() && it.key() == jeton; ++it) {
         try {
             it.value()->Attachement().AnnulerOperation();
@@ -206,7 +233,7 @@ void TxTacheFond::EnParallele(int nombre, int fils, const std::function<void(int
             tJeton = jeton;
             tEtape = etape;
             tParams = &params;
-            for (int i = suivant++; i < nombre && !gFinDemandee.load(); i = suivant++) {
+            for (int i = suivant++; i < nombre && !gFinDemandee.load() && !Arretee(jeton); i = suivant++) {
                 {
                     std::lock_guard<std::mutex> v(verrou);
                     if (echec)

@@ -32,7 +32,8 @@ public:
     static void Abandonner(int32_t jeton);
     // Main thread only. Abandons the token and cancels the statement its
     // attachment runs now, if any: the work stops at that statement (its
-    // failure is not delivered either). Only for a task that reads: a
+    // failure is not delivered either), and no part of it (EnParallele)
+    // starts any more, even when none was running a statement then. Only for a task that reads: a
     // write cut in the middle can leave the database's page inventory
     // wrong (see Finir).
     static void Arreter(int32_t jeton);
@@ -49,8 +50,9 @@ public:
     // that attachment), and returns once every part has ended; the first
     // failure is raised then. Inside a task, each part's steps are the
     // task's (Etape), and Arreter cancels the parts' statements too; no
-    // part starts once the program's end is asked. Only for reads. Any
-    // thread.
+    // part starts once the task is stopped (its end is never delivered,
+    // the parts left unread) or the program's end is asked. Only for
+    // reads. Any thread.
     static void EnParallele(int nombre, int fils, const std::function<void(int)>& travail);
 
     // Threads of tasks that have not ended yet, abandoned ones included

@@ -9,6 +9,7 @@
 #include "maintenance/PurgeStock.h"
 
 #include "data/documents/Ventes.h"
+#include "data/payments/Reglements.h"
 #include "data/reference/Comptabilite.h"
 #include "einvoice/Chaine.h"
 
@@ -344,6 +345,8 @@ void Corps(TxCandidatsPurge& c, TxCumulsPurge& cumuls, bool simulation)
                                             QStringLiteral("ID_ANNULE"), rc));
         cumuls.CompterTable(QStringLiteral("REGLEMENTS_CLIENTS"), k);
         cumuls.AjouterAutre(QStringLiteral("REG_CLIENTS"), Tr("Règlements clients"), k);
+        // One row of the kept totals for each payment and allocation removed: folded here.
+        TxReglements::RegrouperCumuls();
     }
     if (!rem.isEmpty())
         cumuls.AjouterAutre(QStringLiteral("REMISES"), Tr("Remises de chèques"),

@@ -4,6 +4,7 @@
 #include "core/Echecs.h"
 #include "core/Journal.h"
 #include "core/Types.h"
+#include "data/payments/Reglements.h"
 #include "data/reference/Comptabilite.h"
 #include "migration/Articles.h"
 #include "migration/Cible.h"
@@ -296,6 +297,9 @@ bool xReprendre(const TxOptions& options, TxRapport& rapport, QString& fichier, 
                     JournaliserReprise();
                     if (!options.Appliquer)
                         throw EEssai();
+                    // Its payments left one row of the kept totals each:
+                    // one row at the commit, not a fold at the first login.
+                    TxReglements::RegrouperCumuls();
                 });
                 garde = options.Appliquer;
                 if (gardee)

@@ -6,6 +6,7 @@
 #include "core/LitteralSql.h"
 #include "core/ValeursSql.h"
 #include "data/catalogue/Rorade.h"
+#include "platform/rtl/Plier.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -356,15 +357,7 @@ void EnregistrerTechnique(const TxTechniqueArticle& donnees)
 
 QString NormerNom(const QString& texte)
 {
-    static const QString avec = QStringLiteral("ÀÂÄÉÈÊËÎÏÔÖÙÛÜÇ");
-    static const QString sans = QStringLiteral("AAAEEEEIIOOUUUC");
-    QString r = QLocale().toUpper(Rogner(texte));
-    for (QChar& c : r) {
-        const qsizetype i = avec.indexOf(c);
-        if (i >= 0)
-            c = sans[i];
-    }
-    return r;
+    return QLocale().toUpper(OterAccents(Rogner(texte)));
 }
 
 bool ListeAccepte(const QString& liste, const QString& valeur)

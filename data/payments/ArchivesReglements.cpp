@@ -1,6 +1,8 @@
 #include "data/payments/ArchivesReglements.h"
 
 #include "core/Connexion.h"
+#include "core/EnregistrementIncertain.h"
+#include "core/ErreursBase.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/TacheFond.h"
@@ -11,8 +13,12 @@
 #include "data/payments/SocieteFichiers.h"
 #include "data/payments/TetesClotures.h"
 
+#include "platform/rtl/JournalErreurs.h"
+
 #include <QHash>
 #include <QVector>
+
+#include <memory>
 
 namespace zov {
 
@@ -129,8 +135,9 @@ qint64 TxArchivesReglements::Ecrire(qint64 idCloture)
     const QString texte = Construire(idCloture);
     const int32_t annee = c.Du.Annee();
     qint64 id = 0;
-    Connexion().DansTransaction([&] {
-        auto q = Connexion().Requete(QStringLiteral(
+    TxConnexion& base = ConnexionCourante();
+    base.DansTransaction([&] {
+        auto q = base.Requete(QStringLiteral(
             "INSERT INTO ARCHIVES_REGLEMENTS (ID_CLOTURE, ANNEE, NB, TOTAL, NOM_FICHIER, FICHIER, EMPREINTE) "
             "VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING ID_ARCHIVE"));
         q->LierPositions({Id64(idCloture), annee, c.Nb, QVariant::fromValue(c.Total),
@@ -140,6 +147,66 @@ qint64 TxArchivesReglements::Ecrire(qint64 idCloture)
     });
     return id;
 }
+
+QVector<int32_t> TxArchivesReglements::EcrireManquantes(const std::function<void(int32_t annee, int rang, int nombre)>& archive)
+{
+    QVector<std::pair<qint64, int32_t>> sansArchive;
+    {
+        auto q = ConnexionCourante().Requete(QStringLiteral(
+            "SELECT C.ID_CLOTURE, EXTRACT(YEAR FROM C.DU) FROM CLOTURES_REGLEMENTS C WHERE C.NATURE = 'ANNEE' "
+            "AND NOT EXISTS (SELECT 1 FROM ARCHIVES_REGLEMENTS A WHERE A.ID_CLOTURE = C.ID_CLOTURE) ORDER BY C.DU"));
+        for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+            sansArchive.push_back({q->Champ(0).Entier64(), q->Champ(1).Entier()});
+    }
+    QVector<int32_t> ecrites;
+    int rang = 0;
+    for (const auto& [id, annee] : sansArchive) {
+        // The program ends: the rest waits for the next catch-up.
+        if (TxTacheFond::FinDemandee())
+            break;
+        if (archive)
+            archive(annee, ++rang, int(sansArchive.size()));
+        try {
+            Ecrire(id);
+            ecrites << annee;
+        } catch (const EZov&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Written by another workstation at the same moment.
+            if (!EstConflitVerrou(e) && !EstInterblocage(e) && !EstCleUnique(e))
+                throw;
+        }
+    }
+    return ecrites;
+}
+
+namespace {
+
+int32_t gJetonArchives = 0;
+
+} // namespace
+
+void TxArchivesReglements::EcrireManquantesEnFond(std::function<void(const QVector<int32_t>& annees, const QString& echec)> fini)
+{
+    if (EnFond())
+        return;
+    auto ecrites = std::make_shared<QVector<int32_t>>();
+    gJetonArchives = TxTacheFond::Lancer(
+        [ecrites] {
+            // The dossier's own upkeep, no person's save: what is lost is written at the next catch-up.
+            const TxTenuePoste tenue;
+            *ecrites = EcrireManquantes();
+        },
+        [ecrites, fini = std::move(fini)](const QString& echec) {
+            gJetonArchives = 0;
+            if (!echec.isEmpty())
+                JournaliserErreur(QStringLiteral("Archives des règlements"), echec);
+            if (fini)
+                fini(*ecrites, echec);
+        });
+}
+
+bool TxArchivesReglements::EnFond() { return gJetonArchives > 0 && TxTacheFond::Vivante(gJetonArchives); }
 
 TxArchiveReglements TxArchivesReglements::DeCloture(qint64 idCloture)
 {

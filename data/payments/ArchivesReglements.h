@@ -2,13 +2,16 @@
 // The yearly archive of the customer payments (ARCHIVES_REGLEMENTS): for
 // each yearly closure, once, a CSV text of every payment dated in the year
 // with a commented header, kept whole with the SHA-256 of its UTF-8 bytes.
-// Written by the start-up catch-up (Clotures.h), verified on demand.
+// Written after the catch-up's closures (Clotures.h), in the background at
+// the main window's start, verified on demand.
 #include "platform/rtl/DateHeure.h"
 #include "platform/rtl/Monnaie.h"
 
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 namespace zov {
 
@@ -40,8 +43,21 @@ class TxArchivesReglements {
 public:
     TxArchivesReglements() = delete;
 
-    // Builds the archive of a yearly closure and stores it; the new id.
+    // Builds the archive of a yearly closure and stores it; the new id. On
+    // the calling thread's connection (ConnexionCourante).
     static qint64 Ecrire(qint64 idCloture);
+    // Writes the archive of each yearly closure that has none, oldest first,
+    // archive(annee, rang, nombre) told before each; one written by another
+    // workstation at the same moment is left to it. The years it wrote.
+    static QVector<int32_t> EcrireManquantes(const std::function<void(int32_t annee, int rang, int nombre)>& archive = {});
+    // Main thread only. The same on a background task with its own
+    // attachment (core/TacheFond.h): ten years of a big dossier take longer
+    // than a login may. fini(years written, failure's sentence or empty)
+    // comes back on the main thread. One at a time: asked while one runs,
+    // nothing more starts.
+    static void EcrireManquantesEnFond(std::function<void(const QVector<int32_t>& annees, const QString& echec)> fini = {});
+    // Main thread only. Whether that background writing runs.
+    static bool EnFond();
     // The text of the archive of a yearly closure, as Ecrire stores it.
     static QString Construire(qint64 idCloture);
     // SHA-256 of the UTF-8 bytes, 64 lower-case hexadecimal digits.

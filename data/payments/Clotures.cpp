@@ -239,7 +239,7 @@ int TxClotures::Rattraper(DateHeure date) { return Rattraper(date, {}); }
 
 int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant,
                           const std::function<void(int32_t annee, int rang, int nombre)>& archive,
-                          const std::function<void(DateHeure du, int rang, int nombre)>& mois)
+                          const std::function<void(DateHeure du, int rang, int nombre)>& mois, bool archiver)
 {
     // The dossier's own catch-up at the session's start, no person's save:
     // a closure whose answer is lost is done again at the next one.
@@ -273,33 +273,14 @@ int TxClotures::Rattraper(DateHeure date, const std::function<void(int32_t annee
         if (CloturerMois(du) == 0)
             break;
     }
-    QVector<std::pair<qint64, int32_t>> sansArchive;
-    auto q = Connexion().Requete(QStringLiteral(
-        "SELECT C.ID_CLOTURE, EXTRACT(YEAR FROM C.DU) FROM CLOTURES_REGLEMENTS C WHERE C.NATURE = 'ANNEE' "
-        "AND NOT EXISTS (SELECT 1 FROM ARCHIVES_REGLEMENTS A WHERE A.ID_CLOTURE = C.ID_CLOTURE) ORDER BY C.DU"));
-    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
-        sansArchive.push_back({q->Champ(0).Entier64(), q->Champ(1).Entier()});
-    q->Fermer();
-    int rang = 0;
-    for (const auto& [id, annee] : sansArchive) {
-        if (archive)
-            archive(annee, ++rang, int(sansArchive.size()));
-        try {
-            TxArchivesReglements::Ecrire(id);
-        } catch (const EZov&) {
-            throw;
-        } catch (const std::exception& e) {
-            // Written by another workstation at the same moment.
-            if (!EstCourseClotures(e))
-                throw;
-        }
-    }
+    if (archiver)
+        TxArchivesReglements::EcrireManquantes(archive);
     return n;
 }
 
 TxBilanRattrapage TxClotures::RattraperEtDire(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant,
                                               const std::function<void(int32_t annee, int rang, int nombre)>& archive,
-                                              const std::function<void(DateHeure du, int rang, int nombre)>& mois)
+                                              const std::function<void(DateHeure du, int rang, int nombre)>& mois, bool archiver)
 {
     TxBilanRattrapage b;
     const auto derniers = [] {
@@ -309,7 +290,7 @@ TxBilanRattrapage TxClotures::RattraperEtDire(DateHeure date, const std::functio
     };
     const auto [cloture, archivee] = derniers();
     try {
-        Rattraper(date, avant, archive, mois);
+        Rattraper(date, avant, archive, mois, archiver);
     } catch (const std::exception& e) {
         if (EstServeurPerdu(e))
             throw;

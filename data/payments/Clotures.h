@@ -66,16 +66,18 @@ public:
     // (rang from 1 to the nombre of years due), archive(annee, rang,
     // nombre) before each archive it writes (rang from 1 to the nombre of
     // archives missing), and mois(du, rang, nombre) before each month of
-    // this year it closes.
+    // this year it closes. Without archiver, the archives are left to the
+    // caller (TxArchivesReglements::EcrireManquantesEnFond).
     static int Rattraper(DateHeure date, const std::function<void(int32_t annee, int rang, int nombre)>& avant,
                          const std::function<void(int32_t annee, int rang, int nombre)>& archive = {},
-                         const std::function<void(DateHeure du, int rang, int nombre)>& mois = {});
+                         const std::function<void(DateHeure du, int rang, int nombre)>& mois = {}, bool archiver = true);
     // The same, its outcome told: what it closed and wrote, and its failure
     // in the bilan instead of thrown (a lost server still goes up).
     static TxBilanRattrapage RattraperEtDire(DateHeure date = {},
                                              const std::function<void(int32_t annee, int rang, int nombre)>& avant = {},
                                              const std::function<void(int32_t annee, int rang, int nombre)>& archive = {},
-                                             const std::function<void(DateHeure du, int rang, int nombre)>& mois = {});
+                                             const std::function<void(DateHeure du, int rang, int nombre)>& mois = {},
+                                             bool archiver = true);
     // The day on the server: what has ended. A `date` given (a test's, a
     // transfer's day) counts only up to it.
     static DateHeure AujourdhuiMoteur();

@@ -56,6 +56,12 @@ public:
     static qint64 SolderEnEcart(qint64 idEcheance);
     static int SolderHistorique(const QVector<qint64>& idsEcheances, const std::function<void(const QString&)>& dire = {});
     static TxVerificationReglements VerifierChaine();
+    // Joins the caller's transaction: the kept totals' rows
+    // (REGLEMENTS_CLIENTS_CUMULS, one a write) replaced by their sum, as a
+    // month's closure does. A writer of a whole history in one transaction
+    // (a migration, a purge) ends with it, so that its rows are not left
+    // for the first closure of a login.
+    static void RegrouperCumuls();
 };
 
 } // namespace zov

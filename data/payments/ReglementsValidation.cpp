@@ -290,6 +290,11 @@ int TxReglements::SolderHistorique(const QVector<qint64>& idsEcheances, const st
     return resultat;
 }
 
+void TxReglements::RegrouperCumuls()
+{
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("EXECUTE PROCEDURE SP_REG_CLI_CUMULS_REGROUPER")); });
+}
+
 TxVerificationReglements TxReglements::VerifierChaine()
 {
     TxVerificationReglements v;

@@ -1,5 +1,6 @@
 #include "report/designer/LieuxImages.h"
 
+#include "platform/rtl/Plier.h"
 #include "report/templates/Catalogue.h"
 
 #include <QFileInfo>
@@ -109,21 +110,9 @@ QString DossierInitial(const QString& fichierActuel, const QString& modeles, con
 
 QString PlierTexte(const QString& texte)
 {
-    static const QString avec = QStringLiteral("àâäáãåéèêëíìîïóòôöõúùûüýÿçñ");
-    static const QString sans = QStringLiteral("aaaaaaeeeeiiiiooooouuuuyycn");
-    const QString bas = QLocale::system().toLower(texte);
-    QString r;
-    r.reserve(bas.size());
-    for (const QChar c : bas) {
-        if (c == u'œ')
-            r += QStringLiteral("oe");
-        else if (c == u'æ')
-            r += QStringLiteral("ae");
-        else if (const qsizetype i = avec.indexOf(c); i >= 0)
-            r += sans[i];
-        else
-            r += c;
-    }
+    QString r = zov::PlierTexte(texte);
+    r.replace(u'œ', QStringLiteral("oe"));
+    r.replace(u'æ', QStringLiteral("ae"));
     return r;
 }
 

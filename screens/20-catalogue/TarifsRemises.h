@@ -63,6 +63,11 @@ public:
     void PrixCritereChange();
 
 protected:
+    // The bar's actions on the current row.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("TR_DUPLIQUER"), QStringLiteral("TR_ACTIVER")};
+    }
     QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID_EXCEPTION"); }
     QString CleFiche() override { return {}; }

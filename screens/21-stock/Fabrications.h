@@ -17,6 +17,11 @@ public:
     QStringList ClesNouveau() override { return {QStringLiteral("NOUVEAU"), QStringLiteral("BON_NOUVEAU")}; }
 
 protected:
+    // The bar's actions on the current row.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("TRANSFORMER")};
+    }
     QString SqlListe() override;
     QString ChampCle() override { return QStringLiteral("ID_PIECE"); }
     QString CleFiche() override { return QStringLiteral("STOCKS.FABRICATIONS.FICHE"); }

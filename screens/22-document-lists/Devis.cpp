@@ -187,7 +187,7 @@ void TxVueDevis::TransfererCourant()
     if (ligne < 0 || ligne >= Source()->NbLignes())
         return;
     QWidget* ancre = FBtTransferer ? static_cast<QWidget*>(FBtTransferer) : this;
-    const QPoint p = ancre->mapToGlobal(QPoint(0, ancre->height()));
+    const QPoint p = PointMenu(ancre);
     QPointer<TxVueDevis> moi(this);
     xOuvrirMenuTransfert(CleDeLigne(ligne).toLongLong(), CleDevis, p.x(), p.y(), false, [moi] {
         if (!moi)

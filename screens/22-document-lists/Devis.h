@@ -13,6 +13,11 @@ public:
     void TransfererCourant();
 
 protected:
+    // The bar's actions on the current row.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("FACTURE_ACOMPTE")};
+    }
     QString SqlListe() override;
     // The quote's own columns and the labels of its joins, without the
     // sub-queries: the quotes come in their date's order by its index.

@@ -480,7 +480,7 @@ void TxVuePiecesVente::TransfererCourante()
     if (!IdCourantOuInformer(id))
         return;
     QWidget* ancre = FBtTransferer ? static_cast<QWidget*>(FBtTransferer) : this;
-    const QPoint p = ancre->mapToGlobal(QPoint(0, ancre->height()));
+    const QPoint p = PointMenu(ancre);
     QPointer<TxVuePiecesVente> moi(this);
     xOuvrirMenuTransfert(id, Cle(), p.x(), p.y(), false, [moi] {
         if (moi)

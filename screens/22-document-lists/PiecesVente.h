@@ -48,6 +48,12 @@ public:
     void FactureElectroniqueSelection();
 
 protected:
+    // The bar's actions on the current row.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("VALIDER"), QStringLiteral("FACTURE_ACOMPTE"),
+                                                         QStringLiteral("FACTURE_ELECTRONIQUE"), QStringLiteral("REGLEMENT")};
+    }
     void Initialiser(const QString& titre, const QStringList& types, const QString& cleFiche, const QString& nomElement,
                      const QString& nomElements);
 

@@ -93,6 +93,14 @@ public:
     bool Executer(const QString& cle) { return ExecuterAction(cle); }
 
 protected:
+    // The bar's actions on the current row (and the chosen ones).
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("REGLEMENT"), QStringLiteral("PIECE"),
+                                                         QStringLiteral("REPORTER"), QStringLiteral("FRACTIONNER"),
+                                                         QStringLiteral("LITIGE"), QStringLiteral("ECART"),
+                                                         QStringLiteral("INDEMNITE")};
+    }
     // What the side's buttons reach.
     struct TxCote {
         TxEcheance (*Lire)(qint64 id) = nullptr;

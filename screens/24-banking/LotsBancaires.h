@@ -29,6 +29,11 @@ public:
     bool ExecuterAction(const QString& cle) override;
 
 protected:
+    // The bar's actions on the current row.
+    QStringList ClesDeLigne() override
+    {
+        return TxVueFichier::ClesDeLigne() << QStringList{QStringLiteral("FICHIER"), QStringLiteral("RETOUR"), QStringLiteral("REJET")};
+    }
     TxVueLotsSepa(QWidget* parent, bool virements);
     // The batch's date column, the list sorted on it.
     QString ColonneDate() const;

@@ -443,11 +443,12 @@ void TxVueImport::Importer()
             journaliserBilan(fait);
             // The tables it wrote may hold many more rows than their
             // statistics say, whatever the file's growth: the engine plans
-            // the next reads with fresh ones. They only speed things up;
-            // the import stands without them.
+            // the next reads with fresh ones, recomputed in the background
+            // (on a big dossier they take longer than a window may wait).
+            // They only speed things up; the import stands without them.
             if (fait.NbCreees + fait.NbMisesAJour > 0) {
                 try {
-                    RecalculerStatistiquesIndex(Connexion());
+                    RecalculerStatistiquesIndexEnFond(TxQuandStatistiques::Toujours);
                 } catch (const std::exception& e) {
                     TxConnexion::JournaliserEchec(e, QStringLiteral("Import"));
                 }

@@ -1,5 +1,6 @@
 #include "assistant/ConfigAssistant.h"
 #include "core/Protection.h"
+#include "platform/rtl/Plier.h"
 #include "tests/core/ConfigDeTest.h"
 
 #include <QFile>
@@ -133,7 +134,7 @@ TEST(ConfigAssistant, IntentionDeCreation)
         EXPECT_EQ(xIntentionCreation(QString::fromUtf8(c.Texte), genre), c.Attendu) << c.Texte;
         EXPECT_EQ(genre, QString::fromUtf8(c.Genre)) << c.Texte;
     }
-    EXPECT_EQ(xSansAccents(QStringLiteral("Éléphant œuvre ç")), QStringLiteral("Elephant œuvre c"));
+    EXPECT_EQ(OterAccents(QStringLiteral("Éléphant œuvre ç")), QStringLiteral("Elephant œuvre c"));
 }
 
 TEST_F(ReglagesAssistant, MotDePasseDeLectureProtegeALaPremiereLecture)

@@ -223,6 +223,30 @@ TEST_P(TachesFond, UnePartieEnEchecSeLeveApresLesAutres)
     EXPECT_EQ(finies.load(), alors);
 }
 
+// « Arrêter » while the parts of a read run no statement (opening their
+// attachments, between two statements): none starts after it, though
+// nothing was there to cancel, and its end never comes.
+TEST_P(TachesFond, ArreterEmpecheLesPartiesSuivantesDeCommencer)
+{
+    constexpr int Parts = 40;
+    auto commencees = std::make_shared<std::atomic<int>>(0);
+    auto f = std::make_shared<Fin>();
+    const int32_t jeton = TxTacheFond::Lancer(
+        [commencees] {
+            TxTacheFond::EnParallele(Parts, 2, [&](int) {
+                ++*commencees;
+                QThread::msleep(20); // no statement for Arreter to cancel
+            });
+        },
+        Noter(f));
+    ASSERT_TRUE(Attendre([&] { return commencees->load() > 0; }));
+    TxTacheFond::Arreter(jeton);
+    ASSERT_TRUE(Attendre([] { return TxTacheFond::EnCours() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_LE(commencees->load(), 4) << "seules les parties déjà commencées finissent";
+    EXPECT_FALSE(f->Recue);
+}
+
 // « Arrêter » of a task that reads: its token forgotten at once, the
 // statement its attachment runs cancelled, and neither a step nor its end
 // reaches the caller.

@@ -390,7 +390,7 @@ TEST_F(PurgeReglements, LesTotauxTenusSontCeuxDUneSommeApresChaqueEcriture)
     struct Pas {
         const char* nom;
         std::function<void()> ecrire;
-        bool regroupe = false; // a closure: one row left
+        bool regroupe = false; // a closure, a purge: one row left
     };
     const Pas pas[] = {
         {"affectation qui grandit", [&] { changerPose(a1, "70"); }},
@@ -405,14 +405,14 @@ TEST_F(PurgeReglements, LesTotauxTenusSontCeuxDUneSommeApresChaqueEcriture)
         {"annulation", [&] { TxReglements::Annuler(r2, QStringLiteral("Erreur"), DateHeure::Depuis(2025, 1, 10)); }},
         {"clôtures", [&] { ASSERT_GT(TxClotures::Rattraper(DateHeure::Depuis(2025, 2, 10)), 0); }, true},
         {"purge",
-         [&] { EXPECT_EQ(TxPurge::Purger(Params(QDate(2024, 3, 15)), {}).Compte(QStringLiteral("REG_CLIENTS")).Nb, 1); }},
+         [&] { EXPECT_EQ(TxPurge::Purger(Params(QDate(2024, 3, 15)), {}).Compte(QStringLiteral("REG_CLIENTS")).Nb, 1); }, true},
         {"règlement après la purge", [&] { poser(provisoire(QDate(2025, 2, 20), "9.99"), e2, "9.99"); }},
     };
     for (const Pas& p : pas) {
         p.ecrire();
         EXPECT_EQ(TotauxReglementsTenus(), TotauxReglementsSommes()) << p.nom;
         if (p.regroupe)
-            EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_CUMULS")), 1);
+            EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_CUMULS")), 1) << p.nom;
     }
     EXPECT_FALSE(Existe("REGLEMENTS_CLIENTS", "ID_REGLEMENT", r1));
     ToutIntact();

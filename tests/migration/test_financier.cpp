@@ -5,6 +5,7 @@
 #include "migration/Financier.h"
 #include "migration/FinancierReste.h"
 #include "migration/FinancierSource.h"
+#include "tests/maintenance/TotauxReglements.h"
 #include "tests/migration/Reprise.h"
 #include "tests/support/Texte.h"
 
@@ -536,9 +537,11 @@ TEST(RepriseFinancier, EssaiPuisRepriseDansLeMemeProcessus)
     EXPECT_EQ(f.Compter(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS")), 2);
 }
 
-TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
+// A whole run through the engine: the customer C001 from the management
+// database, an old financial module with no due date nor link; its
+// payments table, and the options naming that module.
+TxTableMemoire& RepriseFinanciereParLeMoteur(Reprise& r, TxOptions& o, bool appliquer)
 {
-    Reprise r;
     r.PreparerParametres();
     r.Remplacer(QStringLiteral("Clients"), [](TxContexte&) {
         TxFicheClient f = TxClients::Nouveau();
@@ -554,11 +557,18 @@ TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
     TxBaseMemoire& fin = r.Bases[QStringLiteral("FINANCE.mdb")];
     fin.AjouterTable(QStringLiteral("Echeance"), ColonnesEcheance);
     fin.AjouterTable(QStringLiteral("Lien"), ColonnesLien);
-    fin.AjouterTable(QStringLiteral("Reglement"), ColonnesReglement)
+    o = r.Options(appliquer);
+    o.Financier = dossier;
+    return fin.AjouterTable(QStringLiteral("Reglement"), ColonnesReglement);
+}
+
+TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
+{
+    Reprise r;
+    TxOptions o;
+    RepriseFinanciereParLeMoteur(r, o, false)
         .Ajouter({QStringLiteral("C"), 1, 10.0, 0.0, false, QString(), false, QDate(2025, 3, 3), QVariant(), QVariant(), QStringLiteral("C001"),
                   QStringLiteral("CHQ1"), QStringLiteral("CHQ"), QString(), true});
-    TxOptions o = r.Options();
-    o.Financier = dossier;
     for (bool appliquer : {false, true}) {
         o.Appliquer = appliquer;
         TxRapport rapport;
@@ -576,6 +586,29 @@ TEST(RepriseFinancier, EssaiPuisRepriseParLeMoteur)
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE GESTE_VALIDATION = 'COMPTABILITE'")), 1);
     EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM TRANSFERTS_COMPTA_ELEMENTS WHERE NATURE = 'REG_CLIENT'")), 1);
     EXPECT_TRUE(TxReglements::VerifierChaine().Intacte());
+    r.Fermer();
+}
+
+// A kept migration leaves its payments' totals in one row of the kept
+// totals, also those of a month still open that no closure folded: the
+// first login does not fold the history's writes.
+TEST(RepriseFinancier, LaRepriseLaisseSesTotauxEnUneLigne)
+{
+    Reprise r;
+    TxOptions o;
+    TxTableMemoire& reglements = RepriseFinanciereParLeMoteur(r, o, true);
+    // Today's month is open: no closure of the run folds these.
+    for (int i = 1; i <= 3; ++i)
+        reglements.Ajouter({QStringLiteral("C"), i, 10.0 * i, 0.0, false, QString(), false, QDate::currentDate(), QVariant(), QVariant(),
+                            QStringLiteral("C001"), QStringLiteral("CHQ%1").arg(i), QStringLiteral("CHQ"), QString(), false});
+    TxRapport rapport;
+    QString fichier;
+    ASSERT_TRUE(xReprendre(o, rapport, fichier, r.Deroulement)) << rapport.Journal().join(u'\n').toStdString();
+    r.Ouvrir();
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS")), 3);
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS")), 0);
+    EXPECT_EQ(r.Compter(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS_CUMULS")), 1);
+    EXPECT_EQ(TotauxReglementsTenus(), TotauxReglementsSommes());
     r.Fermer();
 }
 

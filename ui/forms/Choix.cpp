@@ -549,10 +549,12 @@ bool TxPiloteChoix::EntreeChoisit()
         return false;
     if (FListe->hasFocus() || FDesignee)
         return Courante() >= 0;
-    QStringList codes;
-    for (const TxLigneChoix& l : std::as_const(FLignes))
+    QStringList codes, libelles;
+    for (const TxLigneChoix& l : std::as_const(FLignes)) {
         codes << l.Code;
-    const int i = LigneNommee(FFiltre->Texte(), codes);
+        libelles << l.Libelle;
+    }
+    const int i = LigneNommee(FFiltre->Texte(), codes, libelles);
     if (i >= 0) {
         FListe->setCurrentRow(i);
         return true;

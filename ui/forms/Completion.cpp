@@ -1,5 +1,6 @@
 #include "ui/forms/Completion.h"
 
+#include "platform/rtl/Plier.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Popups.h"
 #include "ui/foundation/Sections.h"
@@ -116,7 +117,7 @@ int TxListeCompletion::LongueurGras(int index) const
 {
     if (FPrefixe.isEmpty() || index < 0 || index >= FFiltres.size())
         return 0;
-    return FFiltres[index].Mot.startsWith(FPrefixe, Qt::CaseInsensitive) ? int(FPrefixe.size()) : 0;
+    return PlierTexte(FFiltres[index].Mot).startsWith(PlierTexte(FPrefixe)) ? int(FPrefixe.size()) : 0;
 }
 
 void TxListeCompletion::Filtrer()
@@ -124,10 +125,12 @@ void TxListeCompletion::Filtrer()
     const QString avant = MotCourant();
     FFiltres.clear();
     QVector<TxChoix> autres;
+    const QString prefixe = PlierTexte(FPrefixe);
     for (const TxChoix& c : FTous) {
-        if (!FPrefixe.isEmpty() && !c.Mot.contains(FPrefixe, Qt::CaseInsensitive))
+        const QString mot = PlierTexte(c.Mot);
+        if (!prefixe.isEmpty() && !mot.contains(prefixe))
             continue;
-        if (FPrefixe.isEmpty() || c.Mot.startsWith(FPrefixe, Qt::CaseInsensitive))
+        if (prefixe.isEmpty() || mot.startsWith(prefixe))
             FFiltres.push_back(c);
         else
             autres.push_back(c);

@@ -465,6 +465,8 @@ private:
     int FLigneSurvol = -1, FColSurvol = -1;
     QPoint FSurvolLoupe{-1, -1};
     bool FEnEdition = false, FEnSortie = false, FEnValidation = false, FEnMajTexte = false, FRicheModifie = false;
+    // The designation chosen whole by its opening, not by the person: no text tools for it.
+    bool FChoixOuverture = false;
     bool FFocusInterne = false;
     QString FTexteRiche; // the rich editor's text when proposals were last asked
     int FColonneFleche = -1;

@@ -113,7 +113,14 @@ bool TZov_Feuille::Touche(int k, Qt::KeyboardModifiers shift)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (genre == 2 && (mods & Qt::ControlModifier)) {
-            FRich->textCursor().insertText(QStringLiteral("\n"));
+            // A line break adds a line: the text selected whole on entry stays.
+            QTextCursor c = FRich->textCursor();
+            if (c.selectionStart() == 0 && c.selectionEnd() >= FRich->document()->characterCount() - 1) {
+                c.clearSelection();
+                c.movePosition(QTextCursor::End);
+            }
+            c.insertText(QStringLiteral("\n"));
+            FRich->setTextCursor(c);
             AjusterHauteurRiche();
         } else {
             CelluleSuivante();

@@ -61,8 +61,10 @@ void TZov_Feuille::CreerEditeurs()
     FRich->setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(FRich, &QTextEdit::textChanged, this, [this] { RicheChange(); });
     connect(FRich, &QTextEdit::selectionChanged, this, [this] {
-        if (!FEnMajTexte && FEnEdition)
+        if (!FEnMajTexte && FEnEdition) {
+            FChoixOuverture = false;
             PlacerPalette();
+        }
     });
     FListe = new TZov_ListeDeroulante(this);
     FListe->SetCompact(true);
@@ -171,7 +173,6 @@ void TZov_Feuille::OuvrirEditeur()
         FListe->raise();
         DonnerFocus(FListe);
     } else if (EstDesignation(FColonne)) {
-        bool substitut = false;
         Pendant(FEnMajTexte, [&] {
             FRich->clear();
             QFont police = PolicePour(Polices().Nom, Polices().Taille, ligne.TypeLigne == lfTitre, dpi);
@@ -188,7 +189,6 @@ void TZov_Feuille::OuvrirEditeur()
                 EcrireRtf(FRich, ligne.Rtf);
             } else if (ligne.TypeLigne == lfSousTotal && Rogner(texte).isEmpty()) {
                 FRich->setPlainText(Traduire(QStringLiteral("Sous-total")));
-                substitut = true;
             } else {
                 FRich->setPlainText(texte);
             }
@@ -200,11 +200,13 @@ void TZov_Feuille::OuvrirEditeur()
         FRich->show();
         FRich->raise();
         DonnerFocus(FRich);
+        // Selected whole, as every cell opens (TxEditeurCellule): a typed
+        // character replaces the designation, never lands after it.
         QTextCursor c = FRich->textCursor();
-        c.movePosition(QTextCursor::End);
-        if (substitut)
-            c.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+        c.movePosition(QTextCursor::Start);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         Pendant(FEnMajTexte, [&] { FRich->setTextCursor(c); });
+        FChoixOuverture = true;
         AjusterHauteurRiche();
     } else {
         FEdit->setMaxLength(col.LongueurMax > 0 ? col.LongueurMax : 32767);
@@ -594,6 +596,7 @@ void TZov_Feuille::SelectionnerSaisie(int debut, int longueur)
         cur.setPosition(std::clamp(debut, 0, fin));
         cur.setPosition(std::clamp(debut + longueur, 0, fin), QTextCursor::KeepAnchor);
         FRich->setTextCursor(cur);
+        FChoixOuverture = false;
         PlacerPalette();
         break;
     }

@@ -406,7 +406,7 @@ void TZov_Feuille::PlacerPalette()
 {
     if (!FPalette)
         return;
-    if (EditeurCourant() != 2 || !FRich->isVisibleTo(this) || !FRich->textCursor().hasSelection()) {
+    if (EditeurCourant() != 2 || !FRich->isVisibleTo(this) || !FRich->textCursor().hasSelection() || FChoixOuverture) {
         FPalette->hide();
         return;
     }

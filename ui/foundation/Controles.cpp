@@ -759,6 +759,27 @@ bool& GesteAuClavier()
     return auClavier;
 }
 
+// An entry chosen by Enter or Space is a keyboard gesture too: the menu it
+// opens in turn (« Transférer » from a row menu) starts on its first entry.
+class TxMenuAuClavier : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
+                // The entry runs within this key's handling; the menu may go with it.
+                GesteAuClavier() = true;
+                QTimer::singleShot(0, qApp, [] { GesteAuClavier() = false; });
+            }
+        }
+        return QObject::eventFilter(objet, e);
+    }
+};
+
 } // namespace
 
 void OuvrirMenu(QMenu* menu, int x, int y)
@@ -766,6 +787,10 @@ void OuvrirMenu(QMenu* menu, int x, int y)
     if (!menu)
         return;
     AppliquerThemeMenu(menu);
+    if (!menu->property("ZovSuitClavier").toBool()) {
+        menu->setProperty("ZovSuitClavier", true);
+        menu->installEventFilter(new TxMenuAuClavier(menu));
+    }
     menu->popup(QPoint(x, y));
     if (GesteAuClavier())
         for (QAction* a : menu->actions())

@@ -1,5 +1,6 @@
 #include "ui/foundation/ListeDeroulante.h"
 #include "core/Langue.h"
+#include "platform/rtl/Plier.h"
 #include "ui/foundation/Dessin.h"
 #include "ui/foundation/Icones.h"
 
@@ -112,15 +113,17 @@ int TZov_ListeDeroulante::IndexDuCode(const QString& code) const
 
 int TZov_ListeDeroulante::IndexDuTexte(const QString& texte) const
 {
-    const QString t = Rogner(texte);
+    // Typed as a person types it: case and accents aside.
+    const QString t = PlierTexte(Rogner(texte));
     if (t.isEmpty())
         return -1;
     for (int i = 0; i < NbElements(); ++i) {
         const TxCodeLibelle& e = FElements[i];
         if (EstSeparateur(e))
             continue;
-        if (MemeTexte(e.Code, t) || MemeTexte(e.Libelle, t) || MemeTexte(CodeAffiche(e), t) || MemeTexte(TexteElement(i), t))
-            return i;
+        for (const QString& forme : {e.Code, e.Libelle, CodeAffiche(e), TexteElement(i)})
+            if (PlierTexte(Rogner(forme)) == t)
+                return i;
     }
     return -1;
 }
@@ -438,8 +441,14 @@ void TZov_ListeDeroulante::Derouler()
     const bool vide = !FTexteVide.isEmpty() && SansElement();
     FPopup->Definir(vide ? QVector<TxCodeLibelle>() : FElements, FAvecCode, FAvecVide && !vide);
     FPopup->SetMessageVide(FTexteVide);
-    FPopup->Filtrer(QString());
-    FPopup->Pointer(FIndex);
+    // What was typed and not yet chosen stays the filter (Down after typing).
+    if (FIndex < 0 && !Rogner(FTexteLibre).isEmpty() && !Tapable()) {
+        FPopup->Filtrer(FTexteLibre);
+        FPopup->PointerNommee(FTexteLibre);
+    } else {
+        FPopup->Filtrer(QString());
+        FPopup->Pointer(FIndex);
+    }
     const QRect boite = RectBoite();
     // As wide as its longest item, within reason: a label is read whole.
     const int largeur = std::max({E(220), boite.width(), std::min(FPopup->LargeurSouhaitee(), E(560))});
@@ -489,12 +498,12 @@ void TZov_ListeDeroulante::EditChange()
     const bool ouvrir = !EstDeroule();
     if (ouvrir)
         Derouler();
-    // The list opened by a keystroke already shows what is typed, so that
-    // Enter takes the first match and not the empty entry.
+    // The list opened by a keystroke already shows what is typed, the row
+    // the text names pointed (the only match, its code or its label): Enter
+    // takes no row the person has not named or moved to.
     if (EstDeroule()) {
         FPopup->Filtrer(FTexteLibre);
-        if (!Rogner(FTexteLibre).isEmpty())
-            FPopup->PointerPremier();
+        FPopup->PointerNommee(FTexteLibre);
     }
     NotifierChange();
 }
@@ -803,9 +812,14 @@ bool TZov_ListeDeroulante::EditToucheBas(QKeyEvent* e)
     switch (touche) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (ouvert)
+        if (ouvert) {
+            // A typed text that names no row keeps the list open on it,
+            // unless the person moved to one (the empty entry included).
+            if (FIndex < 0 && !Rogner(FTexteLibre).isEmpty() && !FPopup->Designee()
+                && !FPopup->NommeeOuDesignee(FTexteLibre))
+                return true;
             FPopup->Fermer(true);
-        else {
+        } else {
             NotifierValider();
             PasserAuSuivant();
         }

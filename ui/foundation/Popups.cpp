@@ -1,6 +1,7 @@
 #include "ui/foundation/Popups.h"
 #include "core/Langue.h"
 #include "core/Types.h"
+#include "platform/rtl/Plier.h"
 #include "ui/foundation/Dessin.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace zov {
 
@@ -199,36 +202,50 @@ TxPopupListe::TxPopupListe(QWidget* proprietaire) : TxPopup(proprietaire) { setM
 
 namespace {
 
-// A code as typed: its letters and digits, upper-cased (« ab123cd » names
-// « AB-123-CD »).
+// A code or a label as typed: its letters and digits, folded (« ab123cd »
+// names « AB-123-CD », « cheque » « Chèque »).
 QString CodeCompare(const QString& code)
 {
     QString r;
-    for (const QChar c : code)
+    for (const QChar c : PlierTexte(code))
         if (c.isLetterOrNumber())
-            r += c.toUpper();
+            r += c;
     return r;
+}
+
+// The one row of the choices whose text is t; -1 for none, -2 for two.
+int SeuleEgale(const QString& t, const QStringList& codes, const QStringList& textes)
+{
+    int trouvee = -1;
+    for (int i = 0; i < codes.size() && i < textes.size(); ++i) {
+        if (Rogner(codes[i]).isEmpty() || CodeCompare(textes[i]) != t)
+            continue;
+        if (trouvee >= 0)
+            return -2;
+        trouvee = i;
+    }
+    return trouvee;
 }
 
 } // namespace
 
-int LigneNommee(const QString& tape, const QStringList& codes)
+int LigneNommee(const QString& tape, const QStringList& codes, const QStringList& libelles)
 {
     const QString t = CodeCompare(tape);
-    int seule = -1, choix = 0, nommee = -1;
-    for (int i = 0; i < codes.size(); ++i) {
-        if (Rogner(codes[i]).isEmpty())
-            continue;
-        ++choix;
-        seule = i;
-        if (!t.isEmpty() && CodeCompare(codes[i]) == t) {
-            if (nommee >= 0)
-                return -1;
-            nommee = i;
+    int seule = -1, choix = 0;
+    for (int i = 0; i < codes.size(); ++i)
+        if (!Rogner(codes[i]).isEmpty()) {
+            ++choix;
+            seule = i;
         }
+    if (!t.isEmpty()) {
+        // The code first; a label only when no code is the text.
+        int r = SeuleEgale(t, codes, codes);
+        if (r == -1)
+            r = SeuleEgale(t, codes, libelles);
+        if (r != -1)
+            return std::max(r, -1);
     }
-    if (nommee >= 0)
-        return nommee;
     return choix == 1 ? seule : -1;
 }
 
@@ -236,10 +253,13 @@ bool TxPopupListe::NommeeOuDesignee(const QString& tape)
 {
     if (FDesignee)
         return ElementPointe() >= 0;
-    QStringList codes;
-    for (int l = 0; l < NbLignes(); ++l)
-        codes << (FLignes[l] >= 0 && !LigneSeparateur(l) ? FElements[FLignes[l]].Code : QString());
-    const int l = LigneNommee(tape, codes);
+    QStringList codes, libelles;
+    for (int l = 0; l < NbLignes(); ++l) {
+        const bool choix = FLignes[l] >= 0 && !LigneSeparateur(l);
+        codes << (choix ? FElements[FLignes[l]].Code : QString());
+        libelles << (choix ? FElements[FLignes[l]].Libelle : QString());
+    }
+    const int l = LigneNommee(tape, codes, libelles);
     if (l < 0)
         return false;
     FIndex = l;
@@ -254,19 +274,19 @@ void TxPopupListe::Definir(const QVector<TxCodeLibelle>& elements, bool avecCode
     FAvecVide = avecVide;
     FIndex = -1;
     FPremier = 0;
-    const QLocale locale;
-    FCodesMaj.resize(FElements.size());
-    FLibellesMaj.resize(FElements.size());
+    FCodesPlies.resize(FElements.size());
+    FLibellesPlies.resize(FElements.size());
     for (qsizetype i = 0; i < FElements.size(); ++i) {
-        FCodesMaj[i] = locale.toUpper(FElements[i].Code);
-        FLibellesMaj[i] = locale.toUpper(FElements[i].Libelle);
+        FCodesPlies[i] = PlierTexte(FElements[i].Code);
+        FLibellesPlies[i] = PlierTexte(FElements[i].Libelle);
     }
 }
 
 void TxPopupListe::Filtrer(const QString& texte)
 {
     FDesignee = false;
-    const QString s = QLocale().toUpper(Rogner(texte));
+    const QString s = PlierTexte(Rogner(texte));
+    FFiltree = !s.isEmpty();
     FLignes.clear();
     if (FAvecVide)
         FLignes.append(-1);
@@ -277,7 +297,7 @@ void TxPopupListe::Filtrer(const QString& texte)
             FLignes.append(i);
     } else {
         for (int i = 0; i < n; ++i)
-            if (!EstSeparateur(FElements[i]) && (FCodesMaj[i].contains(s) || FLibellesMaj[i].contains(s)))
+            if (!EstSeparateur(FElements[i]) && (FCodesPlies[i].contains(s) || FLibellesPlies[i].contains(s)))
                 FLignes.append(i);
     }
     if (FIndex >= NbLignes())
@@ -354,15 +374,29 @@ void TxPopupListe::PointerPremier()
         update();
 }
 
+void TxPopupListe::PointerNommee(const QString& tape)
+{
+    FDesignee = false;
+    FIndex = -1;
+    NommeeOuDesignee(tape);
+    FPremier = 0;
+    RendreVisible();
+    if (Ouvert())
+        update();
+}
+
 void TxPopupListe::Deplacer(int delta)
 {
     const int n = NbLignes();
     if (n == 0)
         return;
     FDesignee = true;
-    if (FIndex < 0)
+    if (FIndex < 0) {
         FIndex = delta < 0 ? n - 1 : 0;
-    else
+        // Down on what was typed goes to the first row found, past the empty entry.
+        if (delta > 0 && FFiltree && n > 1 && FLignes[0] < 0)
+            FIndex = 1;
+    } else
         FIndex = std::clamp(FIndex + delta, 0, n - 1);
     int sens = delta < 0 ? -1 : 1;
     for (int essais = 0; LigneSeparateur(FIndex) && essais < n; ++essais) {

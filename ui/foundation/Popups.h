@@ -84,10 +84,12 @@ private:
 };
 
 // The row a typed text names among a chooser's rows, given by their codes
-// (empty: a row that is no choice, a separator): the only choice, or the one
-// whose code is the text, their letters and digits compared without case
-// (« ab123cd » names « AB-123-CD »); -1 otherwise, two such rows included.
-int LigneNommee(const QString& tape, const QStringList& codes);
+// (empty: a row that is no choice, a separator) and, when given, their
+// labels: the one whose code is the text, else the one whose label is, else
+// the only choice; letters and digits compared without case nor accents
+// (« ab123cd » names « AB-123-CD », « cheque » names « Chèque »); -1
+// otherwise, two rows of the same code or label included.
+int LigneNommee(const QString& tape, const QStringList& codes, const QStringList& libelles = {});
 
 class TxPopupListe : public TxPopup {
     Q_OBJECT
@@ -99,12 +101,16 @@ public:
 
     // Items, code column, empty entry; rows come with the next Filtrer.
     void Definir(const QVector<TxCodeLibelle>& elements, bool avecCode, bool avecVide);
-    // Rows of the items whose code or label holds the trimmed, upper-cased
-    // text (accents kept); separators only with an empty text.
+    // Rows of the items whose code or label holds the trimmed text, both
+    // folded (PlierTexte: « cheque » finds « Chèque »); separators only with
+    // an empty text.
     void Filtrer(const QString& texte);
     // The first row showing the item (-1: the empty entry).
     void Pointer(int indexElement);
     void PointerPremier();
+    // The row the typed text names (NommeeOuDesignee), else none: Down then
+    // starts at the first row the text found.
+    void PointerNommee(const QString& tape);
     void Deplacer(int delta);
     void Defiler(int delta);
 
@@ -152,10 +158,10 @@ private:
     void SuivreSouris();
     void Choisir(const QPoint& p);
     QVector<TxCodeLibelle> FElements;
-    QVector<QString> FCodesMaj, FLibellesMaj; // upper-cased once per Definir
+    QVector<QString> FCodesPlies, FLibellesPlies; // folded once per Definir (PlierTexte)
     QVector<int> FLignes;
     int FIndex = -1, FPremier = 0;
-    bool FAvecCode = false, FAvecVide = false, FDesignee = false;
+    bool FAvecCode = false, FAvecVide = false, FDesignee = false, FFiltree = false;
     int FLargeurCode = 0;
     QString FMessageVide;
 };

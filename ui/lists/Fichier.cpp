@@ -19,6 +19,7 @@
 #include "ui/lists/Regles.h"
 #include "ui/lists/Vues.h"
 
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -219,6 +220,7 @@ void TxVueFichier::Construire()
 
     FGrille->OnActiverLigne = [this](QObject*, int ligne) { OuvrirLigne(ligne); };
     FGrille->OnLigneChangee = [this](QObject*, int) { MajBoutonsDeLigne(); };
+    FGrille->OnActionsLigne = [this](QObject*, QMenu* menu, int) { AjouterActionsDeLigne(menu); };
     FGrille->OnDispositionChangee = [this](QObject*) { FDispositionSale = true; };
     FGrille->OnEnregistrerVue = [this](QObject*) { EnregistrerVue(); };
     FGrille->OnReinitialiser = [this](QObject*) { Reinitialiser(); };
@@ -794,9 +796,41 @@ QVector<TZov_Bouton*> TxVueFichier::BoutonsNouveau() const
 {
     QVector<TZov_Bouton*> r;
     for (const QString& cle : const_cast<TxVueFichier*>(this)->ClesNouveau())
-        if (TZov_Bouton* b = Bouton(cle); b && (!b->isHidden() || FBoutonsCaches.contains(b)))
+        if (TZov_Bouton* b = Bouton(cle); b && SurLaBarre(b))
             r << b;
     return r;
+}
+
+QVector<TZov_Bouton*> TxVueFichier::BoutonsDeLigne()
+{
+    const QStringList cles = ClesDeLigne();
+    QVector<TZov_Bouton*> r;
+    for (TZov_Bouton* b : std::as_const(FBoutons))
+        if (cles.contains(b->Cle()) && SurLaBarre(b))
+            r << b;
+    return r;
+}
+
+void TxVueFichier::AjouterActionsDeLigne(QMenu* menu)
+{
+    for (TZov_Bouton* b : BoutonsDeLigne()) {
+        QAction* a = menu->addAction(b->Libelle());
+        a->setEnabled(b->isEnabled());
+        const QString cle = b->Cle();
+        QPointer<QMenu> garde(menu);
+        connect(a, &QAction::triggered, this, [this, cle, garde] {
+            FPointMenu = garde ? garde->pos() : QCursor::pos();
+            ClicBouton(cle);
+            FPointMenu.reset();
+        });
+    }
+}
+
+QPoint TxVueFichier::PointMenu(const QWidget* bouton) const
+{
+    if (FPointMenu)
+        return *FPointMenu;
+    return bouton->mapToGlobal(QPoint(0, bouton->height()));
 }
 
 // Several ways to create: their menu under the first, its first entry

@@ -11,12 +11,14 @@
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/Registre.h"
 
+#include <QPoint>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -78,6 +80,11 @@ public:
     virtual QStringList ClesNouveau() { return {QStringLiteral("NOUVEAU")}; }
     // Those of ClesNouveau the bar has (shown, or held by « Plus »).
     QVector<TZov_Bouton*> BoutonsNouveau() const;
+    // The bar's buttons that act on the current row (ClesDeLigne, shown or
+    // held by « Plus »), in the bar's order: the row menu offers each of them
+    // first, enabled as on the bar; one that opens its own menu opens it
+    // where the row menu stood.
+    QVector<TZov_Bouton*> BoutonsDeLigne();
     // The menu of the last Ctrl+N that had several to offer.
     QMenu* MenuNouveau() const { return FMenuNouveau; }
     // The form keys whose created records are rows of this list: its own
@@ -160,9 +167,13 @@ protected:
     virtual int HauteurEntete() { return 0; }
     virtual void PlacerEntete(const QRect& rect) {}
     virtual void FiltresRecus(const QVector<TxPaireFiltre>& filtres) {}
-    // The toolbar's keys that act on a row: off while the list has none
-    // (the base: OUVRIR, SUPPRIMER, COPIER, TRANSFERER, BORDEREAU).
+    // The toolbar's keys that act on a row: off while the list has none,
+    // offered by the row menu (the base: OUVRIR, SUPPRIMER, COPIER,
+    // TRANSFERER, BORDEREAU).
     virtual QStringList ClesDeLigne();
+    // Where the menu of a button opens: under it, or where the menu that ran
+    // the button stood (the row menu).
+    QPoint PointMenu(const QWidget* bouton) const;
 
     // ----- What a subclass calls
     void Construire();
@@ -182,6 +193,9 @@ protected:
 
 private:
     void ClicBouton(const QString& cle);
+    bool SurLaBarre(const TZov_Bouton* b) const { return !b->isHidden() || FBoutonsCaches.contains(b); }
+    void AjouterActionsDeLigne(QMenu* menu);
+    std::optional<QPoint> FPointMenu;
     void VerifierZones();
     bool PrendreFiltres(QVector<TxPaireFiltre>& paires);
     void EnregistrerVue();

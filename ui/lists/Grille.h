@@ -114,6 +114,9 @@ public:
     TxEvtCouleurLigne OnCouleurLigne;
     TxSurNotification OnSelectionChangee, OnEnregistrerVue, OnReinitialiser, OnExporter, OnGererVues, OnRequete,
         OnRegles, OnDispositionChangee, OnLectureFinie;
+    // The owner's actions on the row (its toolbar's), first in the row menu;
+    // then the grid's own entries, then what OnMenuLigne adds.
+    TxEvtMenuLigne OnActionsLigne;
     TxEvtMenuLigne OnMenuLigne;
 
     // ----- Rows and selection

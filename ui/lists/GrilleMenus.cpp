@@ -536,8 +536,11 @@ bool TxGrilleListe::OuvrirMenuLigne()
     const int y = std::clamp(d.y() + (r - FPremiereLigne + 1) * HauteurLigne(), d.y(), d.y() + d.height());
     const QPoint global = mapToGlobal(QPoint(d.x() + Echelle(24, PixelsParPouce(this)), y));
     OuvrirMenu(FMenuCellule, global.x(), global.y());
-    if (!FMenuCellule->actions().isEmpty())
-        FMenuCellule->setActiveAction(FMenuCellule->actions().first());
+    for (QAction* a : FMenuCellule->actions())
+        if (a->isEnabled() && !a->isSeparator()) {
+            FMenuCellule->setActiveAction(a);
+            break;
+        }
     return true;
 }
 
@@ -550,6 +553,11 @@ void TxGrilleListe::ConstruireMenuCellule()
     if (!col)
         return;
     const bool valide = FLigneMenu >= 0 && FLigneMenu < FSource->NbLignesLues();
+    if (valide && OnActionsLigne) {
+        OnActionsLigne(this, FMenuCellule, FLigneMenu);
+        if (!FMenuCellule->isEmpty())
+            FMenuCellule->addSeparator();
+    }
     const QString brut = valide ? FSource->Valeur(FLigneMenu, FColMenu) : QString();
     const QString v = LibelleDeMenu(brut);
     const QString c = NettoyerMontantSaisi(brut);

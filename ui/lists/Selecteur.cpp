@@ -9,6 +9,7 @@
 #include "ui/foundation/Dialogues.h"
 #include "ui/foundation/Icones.h"
 #include "ui/foundation/MessagesErreur.h"
+#include "ui/foundation/Popups.h"
 #include "ui/foundation/Theme.h"
 #include "ui/lists/Grille.h"
 #include "ui/lists/Regles.h"
@@ -312,19 +313,18 @@ QStringList TxPiloteSelecteur::ClesChoisies()
 
 bool TxPiloteSelecteur::LigneTapee()
 {
-    const QString tape = Rogner(FChamp->Texte());
     const int lues = FSource->NbLignesLues();
-    int i = -1;
-    // The exact code among the rows read so far: a long list is not read
-    // whole for it, and it comes among the first.
-    if (!tape.isEmpty() && FSource->Colonne(QStringLiteral("CODE")))
-        for (int k = 0; k < lues && i < 0; ++k)
-            if (Rogner(FSource->Valeur(k, QStringLiteral("CODE"))).compare(tape, Qt::CaseInsensitive) == 0)
-                i = k;
-    // Else the only row of a reading that is over.
-    if (i < 0 && lues == 1 && !FSource->LectureEnCours())
-        i = 0;
-    if (i >= 0) {
+    // The exact code among the rows read so far (a long list is not read
+    // whole for it, and it comes among the first), else the only row of a
+    // reading that is over; a row without a code is still a choice.
+    const bool avecCode = FSource->Colonne(QStringLiteral("CODE")) != nullptr;
+    QStringList codes;
+    for (int k = 0; k < lues; ++k)
+        codes << (avecCode ? FSource->Valeur(k, QStringLiteral("CODE")) : QStringLiteral("-"));
+    if (FSource->LectureEnCours())
+        codes << QStringLiteral("-");
+    const int i = LigneNommee(FChamp->Texte(), codes);
+    if (i >= 0 && i < lues) {
         FGrille->AllerA(i);
         return true;
     }

@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "core/Types.h"
 #include "core/Utilisateurs.h"
+#include "data/lists/LectureFond.h"
 #include "data/payments/Clotures.h"
 #include "data/reference/Comptabilite.h"
 #include "data/reference/ListesChoix.h"
@@ -889,7 +890,9 @@ void TfrmLogin::RattraperClotures()
             [&](DateHeure du, int rang, int nombre) {
                 dire(Format(Traduire("Clôture des règlements %s avant l'ouverture (%d sur %d)…"),
                             {TxClotures::NomPeriode(QStringLiteral("MOIS"), du), rang, nombre}));
-            });
+            },
+            // The main window writes the archives in the background when it can.
+            !LectureFondActive);
     } catch (const std::exception&) {
         // The server went away: the main window's start tries again.
     }

@@ -4,6 +4,8 @@
 // under twelve top-level nodes; the hidden keys and the user-defined
 // entries of "Traitements" are its only run-time state. Also the search of
 // screens by typed text. Main thread only.
+#include "platform/rtl/Plier.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -148,10 +150,6 @@ QString TitreFonction(const QString& cle);
 // the event log, the default rights of a new account.
 void InstallerNavigation();
 
-// The text with the accented letters of the fixed list made plain.
-QString OterAccents(const QString& texte);
-// OterAccents, then lower case with the user's locale.
-QString PlierTexte(const QString& texte);
 // The score of one candidate text for a question.
 int ScoreTexte(const QString& question, const QString& candidat);
 

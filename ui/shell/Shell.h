@@ -37,6 +37,7 @@ class TxRail;
 class TxNoeudNav;
 class TxVueFiche;
 struct TxIssueConfiee;
+struct TxBilanRattrapage;
 
 // "Firebird 3.0.11, local": set at each start, read by the incident context.
 QString& DescriptionServeur();
@@ -128,6 +129,8 @@ public:
     bool DemanderSortieSession(const QString& quandMeme);
     // What a save whose window closed turned out to be, in the strip.
     void MontrerIssueConfiee(const TxIssueConfiee& issue);
+    // What the catch-up of the payment closures did, on the strip.
+    void MontrerRattrapage(const TxBilanRattrapage& rattrapage);
     // What the event burst has gathered so far.
     QStringList TablesEnAttente() const { return FEvtTables; }
     QTimer* MinuteurEvenements() const { return FEvtTimer; }

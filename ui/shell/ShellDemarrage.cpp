@@ -10,6 +10,7 @@
 #include "core/TacheFond.h"
 #include "core/Types.h"
 #include "data/lists/LectureFond.h"
+#include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Accord.h"
@@ -88,26 +89,32 @@ void TfrmShell::Demarrer()
         }
     }
     // 2. Payment closures: what the login's catch-up left is tried again,
-    //    then what both closed, or what still fails, is said once.
+    //    then what both closed, or what still fails, is said once. With
+    //    background work on, the missing archives are written on a task
+    //    of their own and what they add is said again once written.
+    const bool archivesEnFond = LectureFondActive;
+    const bool rattraper = Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte();
     try {
-        if (Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte())
-            RattrapageDeLaConnexion().Ajouter(TxClotures::RattraperEtDire());
+        if (rattraper)
+            RattrapageDeLaConnexion().Ajouter(TxClotures::RattraperEtDire({}, {}, {}, {}, !archivesEnFond));
     } catch (const std::exception&) {
         // The server went away: its loss is said where it was met.
     }
     const TxBilanRattrapage rattrapage = std::exchange(RattrapageDeLaConnexion(), TxBilanRattrapage());
-    if (const QString resume = rattrapage.Resume(); !resume.isEmpty()) {
-        const QString texte = rattrapage.Texte();
-        const bool echec = !rattrapage.Echec.isEmpty();
-        if (texte == resume)
-            bandeauConnexion->MontrerIssue(resume, echec);
-        else
-            bandeauConnexion->MontrerIssue(resume, echec, Traduire("Détail"), [texte, echec] {
-                if (echec)
-                    Alerter(TxPhrase::DuProgramme(texte));
-                else
-                    Informer(TxPhrase::DuProgramme(texte));
+    MontrerRattrapage(rattrapage);
+    if (rattraper && archivesEnFond && rattrapage.Echec.isEmpty()) {
+        QPointer<TfrmShell> fenetre(this);
+        try {
+            TxArchivesReglements::EcrireManquantesEnFond([fenetre, rattrapage](const QVector<int32_t>& annees, const QString&) {
+                if (!fenetre || annees.isEmpty())
+                    return;
+                TxBilanRattrapage b = rattrapage;
+                b.Archives += annees;
+                fenetre->MontrerRattrapage(b);
             });
+        } catch (const std::exception&) {
+            // No thread: the next catch-up writes them.
+        }
     }
     // 3. Navigation.
     QPointer<TfrmShell> soi(this);
@@ -154,10 +161,28 @@ void TfrmShell::Demarrer()
     //     their databases at once, nor in an archive, which is read-only.
     if (LectureFondActive && Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte()) {
         try {
-            TxTacheFond::Lancer([] { RafraichirStatistiquesIndex(ConnexionCourante()); });
+            RecalculerStatistiquesIndexEnFond(TxQuandStatistiques::SiAnciennes);
         } catch (const std::exception&) {
         }
     }
+}
+
+void TfrmShell::MontrerRattrapage(const TxBilanRattrapage& rattrapage)
+{
+    const QString resume = rattrapage.Resume();
+    if (resume.isEmpty())
+        return;
+    const QString texte = rattrapage.Texte();
+    const bool echec = !rattrapage.Echec.isEmpty();
+    if (texte == resume)
+        bandeauConnexion->MontrerIssue(resume, echec);
+    else
+        bandeauConnexion->MontrerIssue(resume, echec, Traduire("Détail"), [texte, echec] {
+            if (echec)
+                Alerter(TxPhrase::DuProgramme(texte));
+            else
+                Informer(TxPhrase::DuProgramme(texte));
+        });
 }
 
 void TfrmShell::OffrirMiseANiveau()

@@ -8,11 +8,9 @@
 #include <QDate>
 #include <QHash>
 #include <QLocale>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace zov {
 
@@ -642,14 +640,15 @@ QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriod
     }
     if (!debut.isValid() || !fin.isValid() || debut.addMonths(26) > fin)
         return {{DateHeure(), DateHeure()}};
-    // Ten slices at most: each statement is prepared again, and a long
-    // P-1 before the dossier's first year reads nothing.
-    const int annees = fin.year() - debut.year() + 1;
-    const int parTranche = (annees + MaxTranchesStat - 1) / MaxTranchesStat;
+    // Runs of whole months, many and even: the progress moves at each end
+    // whatever the years hold (runs of years left a few long reads, the
+    // progress still for seconds). A quarter at least, MaxTranchesStat at
+    // most: each part prepares its statements and joins the articles again.
+    const int mois = (fin.year() * 12 + fin.month()) - (debut.year() * 12 + debut.month()) + 1;
+    const int parTranche = std::max(MoisMinParTranche, (mois + MaxTranchesStat - 1) / MaxTranchesStat);
     QVector<std::pair<DateHeure, DateHeure>> r;
-    for (int annee = debut.year(); annee <= fin.year(); annee += parTranche)
-        r.push_back({DateHeure::Depuis(std::max(debut, QDate(annee, 1, 1))),
-                     DateHeure::Depuis(std::min(fin, QDate(annee + parTranche - 1, 12, 31)))});
+    for (QDate m(debut.year(), debut.month(), 1); m <= fin; m = m.addMonths(parTranche))
+        r.push_back({DateHeure::Depuis(std::max(debut, m)), DateHeure::Depuis(std::min(fin, m.addMonths(parTranche).addDays(-1)))});
     return r;
 }
 
@@ -772,39 +771,20 @@ private:
     QHash<QString, int> FIndex;
 };
 
-// The parts read side by side: the slices of years, or a short period's
-// months (P-1 included) in runs of whole months, PartsPeriodeCourte at most.
-constexpr int PartsPeriodeCourte = 4;
-
-QVector<std::pair<DateHeure, DateHeure>> Parties(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au, int fils)
+// Whether any document of the request's kinds is dated in the part: a
+// part with none is not read. Each statement of a part pays once what it
+// joins whole (the articles' hash), whatever its dates hold, and a long
+// P-1 before the dossier's first year holds nothing.
+bool DocumentsDans(const TxDemandeStat& d, DateHeure du, DateHeure au)
 {
-    const QVector<std::pair<DateHeure, DateHeure>> tranches = TxStatistiques::Tranches(periode, p1Du, p1Au);
-    if (tranches.size() > 1 || fils <= 1)
-        return tranches;
-    QDate debut = periode.Du.VersDate();
-    QDate fin = periode.Au.VersDate();
-    if (!p1Du.EstVide() && !p1Au.EstVide()) {
-        debut = std::min(debut, p1Du.VersDate());
-        fin = std::max(fin, p1Au.VersDate());
-    }
-    if (!debut.isValid() || !fin.isValid())
-        return tranches;
-    const int mois = (fin.year() * 12 + fin.month()) - (debut.year() * 12 + debut.month()) + 1;
-    const int parts = std::min({PartsPeriodeCourte, fils, mois});
-    if (parts <= 1)
-        return tranches;
-    QVector<std::pair<DateHeure, DateHeure>> r;
-    const QDate premier(debut.year(), debut.month(), 1);
-    for (int i = 0; i < parts; ++i) {
-        const QDate du = premier.addMonths(mois * i / parts);
-        const QDate au = premier.addMonths(mois * (i + 1) / parts).addDays(-1);
-        r.push_back({DateHeure::Depuis(std::max(debut, du)), DateHeure::Depuis(std::min(fin, au))});
-    }
-    return r;
+    if (du.EstVide() || au.EstVide())
+        return true;
+    TxLectureStats l;
+    return l.Entier(QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM ") +
+                    (d.Achat ? QStringLiteral("PIECES_ACHAT") : QStringLiteral("PIECES_VENTE")) +
+                    QStringLiteral(" P WHERE P.TYPE_PIECE IN ") + TxStatistiques::TypesPieces(d) + QStringLiteral(" AND P.DATE_PIECE BETWEEN ") +
+                    Iso(du) + QStringLiteral(" AND ") + Iso(au) + QStringLiteral(")")) > 0;
 }
-
-// The threads a calculation reads its parts on.
-int FilsStatistiques() { return std::clamp(QThread::idealThreadCount(), 1, PartsPeriodeCourte); }
 
 } // namespace
 
@@ -826,12 +806,12 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
         PeriodeP1(d.Periode, r.P1Du, r.P1Au);
     const bool colonnesP1 = d.ComparerP1 && d.Axe != asMois && d.Axe != asPiece;
 
-    // The parts of the dates read side by side, each on its own
-    // attachment: each part's rows add to the others' in the parts' order,
-    // the sums those of one read after another; the task shows how far it
-    // is as parts end.
-    const int fils = FilsStatistiques();
-    const QVector<std::pair<DateHeure, DateHeure>> parties = Parties(d.Periode, r.P1Du, r.P1Au, fils);
+    // The slices of a long period read one after another, each part's rows
+    // added in the parts' order; the task shows how far it is as parts
+    // end. Never side by side: the engine reads one dossier's statements
+    // one at a time, and each part on its own attachment only added its
+    // attachment, its preparations and its joins to the same wait.
+    const QVector<std::pair<DateHeure, DateHeure>> parties = Tranches(d.Periode, r.P1Du, r.P1Au);
     // An axis summed by document as the months are: one read gives both.
     // An axis summed by line: the months' counts and amounts from their
     // documents alone, their quantities and costs from the same read of the
@@ -841,12 +821,13 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
         TxRangsStat Mois, Axe;
     };
     QVector<TxPartie> lues(parties.size());
-    std::mutex verrou;
     int finies = 0;
     const auto lire = [&](int i) {
         const auto& [du, au] = parties[i];
         TxPartie& p = lues[i];
-        if (ensemble) {
+        if (!DocumentsDans(d, du, au)) {
+            // Nothing dated there: its rows are none.
+        } else if (ensemble) {
             p.Axe = LireRangs(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, true);
         } else if (parDocuments) {
             p.Mois = LireRangs(SqlMoisDocuments(d, r.P1Du, r.P1Au, du, au), asMois, false);
@@ -856,14 +837,12 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
             if (d.Axe != asMois)
                 p.Axe = LireRangs(Sql(d, d.Axe, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, false);
         }
-        if (parties.size() > 1) {
-            // Said in order, each end once, whichever thread ends it.
-            std::lock_guard<std::mutex> v(verrou);
+        if (parties.size() > 1)
             TxTacheFond::Etape(++finies, int(parties.size()), QString());
-        }
     };
+    // One thread of parts: once the task is stopped, no part starts.
     if (parties.size() > 1)
-        TxTacheFond::EnParallele(int(parties.size()), fils, lire);
+        TxTacheFond::EnParallele(int(parties.size()), 1, lire);
     else
         lire(0);
     TxSommes sommesMois, sommesAxe;

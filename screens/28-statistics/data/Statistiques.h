@@ -88,15 +88,16 @@ struct TxResultatStat {
     void Vider() { *this = TxResultatStat(); }
 };
 
-inline constexpr int MaxTranchesStat = 10;
+inline constexpr int MaxTranchesStat = 48;
+inline constexpr int MoisMinParTranche = 3;
 
 class TxStatistiques {
 public:
     TxStatistiques() = delete;
 
-    // Over more than two years (P-1 included), read by runs of years, each
-    // told to the background task (TxTacheFond::Etape: the runs read, the
-    // runs to read).
+    // Over more than two years (P-1 included), read by runs of months
+    // (Tranches), each told to the background task as it ends
+    // (TxTacheFond::Etape: the runs read, the runs to read).
     static TxResultatStat Calculer(const TxDemandeStat& demande);
     static void Classer(TxResultatStat& resultat, TxAxeStat axe, bool quantite);
     static QVector<TxAxeStat> Axes(bool achat);
@@ -127,9 +128,10 @@ public:
     // The months' counts and amounts read from their documents alone.
     static QString SqlMoisDocuments(const TxDemandeStat& demande, DateHeure p1Du, DateHeure p1Au, DateHeure trancheDu = {},
                                     DateHeure trancheAu = {});
-    // The slices of dates a calculation reads one after another: the whole
-    // (empty bounds) up to two years from the first day read to the last,
-    // runs of calendar years beyond, MaxTranchesStat at most.
+    // The slices of dates a calculation reads: the whole (empty bounds) up
+    // to two years from the first day read to the last, runs of whole
+    // months beyond, MoisMinParTranche months at least and MaxTranchesStat
+    // runs at most.
     static QVector<std::pair<DateHeure, DateHeure>> Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au);
 };
 

@@ -3,9 +3,11 @@
 // synthesis before the import, and the export of one set or all of them.
 #include "core/Connexion.h"
 #include "core/Session.h"
+#include "core/TacheFond.h"
 #include "screens/30-exchange/Echanges.h"
 #include "tests/screens/29-settings/Boites.h"
 #include "tests/screens/30-exchange/data/ImportDeTest.h"
+#include "tests/support/Attente.h"
 #include "tests/support/StatistiquesAJour.h"
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "ui/foundation/Dates.h"
@@ -46,6 +48,8 @@ protected:
     }
     void TearDown() override
     {
+        // An import's statistics recomputed in the background end before the base goes.
+        Attendre([] { return !StatistiquesIndexEnFond() && TxTacheFond::EnCours() == 0; }, 60000);
         FFenetre.reset();
         SurDemanderDossier = nullptr;
         SurDemanderFichierOuvrir = nullptr;
@@ -363,8 +367,9 @@ TEST_F(EcransEchanges, ImportDUnFichierAbimeNeLaisseRienAImporter)
 
 // An import leaves the index statistics those of the dossier's rows, even
 // when the file has not grown by the share that has them recomputed at the
-// next start.
-TEST_F(EcransEchanges, ImportRecalculeLesStatistiquesDesIndex)
+// next start; they are recomputed in the background, the screen free again
+// as soon as the rows are written.
+TEST_F(EcransEchanges, ImportRecalculeLesStatistiquesDesIndexEnFond)
 {
     const qint64 pages = Connexion().ScalaireInt64(QStringLiteral("SELECT MON$PAGES FROM MON$DATABASE"), {}, 0);
     Connexion().DansTransaction([&] {
@@ -381,7 +386,12 @@ TEST_F(EcransEchanges, ImportRecalculeLesStatistiquesDesIndex)
         boites.Cliquer(QStringLiteral("Importer"));
         v->Importer();
     }
+    // Back from the import, its end not yet handed back: the screen answers.
+    EXPECT_TRUE(StatistiquesIndexEnFond());
+    EXPECT_TRUE(v->BtImporter()->isEnabled());
+    EXPECT_TRUE(v->PeutFermer());
     ASSERT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE CODE IN ('ZS1', 'ZS2')"), {}, 0), 2);
+    ASSERT_TRUE(Attendre([] { return !StatistiquesIndexEnFond() && TxTacheFond::EnCours() == 0; }, 60000));
     EXPECT_EQ(StatistiquesIndexAnciennesDe(Connexion()), QStringList());
 }
 

@@ -8,6 +8,7 @@
 #include "tests/ui/editor/EditeurDeTest.h"
 #include "ui/editor/PiecesEnAttente.h"
 #include "ui/forms/Feuille.h"
+#include "ui/forms/FeuilleRtf.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Nombre.h"
@@ -16,7 +17,11 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace zov;
 using namespace zov::test;
@@ -330,6 +335,60 @@ TEST_F(ClavierLignes, ApresUneDesignationLaSaisieContinue)
             EXPECT_EQ(F->Piece().Lignes[0].Libelle, QString::fromUtf8(c.Texte));
         }
     }
+}
+
+// Every cell of an article line entered by Tab opens with its value chosen
+// whole, whatever its editor (a plain cell, the rich designation, a list):
+// the character typed then replaces the value, never lands after it (« 5 »
+// typed in « Désignation » after « Référence » ran into the article's label).
+TEST_F(ClavierLignes, ChaqueCelluleJointeParTabSOuvreChoisieEtLaFrappeLaRemplace)
+{
+    Facture();
+    Aller(0, clRef);
+    Ecrire(QStringLiteral("ART1"));
+    Cle(Qt::Key_Tab);
+    ASSERT_EQ(F->Piece().Lignes.value(0).IdArticle, FArticle);
+    TZov_Feuille* f = F->FeLignes;
+    int essayees = 0;
+    QStringList genres;
+    for (int c = f->ColonneModifiableSuivante(0, clRef); c >= 0; c = f->ColonneModifiableSuivante(0, c)) {
+        const QString nom = f->Colonnes()[c].Titre;
+        SCOPED_TRACE(nom.toStdString());
+        const QString avant = f->Cellule(0, c);
+        Aller(0, f->ColonneModifiablePrecedente(0, c));
+        Cle(Qt::Key_Tab);
+        ASSERT_EQ(f->ColonneCourante(), c);
+        ASSERT_TRUE(f->EnEdition());
+        QString tape;
+        if (TxRichCellule* r = f->Riche(); r && r->isVisible()) {
+            genres << QStringLiteral("riche");
+            const QTextCursor cur = r->textCursor();
+            EXPECT_EQ(cur.selectionStart(), 0);
+            EXPECT_EQ(cur.selectionEnd(), r->document()->characterCount() - 1) << "la désignation choisie entière";
+            Ecrire(QStringLiteral("5"));
+            tape = r->toPlainText();
+        } else if (TZov_ListeDeroulante* l = f->ListeEditeur(); l && l->isVisible()) {
+            genres << QStringLiteral("liste");
+            Ecrire(QStringLiteral("5"));
+            tape = l->Edit()->text();
+        } else {
+            genres << QStringLiteral("texte");
+            QLineEdit* e = f->Editeur();
+            ASSERT_TRUE(e && e->isVisible());
+            EXPECT_EQ(e->selectedText(), e->text()) << "la valeur choisie entière";
+            Ecrire(QStringLiteral("5"));
+            tape = e->text();
+        }
+        EXPECT_EQ(tape, QStringLiteral("5")) << "avant : « " << avant.toStdString() << " »";
+        ++essayees;
+        // Nothing written: Escape closes what is open, then the cell.
+        for (int i = 0; i < 3 && f->EnEdition(); ++i)
+            Cle(Qt::Key_Escape);
+        EXPECT_EQ(f->Cellule(0, c), avant);
+    }
+    EXPECT_GE(essayees, 4);
+    EXPECT_TRUE(genres.contains(QStringLiteral("riche")));
+    std::printf("Cellules jointes par Tab : %d (%s)\n", essayees, qPrintable(genres.join(u',')));
 }
 
 TEST_F(ClavierLignes, ChangerDeRangeeLanceLeStock)

@@ -276,12 +276,15 @@ TEST_F(FeuilleSaisie, HautBasAcrossTitreEtCurseurDuRiche)
     // Inside the text Down moves the caret, not the cell.
     Cle(Qt::Key_Down);
     EXPECT_EQ(FF->LigneCourante(), 0);
+    // By Tab, chosen whole as every cell: a typed character replaces it; no
+    // text tools over a choice the person did not make.
     FF->AllerA(0, REF, false);
     Cle(Qt::Key_Tab);
     ASSERT_EQ(FF->ColonneCourante(), LIB);
     const int fin = FF->Riche()->document()->characterCount() - 1;
-    EXPECT_EQ(FF->Riche()->textCursor().position(), fin);
-    EXPECT_FALSE(FF->Riche()->textCursor().hasSelection());
+    EXPECT_EQ(FF->Riche()->textCursor().selectionStart(), 0);
+    EXPECT_EQ(FF->Riche()->textCursor().selectionEnd(), fin);
+    EXPECT_FALSE(FF->PaletteVisible());
 }
 
 TEST_F(FeuilleSaisie, OrdreDesEvenementsEnQuittantUneCellule)

@@ -11,6 +11,7 @@
 #include "ui/foundation/Sections.h"
 #include "ui/forms/Tableau.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <iostream>
@@ -487,6 +488,38 @@ TEST_F(Tableau, ListeEtCaseEnUnClic)
     EXPECT_EQ(FProprio.Cellules[2][2], QStringLiteral("0"));
     EXPECT_EQ(FTab->MessageCourant(), QStringLiteral("Garantie close"));
     EXPECT_TRUE(FTab->MessageAlerte());
+}
+
+// Every kind of cell entered by Tab opens with its value chosen whole: the
+// character typed replaces it (a text, a number, an amount, a list).
+TEST_F(Tableau, ChaqueCelluleJointeParTabSOuvreChoisieEtLaFrappeLaRemplace)
+{
+    TxColonneTableau etat = Colonne(QStringLiteral("État"), 140, ceListe);
+    etat.Elements = {{QStringLiteral("N"), QStringLiteral("Neuf"), 0, QStringLiteral("Neuf")},
+                     {QStringLiteral("5P"), QStringLiteral("5 portes"), 0, QStringLiteral("5 portes")}};
+    Monter({Colonne(QStringLiteral("Code"), 90), Colonne(QStringLiteral("Libellé"), 120),
+            Colonne(QStringLiteral("Qté"), 60, ceNombre), Colonne(QStringLiteral("Prix"), 80, ceMontant), etat},
+           1, 640);
+    FProprio.Cellules[0] = QStringList{QStringLiteral("AB"), QStringLiteral("Filtre à huile"), QStringLiteral("2"),
+                                       QStringLiteral("12,50"), QStringLiteral("N")};
+    for (int c = 1; c < 5; ++c) {
+        SCOPED_TRACE(FTab->Colonnes()[c].Titre.toStdString());
+        FTab->AllerA(0, c - 1, false);
+        ASSERT_TRUE(FTab->EnEdition());
+        Touche(Qt::Key_Tab);
+        ASSERT_EQ(FTab->ColonneCourante(), c);
+        ASSERT_TRUE(FTab->EnEdition());
+        QLineEdit* e = FTab->ListeEditeur() && FTab->ListeEditeur()->isVisible() ? FTab->ListeEditeur()->Edit()
+                                                                                 : static_cast<QLineEdit*>(FTab->Editeur());
+        ASSERT_TRUE(e);
+        if (e == FTab->Editeur())
+            EXPECT_EQ(e->selectedText(), e->text()) << "la valeur choisie entière";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        EXPECT_EQ(e->text(), QStringLiteral("5"));
+        for (int i = 0; i < 3 && FTab->EnEdition(); ++i)
+            Touche(Qt::Key_Escape);
+    }
+    EXPECT_EQ(FProprio.Cellules[0][1], QStringLiteral("Filtre à huile"));
 }
 
 } // namespace

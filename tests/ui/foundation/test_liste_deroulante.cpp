@@ -171,12 +171,13 @@ TEST_F(ListeDeroulante, FrappeFiltreEtSortie)
     EXPECT_FALSE(FListe->EstDeroule());
     EXPECT_EQ(FListe->Valeur(), QStringLiteral("01"));
     EXPECT_EQ(Boite(), QStringLiteral("01 - Espèces"));
-    // Accents must match on leaving.
+    // A label typed without its accent names it as well on leaving.
     Entrer();
     FListe->Edit()->selectAll();
     Taper(FListe->Edit(), QStringLiteral("cheque"));
     Sortir();
-    EXPECT_EQ(FListe->Valeur(), QStringLiteral("01"));
+    EXPECT_EQ(FListe->Valeur(), QStringLiteral("02"));
+    FListe->SetValeur(QStringLiteral("01"));
     // A label typed whole is chosen on leaving, without event.
     Entrer();
     FListe->Edit()->selectAll();
@@ -221,6 +222,71 @@ TEST_F(ListeDeroulante, EntreeValideLaLignePointee)
     QTest::keyClick(FListe->Edit(), Qt::Key_Escape);
     EXPECT_FALSE(FListe->EstDeroule());
     EXPECT_EQ(FListe->Valeur(), QStringLiteral("CB"));
+}
+
+// What is typed in a drop-down is read as a person means it, case and
+// accents aside: the list shows the rows that hold it, Enter takes only the
+// row it names (its code, its label, or the only row found) and otherwise
+// leaves the list open on what was typed; Down, from there or from the
+// closed box, goes to the first row found, never back to the whole list.
+TEST_F(ListeDeroulante, LeTexteTapeSansAccentNiCasseNommeEtFiltre)
+{
+    auto* moyens = new TZov_ListeDeroulante(FFenetre.Vue());
+    moyens->move(20, 220);
+    moyens->SetAvecCode(false);
+    moyens->Ajouter(QStringLiteral("CHQ"), QStringLiteral("Chèque"), 1);
+    moyens->Ajouter(QStringLiteral("CHQCAD"), QStringLiteral("Chèques cadeaux"), 2);
+    moyens->Ajouter(QStringLiteral("CB"), QStringLiteral("CB"), 3);
+    moyens->Ajouter(QStringLiteral("CBANC"), QStringLiteral("Carte bancaire"), 4);
+    moyens->show();
+    const struct {
+        const char* Tape;
+        QStringList Montres; // the labels the open list shows
+        const char* Entree; // what Enter takes; empty: nothing, the list stays open
+        const char* Bas;    // what Down then Enter take: the first row found, or the one after the named one
+    } cas[] = {
+        {"Cheque", {"Chèque", "Chèques cadeaux"}, "CHQ", "CHQCAD"},
+        {"CHÈQUE", {"Chèque", "Chèques cadeaux"}, "CHQ", "CHQCAD"},
+        {"cheques", {"Chèques cadeaux"}, "CHQCAD", "CHQCAD"},
+        {"che", {"Chèque", "Chèques cadeaux"}, "", "CHQ"},
+        {"cb", {"CB", "Carte bancaire"}, "CB", "CBANC"},
+        {"ca", {"Chèques cadeaux", "Carte bancaire"}, "", "CHQCAD"},
+        {"carte bancaire", {"Carte bancaire"}, "CBANC", "CBANC"},
+        {"xyz", {}, "", ""}, // Down takes the empty entry, the only row
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Tape);
+        for (const bool parBas : {false, true}) {
+            moyens->SetValeur(QString());
+            moyens->Edit()->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(moyens->Edit()->hasFocus());
+            Taper(moyens->Edit(), QString::fromUtf8(c.Tape));
+            ASSERT_TRUE(moyens->EstDeroule());
+            QStringList montres;
+            for (int l = 0; l < moyens->Liste()->NbLignes(); ++l)
+                if (const int e = moyens->Liste()->ElementDeLigne(l); e >= 0)
+                    montres << moyens->Element(e).Libelle;
+            EXPECT_EQ(montres, c.Montres);
+            if (parBas) {
+                // Closed without a choice, the box keeps the text; Down opens on it.
+                QTest::keyClick(moyens->Edit(), Qt::Key_Escape);
+                ASSERT_FALSE(moyens->EstDeroule());
+                QTest::keyClick(moyens->Edit(), Qt::Key_Down);
+                ASSERT_TRUE(moyens->EstDeroule());
+                QStringList apres;
+                for (int l = 0; l < moyens->Liste()->NbLignes(); ++l)
+                    if (const int e = moyens->Liste()->ElementDeLigne(l); e >= 0)
+                        apres << moyens->Element(e).Libelle;
+                EXPECT_EQ(apres, c.Montres) << "Bas montre ce qui est tapé";
+                QTest::keyClick(moyens->Edit(), Qt::Key_Down);
+            }
+            QTest::keyClick(moyens->Edit(), Qt::Key_Return);
+            const char* attendu = parBas ? c.Bas : c.Entree;
+            EXPECT_EQ(moyens->Valeur(), QString::fromUtf8(attendu)) << (parBas ? "Bas puis Entrée" : "Entrée");
+            EXPECT_EQ(moyens->EstDeroule(), !parBas && *attendu == 0) << (parBas ? "Bas puis Entrée" : "Entrée");
+            moyens->Enrouler();
+        }
+    }
 }
 
 TEST_F(ListeDeroulante, ToucheAvantPuisValider)

@@ -153,6 +153,24 @@ TEST(Menus, UnMenuOuvertAuClavierChoisitSaPremiereEntree)
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.activeAction(), nullptr);
     menu.close();
+    // An entry of a menu chosen by Enter (« Transférer » of a row menu)
+    // opens the next menu on its first entry too; chosen by the mouse, on none.
+    QMenu ligne;
+    QAction* transferer = ligne.addAction(QStringLiteral("Transférer"));
+    QObject::connect(transferer, &QAction::triggered, &menu, [&] { OuvrirMenu(&menu, 10, 40); });
+    OuvrirMenu(&ligne, 10, 10);
+    ASSERT_TRUE(ligne.isVisible());
+    ligne.setActiveAction(transferer);
+    QTest::keyClick(&ligne, Qt::Key_Return);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.activeAction(), premiere);
+    menu.close();
+    QCoreApplication::processEvents();
+    OuvrirMenu(&ligne, 10, 10);
+    QTest::mouseClick(&ligne, Qt::LeftButton, {}, ligne.actionGeometry(transferer).center());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.activeAction(), nullptr);
+    menu.close();
 }
 
 } // namespace

@@ -74,7 +74,10 @@ TEST(ListePopup, FiltreSansAccentsNiSeparateurs)
     EXPECT_EQ(liste.NbLignes(), 7) << "separators stay without a filter";
     liste.Filtrer(QStringLiteral(" ab "));
     EXPECT_EQ(Lignes(liste), (QStringList{"(aucun)", "AB12|Joint", "X1|Cabine", "Z9|Abri"}));
-    liste.Filtrer(QStringLiteral("âb"));
+    // Case and accents aside, as a person types.
+    liste.Filtrer(QStringLiteral("ÂB"));
+    EXPECT_EQ(Lignes(liste), (QStringList{"(aucun)", "AB12|Joint", "X1|Cabine", "Z9|Abri"}));
+    liste.Filtrer(QStringLiteral("zz"));
     EXPECT_EQ(Lignes(liste), (QStringList{"(aucun)"}));
     liste.PointerPremier();
     EXPECT_EQ(liste.IndexPointe(), -1);
@@ -102,15 +105,31 @@ TEST(ListePopup, DeplacerSauteLesSeparateurs)
     EXPECT_EQ(liste.IndexPointe(), -1);
 }
 
-// What a typed text names among rows: the only choice, or its exact code
-// (letters without case); several that hold it name none.
+// What a typed text names among rows: its exact code, else its exact label,
+// else the only choice (letters and digits, case and accents aside);
+// several that hold it name none.
 TEST(ListePopup, LeTexteTapeNommeUneLigne)
 {
+    const QStringList moyens{QStringLiteral("CHQ"), QStringLiteral("CHQCAD"), QStringLiteral("CB"), QStringLiteral("CBANC")};
+    const QStringList libelles{QStringLiteral("Chèque"), QStringLiteral("Chèques cadeaux"), QStringLiteral("CB"),
+                               QStringLiteral("Carte bancaire")};
     const struct {
         const char* Tape;
         QStringList Codes;
         int Attendu;
+        QStringList Libelles = {};
     } cas[] = {
+        {"Cheque", moyens, 0, libelles},
+        {"CHÈQUE", moyens, 0, libelles},
+        {"chèques cadeaux", moyens, 1, libelles},
+        {"chq", moyens, 0, libelles},
+        {"cb", moyens, 2, libelles},
+        {"carte-bancaire", moyens, 3, libelles},
+        {"Chè", moyens, -1, libelles},
+        {"carte", moyens, -1, libelles},
+        {"Dupont", {QStringLiteral("C1"), QStringLiteral("C2")}, -1, {QStringLiteral("Dupont"), QStringLiteral("DUPONT")}},
+        {"éte", {QStringLiteral("ETE")}, 0},
+        {"ete", {QStringLiteral("ÉTÉ"), QStringLiteral("HIVER")}, 0},
         {"leroux", {QStringLiteral("LEROUX-M"), QStringLiteral("LEROUX-T")}, -1},
         {"leroux-t", {QStringLiteral("LEROUX-M"), QStringLiteral("LEROUX-T")}, 1},
         {" Leroux-T ", {QStringLiteral("LEROUX-M"), QStringLiteral("LEROUX-T")}, 1},
@@ -125,7 +144,8 @@ TEST(ListePopup, LeTexteTapeNommeUneLigne)
         {"x", {}, -1},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(LigneNommee(QString::fromUtf8(c.Tape), c.Codes), c.Attendu) << c.Tape << " / " << c.Codes.join(u',').toStdString();
+        EXPECT_EQ(LigneNommee(QString::fromUtf8(c.Tape), c.Codes, c.Libelles), c.Attendu)
+            << c.Tape << " / " << c.Codes.join(u',').toStdString();
 }
 
 // A proposal Enter may take: pointed by the person (keys), or named by the

@@ -9,7 +9,9 @@
 #include "core/StatistiquesIndex.h"
 #include "core/TacheFond.h"
 #include "data/lists/LectureFond.h"
+#include "data/payments/ArchivesReglements.h"
 #include "data/payments/Clotures.h"
+#include "core/Format.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Accord.h"
 #include "screens/28-statistics/data/Meteo.h"
@@ -79,6 +81,20 @@ protected:
     {
         ASSERT_TRUE(DemarrerShell(FShell));
     }
+    // The texts of the box the strip's « Détail » opens.
+    QString DetailDuBandeau()
+    {
+        QStringList boites;
+        const auto avant = SurMontrerModal;
+        SurMontrerModal = [&](QDialog* d) {
+            for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
+                boites << e->Texte();
+            return int(mrOk);
+        };
+        QTest::mouseClick(FShell->bandeauConnexion->LienAction(), Qt::LeftButton);
+        SurMontrerModal = avant;
+        return boites.join(u'\n');
+    }
 };
 
 // What the opening's catch-up of the payment closures did is said once, in
@@ -132,21 +148,47 @@ TEST_F(FenetrePrincipaleBase, UnRattrapageQuiEchoueLeDitDansLeBandeau)
     // Its reason a click away.
     ASSERT_NE(FShell->bandeauConnexion->LienAction(), nullptr);
     EXPECT_TRUE(FShell->bandeauConnexion->LienAction()->isVisible());
-    QStringList boites;
-    const auto avant = SurMontrerModal;
-    SurMontrerModal = [&](QDialog* d) {
-        for (TZov_Etiquette* e : d->findChildren<TZov_Etiquette*>())
-            boites << e->Texte();
-        return int(mrOk);
-    };
-    QTest::mouseClick(FShell->bandeauConnexion->LienAction(), Qt::LeftButton);
-    SurMontrerModal = avant;
-    const QString detail = boites.join(u'\n');
+    const QString detail = DetailDuBandeau();
     EXPECT_TRUE(detail.contains(u"(CLOTURES_REGLEMENTS_TETE) manque")) << detail.toStdString();
     EXPECT_TRUE(detail.contains(u"Elle se refait à la prochaine ouverture du dossier et au prochain transfert comptable ; jusque-là, "
                                 u"le mois reste ouvert."))
         << detail.toStdString();
     EXPECT_TRUE(TxClotures::DernierMoisClos().EstVide());
+}
+
+// Years closed by the login of a dossier grown without closures: their
+// archives are written on a task of their own, the main window drawn and
+// answering meanwhile, and the strip's detail names them once written.
+TEST_F(FenetrePrincipaleBase, LesArchivesDesAnneesClosesSEcriventEnFond)
+{
+    const int annee = TxClotures::AujourdhuiMoteur().VersDate().year() - 3;
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("INSERT INTO TIERS (TYPE_TIERS, CODE) VALUES ('CLIENT', 'CLOT')"));
+        Connexion().Executer(QStringLiteral("INSERT INTO REGLEMENTS_CLIENTS (NUMERO, NATURE, ID_TIERS, DATE_REGLEMENT, MONTANT) "
+                                            "SELECT 'RC-CLOT', 'ENCAISSEMENT', ID_TIERS, ?, 50 FROM TIERS WHERE CODE = 'CLOT'"),
+                             {QDate(annee, 6, 1)});
+    });
+    LectureFondActive = true;
+    TfrmLogin login;
+    login.PreparerSaisie();
+    login.RattraperClotures();
+    // The login closed the years and wrote none of their archives.
+    EXPECT_TRUE(TxClotures::AnneesARattraper().isEmpty());
+    const int annees = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"), {}, 0);
+    ASSERT_GE(annees, 3);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS"), {}, -1), 0);
+    Ouvrir();
+    EXPECT_TRUE(TxArchivesReglements::EnFond());
+    const bool finies = Attendre([] { return !TxArchivesReglements::EnFond() && TxTacheFond::EnCours() == 0; }, 60000);
+    AttendreLecturesFond(20000);
+    LectureFondActive = false;
+    ASSERT_TRUE(finies);
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS"), {}, -1), annees);
+    EXPECT_TRUE(TxArchivesReglements::Verifier().Intactes());
+    ASSERT_NE(FShell->bandeauConnexion->LienAction(), nullptr);
+    const QString detail = DetailDuBandeau();
+    for (int a = annee; a < annee + annees; ++a)
+        EXPECT_TRUE(detail.contains(Format(QStringLiteral("L'archive des règlements de %d est écrite"), {a}).Texte())) << a << detail.toStdString();
 }
 
 TEST_F(FenetrePrincipaleBase, DemarrageRemplitLEnTeteEtOuvreLAccueil)

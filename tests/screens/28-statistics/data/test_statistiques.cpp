@@ -2,9 +2,15 @@
 // comparison period, provisional invoices and composed articles.
 #include "core/Connexion.h"
 #include "core/TacheFond.h"
+#include "platform/fb/Preparations.h"
 #include "screens/28-statistics/data/Statistiques.h"
 #include "tests/screens/28-statistics/data/DossierStats.h"
 #include "tests/support/Attente.h"
+
+#include <QSet>
+
+#include <mutex>
+#include <optional>
 
 using namespace zov;
 using namespace zov::test;
@@ -197,9 +203,10 @@ TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
     EXPECT_EQ(TxStatistiques::Calculer(ca).Lignes.value(0).Code, u"MO");
 }
 
-// Past two years (P-1 included), the documents are read by runs of years,
-// each run told to the task: the sums are those of one read.
-TEST_F(Statistiques, UneLonguePeriodeSeLitAnneeApresAnneeAuxMemesSommes)
+// Past two years (P-1 included), the documents are read by runs of whole
+// months, each run told to the task as it ends; a run where no document is
+// dated is not read: the sums are those of one read.
+TEST_F(Statistiques, UneLonguePeriodeSeLitParSuitesDeMoisAuxMemesSommes)
 {
     F.Construire();
     Piece({.Date = F.T.addYears(-3), .Tiers = F.C001, .Net = 100, .Numero = QStringLiteral("FV3")});
@@ -208,12 +215,48 @@ TEST_F(Statistiques, UneLonguePeriodeSeLitAnneeApresAnneeAuxMemesSommes)
     d.Periode = TxPeriode::Par(cpLibre, DateHeure::Depuis(F.M1.addYears(-5)), DateHeure::Depuis(F.M1.addMonths(1).addDays(-1)));
     DateHeure p1Du, p1Au;
     TxStatistiques::PeriodeP1(d.Periode, p1Du, p1Au);
-    const int tranches = int(TxStatistiques::Tranches(d.Periode, p1Du, p1Au).size());
-    const int annees = d.Periode.Au.Annee() - p1Du.Annee() + 1;
-    EXPECT_EQ(tranches, (annees + 1) / 2) << "dix tranches au plus, de deux ans";
+    const auto parties = TxStatistiques::Tranches(d.Periode, p1Du, p1Au);
+    const int tranches = int(parties.size());
+    ASSERT_GT(tranches, MaxTranchesStat / 2) << "des suites de mois, pas des années";
+    EXPECT_LE(tranches, MaxTranchesStat);
+    EXPECT_EQ(parties.first().first, p1Du);
+    EXPECT_EQ(parties.last().second, d.Periode.Au);
+    for (int i = 1; i < tranches; ++i) {
+        const QDate du = parties[i].first.VersDate();
+        EXPECT_EQ(du, parties[i - 1].second.VersDate().addDays(1)) << i;
+        EXPECT_EQ(du.day(), 1) << i;
+        if (i + 1 < tranches)
+            EXPECT_EQ(parties[i].second.VersDate(), du.addMonths(MoisMinParTranche).addDays(-1)) << i;
+    }
     DateHeure courtDu, courtAu;
     TxStatistiques::PeriodeP1(F.P(), courtDu, courtAu);
     EXPECT_EQ(TxStatistiques::Tranches(F.P(), courtDu, courtAu).size(), 1) << "deux mois et leur P-1 se lisent d'un coup";
+
+    // The runs that hold a document of the request's kinds.
+    QSet<int> pleines;
+    {
+        TxRequete q(Connexion(), QStringLiteral("SELECT DATE_PIECE FROM PIECES_VENTE WHERE TYPE_PIECE IN ") + TxStatistiques::TypesPieces(d));
+        for (bool ok = q.Ouvrir(); ok && !q.Eof(); ok = q.Suivant()) {
+            const QDate jour = q.Champ(0).Date().VersDate();
+            for (int i = 0; i < tranches; ++i)
+                if (jour >= parties[i].first.VersDate() && jour <= parties[i].second.VersDate())
+                    pleines.insert(i);
+        }
+    }
+    ASSERT_GE(pleines.size(), 3);
+    std::mutex verrou;
+    int lectures = 0;
+    struct TxNoteLectures {
+        TxNoteLectures(std::mutex& verrou, int& lectures)
+        {
+            fb::SurPreparation = [&verrou, &lectures](const QString& sql) {
+                std::lock_guard<std::mutex> v(verrou);
+                lectures += sql.contains(QLatin1String("PIECES_VENTE_LIGNES")) ? 1 : 0;
+            };
+        }
+        ~TxNoteLectures() { fb::SurPreparation = nullptr; }
+    };
+    std::optional<TxNoteLectures> note(std::in_place, verrou, lectures);
 
     QVector<std::pair<int32_t, int32_t>> etapes;
     TxResultatStat r;
@@ -223,6 +266,8 @@ TEST_F(Statistiques, UneLonguePeriodeSeLitAnneeApresAnneeAuxMemesSommes)
         fini = true;
     }, [&](int32_t a, int32_t b, const QString&) { etapes.push_back({a, b}); });
     ASSERT_TRUE(Attendre([&] { return fini; }));
+    note.reset();
+    EXPECT_EQ(lectures, pleines.size()) << "une instruction par suite de mois où un document est daté";
     ASSERT_EQ(etapes.size(), tranches);
     EXPECT_EQ(etapes.last(), std::make_pair(tranches, tranches));
     EXPECT_EQ(Groupe(r, F.C001).Ca, M("900"));

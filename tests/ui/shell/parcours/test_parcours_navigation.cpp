@@ -86,6 +86,19 @@ const QStringList SansEcran = {
 // today; a new entry that comes before its screen goes here).
 const QStringList EcranAVenir;
 
+// Views of the registry that no entry of the tree opens, shown as a page of
+// a screen of the tree: a person reaches them by that page's tab.
+const QHash<QString, QString> Hotes = {
+    {QStringLiteral("PARAM.ETATS"), QStringLiteral("PARAM.ETATS_TOUS")},
+    {QStringLiteral("PARAM.ETATS_SUIVI"), QStringLiteral("PARAM.ETATS_TOUS")},
+    {QStringLiteral("PARAM.MENTIONS"), QStringLiteral("PARAM.SOCIETE")},
+};
+
+// Views of the registry that no entry, screen or page opens today (the
+// delivery and reception variants of the transfer screen): walked as the
+// main window opens a screen in its own window.
+const QStringList SansRoute = {QStringLiteral("VENTES.LIVRAISONS"), QStringLiteral("ACHATS.RECEPTIONS")};
+
 // Screens whose title says more than their entry does.
 const QHash<QString, QString> TitresPropres = {
     {QStringLiteral("PARAM.VILLES"), QStringLiteral("Villes personnalisées")},
@@ -394,6 +407,17 @@ protected:
         return Session().EstOuverte();
     }
 
+    // The keys of the registry's screens (its forms left out): every view
+    // a list may be, those a page of a screen holds included (OuvrirVue).
+    static QStringList ClesDesVues()
+    {
+        QStringList r;
+        for (const QString& cle : TxRegistreVues::Cles())
+            if (!cle.endsWith(QStringLiteral(".FICHE")))
+                r << cle;
+        return r;
+    }
+
     // Every entry of the tree, heading by heading, in its order.
     static QVector<TxNoeudNav*> Entrees()
     {
@@ -592,10 +616,73 @@ protected:
         }
     }
 
-    // Whatever an entry left open is put away without a question: its forms,
-    // its view (the home tab stays); the walk's hook back.
-    void Ranger(const QString& cle)
+    // The view of a key of the registry opened as a person reaches it: an
+    // entry of the tree by the main window, a page of a screen by its tab
+    // (Alt and its letter), a view without a route in its own window; null
+    // when none comes up.
+    TxVue* OuvrirVue(const QString& cle)
     {
+        if (SansRoute.contains(cle)) {
+            const TxClasseVue classe = TxRegistreVues::Classe(cle);
+            if (!classe)
+                return nullptr;
+            TxVue* vue = classe(nullptr);
+            vue->SetCle(cle);
+            TxFenetreEcran::CreerPour(vue, cle)->MontrerDevant();
+            QApplication::processEvents();
+            return VueDe(cle);
+        }
+        const QString hote = Hotes.value(cle);
+        FShell->Ouvrir(hote.isEmpty() ? cle : hote);
+        QApplication::processEvents();
+        if (hote.isEmpty())
+            return VueDe(cle);
+        TxVue* h = VueDe(hote);
+        if (!h)
+            return nullptr;
+        QApplication::setActiveWindow(h->window());
+        const auto montree = [&]() -> TxVue* {
+            for (TxVue* v : h->findChildren<TxVue*>())
+                if (MemeCle(v->Cle(), cle) && v->isVisibleTo(h->window()))
+                    return v;
+            return nullptr;
+        };
+        for (TZov_Sections* s : h->findChildren<TZov_Sections*>())
+            for (int i = 0; i < s->NbRubriques(); ++i) {
+                const QChar l = s->Lettre(i);
+                if (s->GetRubrique(i).Masquee || l.isNull())
+                    continue;
+                QWidget* depart = QApplication::focusWidget();
+                if (!depart || !h->isAncestorOf(depart))
+                    depart = h;
+                QTest::keyClick(depart, Qt::Key(Qt::Key_A + (l.unicode() - u'A')), Qt::AltModifier);
+                QApplication::processEvents();
+                if (TxVue* v = montree())
+                    return v;
+            }
+        return nullptr;
+    }
+
+    // The list of that key opened as OuvrirVue opens it, its boxes noted
+    // afresh; null, put away, for a hidden entry, a page elsewhere or a view
+    // that is no list.
+    TxVueFichier* OuvrirListe(const QString& cle)
+    {
+        if (Navigation().Masquee(cle) || Dans(SansEcran, cle))
+            return nullptr;
+        FBoites.clear();
+        auto* liste = dynamic_cast<TxVueFichier*>(OuvrirVue(cle));
+        if (!liste)
+            Ranger(cle);
+        return liste;
+    }
+
+    // Whatever an entry left open is put away without a question: its forms,
+    // its view (the home tab stays; a page's screen for a page); the walk's
+    // hook back.
+    void Ranger(const QString& cleVue)
+    {
+        const QString cle = Hotes.value(cleVue, cleVue);
         SurMontrerModal = [](QDialog*) { return int(mrNo); };
         for (TxFenetreFiche* f : TxFenetreFiche::Toutes())
             f->close();
@@ -1047,20 +1134,15 @@ TEST_F(ParcoursNavigation, ChaqueListeCreeParCtrlNEtMontreCeQuElleCree)
     const auto crochet = SurOuvrirFiche;
     QStringList defauts;
     int listes = 0, menus = 0;
-    for (TxNoeudNav* n : Entrees()) {
-        if (Navigation().Masquee(n->Cle) || Dans(SansEcran, n->Cle))
-            continue;
-        FBoites.clear();
-        FShell->Ouvrir(n->Cle);
-        QApplication::processEvents();
-        auto* liste = dynamic_cast<TxVueFichier*>(VueDe(n->Cle));
+    for (const QString& cle : ClesDesVues()) {
+        TxVueFichier* liste = OuvrirListe(cle);
         if (!liste)
             continue;
         const QStringList cles = liste->ClesNouveau();
         for (const QString& c : liste->ClesBarre().split(u',')) {
             const TZov_Bouton* b = liste->Bouton(c);
             if (b && creer.match(b->Libelle()).hasMatch() && !cles.contains(c, Qt::CaseInsensitive))
-                defauts << n->Cle + QStringLiteral(" : « ") + b->Libelle() + QStringLiteral(" » hors de Ctrl+N");
+                defauts << cle + QStringLiteral(" : « ") + b->Libelle() + QStringLiteral(" » hors de Ctrl+N");
         }
         const QVector<TZov_Bouton*> nouveaux = liste->BoutonsNouveau();
         if (!nouveaux.isEmpty()) {
@@ -1073,16 +1155,16 @@ TEST_F(ParcoursNavigation, ChaqueListeCreeParCtrlNEtMontreCeQuElleCree)
                 return int(mrCancel);
             };
             int touche = Qt::Key_N;
-            EXPECT_TRUE(liste->TraiterTouche(touche, Qt::ControlModifier)) << qPrintable(n->Cle);
+            EXPECT_TRUE(liste->TraiterTouche(touche, Qt::ControlModifier)) << qPrintable(cle);
             QApplication::processEvents();
             if (nouveaux.size() > 1) {
                 ++menus;
                 QMenu* menu = liste->MenuNouveau();
                 if (!menu || !menu->isVisible() || menu->actions().size() != nouveaux.size()) {
-                    defauts << n->Cle + QStringLiteral(" : Ctrl+N n'offre pas ses ") + QString::number(nouveaux.size())
+                    defauts << cle + QStringLiteral(" : Ctrl+N n'offre pas ses ") + QString::number(nouveaux.size())
                                    + QStringLiteral(" créations");
                 } else {
-                    EXPECT_EQ(menu->activeAction(), menu->actions().first()) << qPrintable(n->Cle);
+                    EXPECT_EQ(menu->activeAction(), menu->actions().first()) << qPrintable(cle);
                     menu->close();
                     for (QAction* a : menu->actions())
                         a->trigger();
@@ -1096,14 +1178,14 @@ TEST_F(ParcoursNavigation, ChaqueListeCreeParCtrlNEtMontreCeQuElleCree)
                     m->close();
                 }
             if (ouvertes.isEmpty() && dialogues == 0 && !menuOuvert)
-                defauts << n->Cle + QStringLiteral(" : Ctrl+N n'ouvre rien");
+                defauts << cle + QStringLiteral(" : Ctrl+N n'ouvre rien");
             const QStringList montrees = liste->FichesMontrees();
             for (const QString& f : ouvertes)
                 if (!montrees.contains(f, Qt::CaseInsensitive))
-                    defauts << n->Cle + QStringLiteral(" : ne reprend pas ce que crée ") + f;
+                    defauts << cle + QStringLiteral(" : ne reprend pas ce que crée ") + f;
             SurOuvrirFiche = crochet;
         }
-        Ranger(n->Cle);
+        Ranger(cle);
     }
     SurOuvrirFiche = crochet;
     std::printf("Listes qui créent par Ctrl+N : %d, dont %d par un menu\n", listes, menus);
@@ -1200,17 +1282,14 @@ TEST_F(ParcoursNavigation, ChaqueOngletSeJointParAltEtLEnTeteDUneFicheSeLitDansL
             continue;
         FBoites.clear();
         const int avant = int(TxFenetreFiche::Toutes().size());
-        if (estFiche)
-            FShell->OuvrirFiche(cle, QString(), liste);
-        else
-            FShell->Ouvrir(cle);
-        QApplication::processEvents();
         TxVue* vue = nullptr;
         if (estFiche) {
+            FShell->OuvrirFiche(cle, QString(), liste);
+            QApplication::processEvents();
             const auto fenetres = TxFenetreFiche::Toutes();
             vue = fenetres.size() > avant ? fenetres.last()->Fiche() : dynamic_cast<TxVueFiche*>(FShell->VueActive());
         } else {
-            vue = VueDe(cle);
+            vue = OuvrirVue(cle);
         }
         if (!vue || !FBoites.isEmpty()) {
             ecartees << cle + (FBoites.isEmpty() ? QString() : QStringLiteral(" (") + FBoites.join(u'/') + u')');
@@ -1297,6 +1376,7 @@ TEST_F(ParcoursNavigation, ChaqueOngletSeJointParAltEtLEnTeteDUneFicheSeLitDansL
     std::printf("Vues essayées : %d, onglets joints par Alt : %d, en-têtes lus par Tab : %d ; écartées : %s\n", vues, onglets,
                 entetes, qPrintable(ecartees.join(QStringLiteral(", "))));
     EXPECT_TRUE(defauts.isEmpty()) << qPrintable(defauts.join(u'\n'));
+    EXPECT_TRUE(ecartees.isEmpty()) << "vues qu'aucun chemin n'ouvre : " << qPrintable(ecartees.join(QStringLiteral(", ")));
     EXPECT_GT(vues, 120);
     EXPECT_GT(onglets, 60);
     EXPECT_GT(entetes, 5);
@@ -1320,21 +1400,18 @@ TEST_F(ParcoursNavigation, ChaqueListeImprimableASonModeleLivre)
     };
     QStringList offertes, sansModele, f3;
     int listes = 0, cachees = 0;
-    for (TxNoeudNav* n : Entrees()) {
-        if (Navigation().Masquee(n->Cle) || Dans(SansEcran, n->Cle))
+    for (const QString& cle : ClesDesVues()) {
+        TxVueFichier* liste = OuvrirListe(cle);
+        if (!liste)
             continue;
-        FBoites.clear();
-        FShell->Ouvrir(n->Cle);
-        QApplication::processEvents();
-        auto* liste = dynamic_cast<TxVueFichier*>(VueDe(n->Cle));
-        if (TZov_Bouton* imprimer = liste ? liste->Bouton(QStringLiteral("IMPRIMER")) : nullptr) {
+        if (TZov_Bouton* imprimer = liste->Bouton(QStringLiteral("IMPRIMER"))) {
             ++listes;
             const QString type = liste->TypeEdition();
             if (liste->ImprimeLaListe()) {
                 offertes << type;
                 if (!livre(type))
-                    sansModele << n->Cle + QStringLiteral(" : ") + type;
-                EXPECT_FALSE(imprimer->isHidden()) << qPrintable(n->Cle);
+                    sansModele << cle + QStringLiteral(" : ") + type;
+                EXPECT_FALSE(imprimer->isHidden()) << qPrintable(cle);
             } else {
                 cachees += imprimer->isHidden();
                 int demandes = 0;
@@ -1342,11 +1419,11 @@ TEST_F(ParcoursNavigation, ChaqueListeImprimableASonModeleLivre)
                 SurImprimer = [&](const TxDemandeImpression&) { ++demandes; };
                 int touche = Qt::Key_F3;
                 if (liste->TraiterTouche(touche, Qt::NoModifier) || demandes > 0)
-                    f3 << n->Cle;
+                    f3 << cle;
                 SurImprimer = crochet;
             }
         }
-        Ranger(n->Cle);
+        Ranger(cle);
     }
     std::printf("Listes : %d, imprimées : %s, sans « Imprimer » : %d\n", listes, qPrintable(offertes.join(u' ')), cachees);
     EXPECT_TRUE(sansModele.isEmpty()) << qPrintable(sansModele.join(u'/'));
@@ -1355,6 +1432,84 @@ TEST_F(ParcoursNavigation, ChaqueListeImprimableASonModeleLivre)
         EXPECT_TRUE(offertes.contains(QString::fromLatin1(type))) << type;
     EXPECT_GT(listes, 40);
     EXPECT_GT(cachees, 20);
+}
+
+// Every list of the registry, opened as a person reaches it: the menu of
+// its current row (Shift+F10) offers first what its bar does for that row,
+// each button under its own label, enabled as on the bar; a button that
+// opens its own menu (« Transférer ») opens it from there.
+TEST_F(ParcoursNavigation, LeMenuDUneLigneOffreCeQueLaBarreFaitPourElle)
+{
+    ASSERT_TRUE(Entrer(QStringLiteral("Administrateur"), SDossier.MotDePasseAdministrateur)) << qPrintable(FBoites.join(u'/'));
+    QStringList defauts, sansLigne;
+    int listes = 0, actions = 0, menus = 0;
+    for (const QString& cle : ClesDesVues()) {
+        TxVueFichier* liste = OuvrirListe(cle);
+        if (!liste)
+            continue;
+        Attendre([&] { return !liste->Source()->LectureEnCours(); }, 10000);
+        QApplication::processEvents();
+        TxGrilleListe* grille = liste->Grille();
+        if (grille->LigneCourante() < 0)
+            grille->AllerA(0);
+        if (grille->LigneCourante() < 0) {
+            sansLigne << cle;
+            Ranger(cle);
+            continue;
+        }
+        ++listes;
+        QApplication::setActiveWindow(grille->window());
+        grille->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(grille, Qt::Key_F10, Qt::ShiftModifier);
+        QApplication::processEvents();
+        QMenu* menu = grille->MenuDeCellule(grille->LigneCourante(), 0);
+        const QList<QAction*> entrees = menu->actions();
+        const QVector<TZov_Bouton*> boutons = liste->BoutonsDeLigne();
+        for (int i = 0; i < boutons.size(); ++i) {
+            TZov_Bouton* b = boutons[i];
+            QAction* a = i < entrees.size() ? entrees[i] : nullptr;
+            const QString nom = cle + QStringLiteral(" : « ") + b->Libelle() + QStringLiteral(" »");
+            if (!a || a->text() != b->Libelle()) {
+                defauts << nom + QStringLiteral(" absent du menu de la ligne");
+                continue;
+            }
+            ++actions;
+            if (a->isEnabled() != b->isEnabled())
+                defauts << nom + (b->isEnabled() ? QStringLiteral(" éteint dans le menu") : QStringLiteral(" allumé dans le menu"));
+            if (!b->AvecMenu() || !b->isEnabled())
+                continue;
+            // Its own menu, opened from the row menu (or the box that says
+            // why this row has none).
+            int boites = 0;
+            SurMontrerModal = [&](QDialog*) {
+                ++boites;
+                return int(mrCancel);
+            };
+            menu->close();
+            a->trigger();
+            QApplication::processEvents();
+            QMenu* ouvert = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m && m != menu && m->isVisible())
+                    ouvert = m;
+            if (ouvert) {
+                ++menus;
+                ouvert->close();
+            } else if (boites == 0) {
+                defauts << nom + QStringLiteral(" : son menu ne s'ouvre pas depuis la ligne");
+            }
+            SetUpHook();
+        }
+        menu->close();
+        if (entrees.size() > boutons.size() && !boutons.isEmpty() && !entrees[boutons.size()]->isSeparator())
+            defauts << cle + QStringLiteral(" : pas de séparateur après les actions de la ligne");
+        Ranger(cle);
+    }
+    std::printf("Listes à ligne : %d, actions de ligne dans leur menu : %d, dont %d à menu ; sans ligne : %s\n", listes, actions,
+                menus, qPrintable(sansLigne.join(QStringLiteral(", "))));
+    EXPECT_TRUE(defauts.isEmpty()) << qPrintable(defauts.join(u'\n'));
+    EXPECT_GT(listes, 30);
+    EXPECT_GE(menus, 2);
 }
 
 // The login window of the start, typed at: Tab runs from the identifier to
