@@ -311,7 +311,8 @@ void PreparerQuarante()
     zov::InstallerAssembleurFacturX();
     zov::FabriqueFacturX() = zov::ImprimerFacturX;
     // One print first: the template and fonts read once, for both runs.
-    zov::ImprimerFacturX(Quarante.value(0), zov::EcrireCII(zov::TxFluxFactures::Preparer(Quarante.value(0)).Facture), QStringLiteral("urn:cen.eu:en16931:2017"));
+    const zov::TxPreparationFacture premiere = zov::TxFluxFactures::Preparer(Quarante.value(0));
+    zov::ImprimerFacturX(premiere.Piece, zov::EcrireCII(premiere.Facture), QStringLiteral("urn:cen.eu:en16931:2017"));
 }
 
 // The window of each invoice still to issue, "Émettre…" in Factur-X by hand
@@ -365,7 +366,8 @@ void PdfSeul(benchmark::State& s)
     const zov::TxPreparationFacture prep = zov::TxFluxFactures::Preparer(id);
     const QByteArray cii = zov::EcrireCII(prep.Facture);
     for (auto _ : s) {
-        const QByteArray pdf = zov::ImprimerFacturX(id, cii, prep.Facture.Profil);
+        // the document read and printed, as one print of it does
+        const QByteArray pdf = zov::ImprimerFacturX(zov::TxPiecesVente::Charger(id), cii, prep.Facture.Profil);
         if (!pdf.startsWith("%PDF"))
             s.SkipWithError("pas de PDF");
         benchmark::DoNotOptimize(pdf.data());

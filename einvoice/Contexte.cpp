@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <memory>
+
 namespace zov {
 
 void TxFeContexte::NoterManque(const QString& texte)
@@ -25,6 +27,23 @@ namespace {
 bool Egal(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 QString Trim(const TxChamp& c) { return Rogner(c.Texte()); }
+
+// Every e-invoice reads these fixed texts, most more than once (the window,
+// its emission, a batch's lines): their statements are kept by the
+// attachment rather than prepared again at each read.
+std::unique_ptr<TxRequete> Gardee(const QString& sql, const QVariantList& valeurs)
+{
+    auto q = Connexion().RequeteGardee(sql);
+    q->LierPositions(valeurs);
+    return q;
+}
+
+// The first column of the first row, empty for none or NULL.
+QString ChaineGardee(const QString& sql, const QVariantList& valeurs)
+{
+    const auto q = Gardee(sql, valeurs);
+    return q->Ouvrir() && !q->Champ(0).EstNull() ? q->Champ(0).Texte() : QString();
+}
 
 void Societe(const TxRenseignements& s, TxFeContexte& c)
 {
@@ -44,8 +63,7 @@ void Societe(const TxRenseignements& s, TxFeContexte& c)
     v.Adresse.PoserLignes(s.Adresse1 + u'\n' + s.Adresse2);
     v.Adresse.CodePostal = s.CodePostal;
     v.Adresse.Ville = s.Ville;
-    v.Adresse.Pays = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT FIRST 1 CODE FROM PAYS WHERE CODE = ?"),
-                                                       {Rogner(s.Pays)}, QString()));
+    v.Adresse.Pays = Rogner(ChaineGardee(QStringLiteral("SELECT FIRST 1 CODE FROM PAYS WHERE CODE = ?"), {Rogner(s.Pays)}));
     if (v.Adresse.Pays.isEmpty()) {
         v.Adresse.Pays = QStringLiteral("FR");
         c.NoterManque(QStringLiteral("pays de la société introuvable dans PAYS : FR par défaut"));
@@ -73,9 +91,9 @@ void Societe(const TxRenseignements& s, TxFeContexte& c)
 
 void Client(const TxPieceVente& piece, TxFeContexte& c)
 {
-    auto q = Connexion().Requete(
-        QStringLiteral("SELECT STATUT, TYPE_IDENTIFIANT, IDENTIFIANT, ASSUJETTI_TVA, NUMERO_TVA FROM TIERS WHERE ID_TIERS = :ID"));
-    q->Lier(QStringLiteral("ID"), piece.IdTiers);
+    const auto q = Gardee(
+        QStringLiteral("SELECT STATUT, TYPE_IDENTIFIANT, IDENTIFIANT, ASSUJETTI_TVA, NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"),
+        {piece.IdTiers});
     if (!q->Ouvrir())
         return;
     c.ClientStatut = Trim(q->Champ(0));
@@ -90,18 +108,18 @@ void AdresseClient(const TxPieceVente& piece, TxFeContexte& c)
     if (Egal(c.ClientStatut, "PARTICULIER"))
         return;
     {
-        auto q = Connexion().Requete(QStringLiteral(
-            "SELECT FIRST 1 ADRESSE, SCHEMA, ACTIVE FROM TIERS_ADRESSES_FE WHERE ID_TIERS = :ID AND PAR_DEFAUT"));
-        q->Lier(QStringLiteral("ID"), piece.IdTiers);
+        const auto q = Gardee(
+            QStringLiteral("SELECT FIRST 1 ADRESSE, SCHEMA, ACTIVE FROM TIERS_ADRESSES_FE WHERE ID_TIERS = ? AND PAR_DEFAUT"),
+            {piece.IdTiers});
         if (q->Ouvrir()) {
             c.ClientAdresseElectronique = {Trim(q->Champ(0)), Trim(q->Champ(1))};
             c.ClientAdresseInactive = !q->Champ(2).EstNull() && !q->Champ(2).Booleen();
         }
     }
     if (c.ClientAdresseElectronique.EstVide()) {
-        auto q = Connexion().Requete(QStringLiteral("SELECT FIRST 1 ADRESSE_FE, ADRESSE_FE_SCHEMA FROM TIERS_ADRESSES "
-                                                    "WHERE ID_TIERS = :ID AND FACTURATION_PRINCIPALE"));
-        q->Lier(QStringLiteral("ID"), piece.IdTiers);
+        const auto q = Gardee(QStringLiteral("SELECT FIRST 1 ADRESSE_FE, ADRESSE_FE_SCHEMA FROM TIERS_ADRESSES "
+                                             "WHERE ID_TIERS = ? AND FACTURATION_PRINCIPALE"),
+                              {piece.IdTiers});
         if (q->Ouvrir())
             c.ClientAdresseElectronique = {Trim(q->Champ(0)), Trim(q->Champ(1))};
     }
@@ -113,9 +131,8 @@ void Reglement(const TxPieceVente& piece, TxFeContexte& c)
 {
     const QString code = Rogner(piece.ModeReglement);
     if (!code.isEmpty()) {
-        auto q = Connexion().Requete(QStringLiteral(
-            "SELECT LIBELLE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT, MOYEN_NORME FROM MODES_REGLEMENT WHERE CODE = :C"));
-        q->Lier(QStringLiteral("C"), code);
+        const auto q = Gardee(
+            QStringLiteral("SELECT LIBELLE, NB_JOURS, FIN_DE_MOIS, JOUR_PAIEMENT, MOYEN_NORME FROM MODES_REGLEMENT WHERE CODE = ?"), {code});
         if (q->Ouvrir()) {
             c.LibelleReglement = Trim(q->Champ(0));
             c.DateEcheance = DateEcheanceDe(piece.DatePiece, q->Champ(1).Entier(), q->Champ(2).Booleen(), q->Champ(3).Entier());
@@ -139,7 +156,7 @@ void Tables(TxFeContexte& c)
         l.Libelle = t.Libelle;
         c.LibellesTva << l;
     }
-    auto q = Connexion().Requete(QStringLiteral("SELECT CODE, CODE_NORME FROM UNITES_MESURE WHERE CODE_NORME IS NOT NULL"));
+    const auto q = Gardee(QStringLiteral("SELECT CODE, CODE_NORME FROM UNITES_MESURE WHERE CODE_NORME IS NOT NULL"), {});
     for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant()) {
         TxCodeLibelle u;
         u.Code = Trim(q->Champ(0));
@@ -178,15 +195,17 @@ TxFeContexte Contexte(const TxPieceVente& piece)
     Societe(societe, c);
     Client(piece, c);
     if (piece.Id > 0)
-        c.Reprise = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT COALESCE(REPRISE, '') FROM PIECES_VENTE WHERE ID_PIECE = ?"),
-                                                      {piece.Id}, QString()));
-    c.ZoneFacturation = Connexion().ScalaireChaine(QStringLiteral("SELECT ZONE FROM PAYS WHERE CODE = ?"), {piece.Facturation.Pays}, QString());
-    c.CircuitFe = Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT COALESCE(CIRCUIT_FE, '') FROM PAYS WHERE CODE = ?"),
-                                                    {piece.Facturation.Pays}, QString()));
-    c.BacASable = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM FE_PLATEFORME WHERE ID = 1 AND CODE <> 'MANUEL' "
-                                                            "AND ENVIRONNEMENT = 'BAC_A_SABLE'"),
-                                             {}, 0)
-        > 0;
+        c.Reprise = Rogner(ChaineGardee(QStringLiteral("SELECT COALESCE(REPRISE, '') FROM PIECES_VENTE WHERE ID_PIECE = ?"), {piece.Id}));
+    if (const auto q = Gardee(QStringLiteral("SELECT ZONE, COALESCE(CIRCUIT_FE, '') FROM PAYS WHERE CODE = ?"), {piece.Facturation.Pays});
+        q->Ouvrir()) {
+        c.ZoneFacturation = q->Champ(0).EstNull() ? QString() : q->Champ(0).Texte();
+        c.CircuitFe = Trim(q->Champ(1));
+    }
+    if (const auto q = Gardee(QStringLiteral("SELECT COUNT(*) FROM FE_PLATEFORME WHERE ID = 1 AND CODE <> 'MANUEL' "
+                                             "AND ENVIRONNEMENT = 'BAC_A_SABLE'"),
+                              {});
+        q->Ouvrir())
+        c.BacASable = q->Champ(0).Entier() > 0;
     AdresseClient(piece, c);
     Reglement(piece, c);
     Tables(c);

@@ -21,7 +21,7 @@ QString CleType(const QString& type) { return Rogner(type).toUpper(); }
 
 void TxApercusEcrans::Inscrire(const QString& typeEdition, TxApercuEcran apercu)
 {
-    Apercus().insert(CleType(typeEdition), std::move(apercu));
+    Apercus()[CleType(typeEdition)] = std::move(apercu);
 }
 
 void TxApercusEcrans::Retirer(const QString& typeEdition) { Apercus().remove(CleType(typeEdition)); }
@@ -32,6 +32,16 @@ bool TxApercusEcrans::EstInscrit(const QString& typeEdition)
 {
     const auto it = Apercus().constFind(CleType(typeEdition));
     return it != Apercus().constEnd() && bool(it->Preparer);
+}
+
+QStringList TxApercusEcrans::Inscrits()
+{
+    QStringList types;
+    for (auto it = Apercus().constBegin(); it != Apercus().constEnd(); ++it)
+        if (it->Preparer)
+            types << it.key();
+    types.sort();
+    return types;
 }
 
 } // namespace zov::report

@@ -8,6 +8,7 @@
 #include "report/preview/Passerelle.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,6 +37,8 @@ public:
     // An entry without Preparer when no screen registered the kind.
     static TxApercuEcran De(const QString& typeEdition);
     static bool EstInscrit(const QString& typeEdition);
+    // Every kind registered with a Preparer, upper-cased, in order.
+    static QStringList Inscrits();
 };
 
 } // namespace zov::report

@@ -6,11 +6,22 @@
 #include "screens/18-third-parties/Transporteurs.h"
 
 #include "core/Langue.h"
+#include "report/preview/ApercusEcrans.h"
 #include "ui/foundation/Registre.h"
 #include "ui/foundation/VueAilleurs.h"
 #include "ui/lists/ApercusListes.h"
 
 namespace zov {
+
+namespace {
+
+// What the installer registers, which RetirerEcransTiers takes back.
+const char* const ClesEcrans[] = {"TIERS.CLIENTS",        "TIERS.CLIENTS.FICHE",        "TIERS.FOURNISSEURS",
+                                  "TIERS.FOURNISSEURS.FICHE", "TIERS.REPRESENTANTS",    "TIERS.REPRESENTANTS.FICHE",
+                                  "TIERS.TRANSPORTEURS",  "TIERS.TRANSPORTEURS.FICHE",  "TIERS.MODIF_GROUPEE"};
+const char* const TypesApercus[] = {"CLIENTS", "FOURNISSEURS"};
+
+} // namespace
 
 void InstallerEcransTiers()
 {
@@ -26,6 +37,14 @@ void InstallerEcransTiers()
     InscrireApercuListe(QStringLiteral("CLIENTS"), QStringLiteral("TIERS.CLIENTS"), Traduire("aucun client"));
     InscrireApercuListe(QStringLiteral("FOURNISSEURS"), QStringLiteral("TIERS.FOURNISSEURS"), Traduire("aucun fournisseur"));
     InscrirePageModificationTiers();
+}
+
+void RetirerEcransTiers()
+{
+    for (const char* c : ClesEcrans)
+        TxRegistreVues::Enregistrer(QString::fromLatin1(c), TxClasseVue());
+    for (const char* t : TypesApercus)
+        report::TxApercusEcrans::Retirer(QString::fromLatin1(t));
 }
 
 void InscrirePageModificationTiers()

@@ -19,6 +19,8 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
@@ -49,21 +51,64 @@ const TxCouleurNommee Couleurs16[] = {
     {"Blanc", 0xFFFFFF},  {"Argent", 0xC0C0C0}, {"Rouge", 0xFF0000},   {"Jaune", 0xFFFF00},
     {"Citron vert", 0x00FF00}, {"Cyan", 0x00FFFF}, {"Bleu", 0x0000FF}, {"Fuchsia", 0xFF00FF}};
 
+// The face a font list's item is written in, italic when the font is absent.
+QFont PoliceElement(double echelle, bool italique)
+{
+    QFont f;
+    PoserPolice(f, PoliceTexte(), 9, false, echelle);
+    f.setItalic(italique);
+    return f;
+}
+
+// Left and right margins of an item's name.
+int MargeGaucheElement(double echelle) { return int(std::nearbyint(6 * echelle)); }
+int MargeDroiteElement(double echelle) { return int(std::nearbyint(4 * echelle)); }
+
 // The font list's items, each in the text face, grey italic when absent.
+// An item is as wide as its name in either face: measured by two metrics
+// kept for the list's life, not laid out per item by the style.
 class TxDelegePolice : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    double Echelle = 1;
+    TxDelegePolice(QObject* parent, double echelle)
+        : QStyledItemDelegate(parent), FEchelle(echelle), FDroite(PoliceElement(echelle, false)),
+          FItalique(PoliceElement(echelle, true))
+    {
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
         const QString nom = i.data().toString();
-        DessinerElementPolice(*p, o.rect, nom, PoliceInstallee(nom), o.state & QStyle::State_Selected, Echelle,
+        DessinerElementPolice(*p, o.rect, nom, PoliceInstallee(nom), o.state & QStyle::State_Selected, FEchelle,
                               !(o.state & QStyle::State_Enabled));
     }
-    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& i) const override
     {
-        return {QStyledItemDelegate::sizeHint(o, i).width(), int(std::nearbyint(18 * Echelle))};
+        const QString nom = i.data().toString();
+        const int texte = std::max(FDroite.horizontalAdvance(nom), FItalique.horizontalAdvance(nom));
+        return {MargeGaucheElement(FEchelle) + texte + MargeDroiteElement(FEchelle), int(std::nearbyint(18 * FEchelle))};
     }
+
+private:
+    double FEchelle;
+    QFontMetrics FDroite, FItalique;
+};
+
+// The font box: its list's view and delegate, as costly as the rest of the
+// box, are made when it first drops down rather than with every window.
+class TxBoitePolices : public QComboBox {
+public:
+    TxBoitePolices(QWidget* parent, double echelle) : QComboBox(parent), FEchelle(echelle) {}
+    void showPopup() override
+    {
+        if (!FDelegue) {
+            FDelegue = true;
+            setItemDelegate(new TxDelegePolice(this, FEchelle));
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    double FEchelle;
+    bool FDelegue = false;
 };
 
 QPixmap IconeCouleur(int32_t couleur)
@@ -98,13 +143,10 @@ void DessinerElementPolice(QPainter& p, const QRect& r, const QString& nom, bool
 {
     p.save();
     p.fillRect(r, choisie && !grise ? QColor(0xE8, 0xF1, 0xFB) : QColor(Qt::white));
-    QFont f;
-    PoserPolice(f, PoliceTexte(), 9, false, echelle);
-    f.setItalic(!installee);
-    p.setFont(f);
+    p.setFont(PoliceElement(echelle, !installee));
     p.setPen(installee && !grise ? QColor(0x1B, 0x23, 0x2E) : QColor(0x6A, 0x76, 0x85));
-    const int g = int(std::nearbyint(6 * echelle)), d = int(std::nearbyint(4 * echelle));
-    p.drawText(r.adjusted(g, 0, -d, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, nom);
+    p.drawText(r.adjusted(MargeGaucheElement(echelle), 0, -MargeDroiteElement(echelle), 0),
+               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, nom);
     p.restore();
 }
 
@@ -295,19 +337,18 @@ void TFConcepteur::ConstruireBarre()
     FBarre->DefinirClic(QStringLiteral("verrou"), [this] { BasculerVerrou(); });
     FBarre->DefinirClic(QStringLiteral("script"), [this] { OuvrirScript(0); });
 
-    FPolices = new QComboBox;
+    // Both boxes are born in the bar: one made alone would be a window that
+    // the bar turns into a child, resolving its font and style twice.
+    FPolices = new TxBoitePolices(FBarre, EchelleDpi());
     FPolices->setObjectName(QStringLiteral("polices"));
     FPolices->setFocusPolicy(Qt::ClickFocus);
     FPolices->setMaxVisibleItems(16);
-    auto* delegue = new TxDelegePolice(FPolices);
-    delegue->Echelle = EchelleDpi();
-    FPolices->setItemDelegate(delegue);
     for (const char* n : NomsPolices)
         FPolices->addItem(QString::fromLatin1(n));
     connect(FPolices, &QComboBox::activated, this, [this] { ChoisirPolice(); });
     FBarre->Heberger(QStringLiteral("police"), FPolices);
 
-    FTailles = new QComboBox;
+    FTailles = new QComboBox(FBarre);
     FTailles->setObjectName(QStringLiteral("tailles"));
     FTailles->setEditable(true);
     FTailles->setFocusPolicy(Qt::ClickFocus);
@@ -335,8 +376,9 @@ void TFConcepteur::ConstruireCouleurs()
     QAction* transparent = FFonds->addAction(IconeCouleur(-1), Traduire("Transparent"));
     transparent->setData(-1);
     for (const TxCouleurNommee& c : Couleurs16) {
-        FEncres->addAction(IconeCouleur(c.Rgb), Traduire(c.Nom))->setData(c.Rgb);
-        FFonds->addAction(IconeCouleur(c.Rgb), Traduire(c.Nom))->setData(c.Rgb);
+        const QIcon icone(IconeCouleur(c.Rgb)); // painted once for both menus
+        FEncres->addAction(icone, Traduire(c.Nom))->setData(c.Rgb);
+        FFonds->addAction(icone, Traduire(c.Nom))->setData(c.Rgb);
     }
     connect(FEncres, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(false, a->data().toInt()); });
     connect(FFonds, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(true, a->data().toInt()); });

@@ -15,6 +15,7 @@
 #include "data/reference/ListesChoix.h"
 #include "data/reference/Representants.h"
 #include "data/reference/Transporteurs.h"
+#include "report/preview/ApercusEcrans.h"
 #include "screens/18-third-parties/Clients.h"
 #include "screens/18-third-parties/Fournisseurs.h"
 #include "screens/18-third-parties/Representants.h"
@@ -148,6 +149,22 @@ protected:
         return r;
     }
 };
+
+// What the installer registers, RetirerEcransTiers takes back whole: a later
+// use in the same process (a customers' template previewed without the
+// shell) meets no list of a screen that is gone.
+TEST(InstallationTiers, RetirerRendLesRegistresCommeAvant)
+{
+    RetirerEcransTiers(); // whatever an earlier case of this process left
+    const QStringList vues = TxRegistreVues::Cles(), apercus = report::TxApercusEcrans::Inscrits();
+    InstallerEcransTiers();
+    EXPECT_TRUE(TxRegistreVues::EstInscrite(QStringLiteral("TIERS.CLIENTS")));
+    EXPECT_TRUE(TxRegistreVues::EstInscrite(QStringLiteral("TIERS.MODIF_GROUPEE")));
+    EXPECT_TRUE(report::TxApercusEcrans::EstInscrit(QStringLiteral("CLIENTS")));
+    RetirerEcransTiers();
+    EXPECT_EQ(TxRegistreVues::Cles(), vues);
+    EXPECT_EQ(report::TxApercusEcrans::Inscrits(), apercus);
+}
 
 TEST_F(EcransTiers, ListeDesClientsActifsEtSesDeuxVues)
 {

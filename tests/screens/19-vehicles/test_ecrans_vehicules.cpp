@@ -32,6 +32,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 

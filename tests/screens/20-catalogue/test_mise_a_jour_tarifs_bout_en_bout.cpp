@@ -93,6 +93,7 @@ protected:
         SurMontrerModal = nullptr;
         FShell.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RetirerEcransTiers();
         FSession.reset();
         EXPECT_TRUE(AttendreLecturesFond(20000));
         SurChoisirArticle = nullptr;

@@ -78,6 +78,7 @@ protected:
         FShell.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Evenements().Arreter();
+        RetirerEcransTiers();
         FSession.reset();
         FEnv.reset();
         SurMontrerModal = nullptr;

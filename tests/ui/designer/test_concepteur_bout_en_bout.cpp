@@ -102,6 +102,7 @@ protected:
             delete w.data();
         FShell.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RetirerEcransTiers();
         RetirerConcepteur();
         RetirerApercu();
         RetirerImpression();

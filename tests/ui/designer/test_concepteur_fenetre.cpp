@@ -38,6 +38,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QStyleOptionViewItem>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QLabel>
@@ -504,6 +507,38 @@ TEST_F(ConcepteurEssai, EditionEtPressePapiers)
 }
 
 // The Format commands change their sorts of the selection through the model.
+// The font list, dropped down, writes each name in the text face (the
+// delegate the box takes at its first showing), each row as wide as its
+// name in either face and 18 px high at 96 dpi; picked, the zone takes it.
+TEST_F(ConcepteurEssai, ListeDesPolicesDeroulee)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele", "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                                                        "bloc Entete\n  hauteur 30\n  texte 0 0 50 8 \"Total\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        f->Concepteur()->DefinirSelection({{0, 0}});
+        QComboBox* polices = f->Polices();
+        ASSERT_TRUE(polices->isEnabled());
+        polices->showPopup();
+        QAbstractItemView* vue = polices->view();
+        ASSERT_TRUE(vue->isVisible());
+        const QModelIndex bradley = polices->model()->index(polices->findText(U("Bradley Hand ITC")), 0);
+        ASSERT_TRUE(bradley.isValid());
+        QStyleOptionViewItem o;
+        o.initFrom(vue);
+        const QSize taille = vue->itemDelegate()->sizeHint(o, bradley);
+        EXPECT_EQ(taille.height(), 18);
+        QFont italique;
+        PoserPolice(italique, PoliceTexte(), 9, false, 1);
+        italique.setItalic(true);
+        EXPECT_GE(taille.width(), QFontMetrics(italique).horizontalAdvance(U("Bradley Hand ITC")) + 10);
+        polices->hidePopup();
+        polices->setCurrentIndex(polices->findText(U("Verdana")));
+        f->ChoisirPolice();
+        EXPECT_EQ(f->Concepteur()->Zone(TxRefZone::Creer(0, 0))->Style.Police, U("Verdana"));
+        f->close();
+    });
+}
+
 TEST_F(ConcepteurEssai, CommandesDeFormat)
 {
     const QString f1 = Ecrire("FACTURE/2 Essai.modele",

@@ -182,6 +182,7 @@ public:
         FShell.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FEnv.reset();
+        RetirerEcransTiers(); // the customer case installs the real screens
         SurConnexion = nullptr;
         SurChoisirArticle = nullptr;
         SurDemanderFichierExport = nullptr;

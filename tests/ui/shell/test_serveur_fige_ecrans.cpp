@@ -98,6 +98,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Attendre([] { return TxTacheFond::EnCours() == 0 && NbLecturesFond.load() == 0; }, 30000);
         Evenements().Arreter();
+        RetirerEcransTiers();
         FSession.reset();
         TxRegistreVues::Enregistrer(QStringLiteral("ACCUEIL"), TxClasseVue());
         FEnv.reset();
