@@ -14,12 +14,12 @@ fichier s'ajoute : le cas refuse tout nom défini ainsi dans deux fichiers du m�
 
 Les définitions se lisent par universal-ctags. Sans lui, le cas échoue sous CI=true et s'ignore ailleurs (code 77).
 Les unités du programme se compilent aussi par lots, dans chaque dossier, mais par groupes calculés : deux fichiers
-vont ensemble quand aucun ne définit un nom à lui (anonyme, `static`, ou qu'aucun en-tête du projet ne déclare) que
-l'autre, ou un en-tête du projet qu'il inclut, peut chercher hors d'une classe qui le porte ; un fichier qui laisse
-quelque chose derrière lui (une directive `using` hors des fonctions, une macro) reste seul : les en-têtes que le
-suivant inclut le verraient. Le fichier des groupes est écrit par
-`--ecrire` et suivi par git ; `--programme` refuse un groupe où deux fichiers se gênent, ou qui nomme un fichier qui
-n'est plus ; un fichier qui n'est dans aucun groupe se compile seul.
+vont ensemble quand aucun ne définit un nom à lui (anonyme, `static`, qu'aucun en-tête du projet ne déclare, ou une
+surcharge que seule sa source déclare) que l'autre définit aussi, ou que l'autre, ou un en-tête du projet qu'il
+inclut, peut chercher hors d'une classe qui le porte. Un fichier qui laisse quelque chose derrière lui (une directive
+`using` hors des fonctions, une macro, un opérateur libre à lui) reste seul : le suivant le verrait. Le fichier des
+groupes est écrit par `--ecrire` et suivi par git ; `--programme` refuse un groupe où deux fichiers se gênent, ou qui
+nomme un fichier qui n'est plus ; un fichier qui n'est dans aucun groupe se compile seul.
 
 Chaque vérification s'essaie d'abord sur des sources plantées : si elle y manque un doublon ou en voit un de trop, le cas
 échoue.
@@ -113,8 +113,8 @@ def nettoyer(texte):
             fin = texte.find(")" + brute.group(1) + '"', i + brute.end())
             i = n if fin < 0 else fin + len(brute.group(1)) + 2
             sortie.append('""')
-        elif c == "'" and i > 0 and texte[i - 1].isalnum():
-            # A digit separator (1'000).
+        elif c == "'" and re.search(r"(?<![\w.])\d[\w.]*$", texte[max(0, i - 40):i]):
+            # A digit separator (1'000), not a prefixed character (u'{').
             sortie.append(" ")
             i += 1
         elif c in "\"'":
