@@ -2,6 +2,8 @@
 
 #include "core/Types.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -135,6 +137,38 @@ bool LigneEnDouble(TxCalculPort k, const QVector<TxLignePort>& lignes, int index
     return false;
 }
 
+QVector<bool> LignesEnDouble(TxCalculPort k, const QVector<TxLignePort>& lignes)
+{
+    const int n = int(lignes.size());
+    QVector<bool> r(n, false);
+    if (k == cpCodePostal) {
+        QSet<QString> vus;
+        for (int i = 0; i < n; ++i) {
+            const QString code = Rogner(lignes[i].CodePostal).toCaseFolded();
+            r[i] = vus.contains(code);
+            vus.insert(code);
+        }
+        return r;
+    }
+    // Equal bounds lie side by side once sorted: each band is compared with
+    // those of its run, never with every band before it.
+    QVector<int> ordre(n);
+    for (int i = 0; i < n; ++i)
+        ordre[i] = i;
+    std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return lignes[a].Borne < lignes[b].Borne; });
+    for (int debut = 0; debut < n;) {
+        int fin = debut + 1;
+        while (fin < n && BornesEgales(lignes[ordre[fin - 1]].Borne, lignes[ordre[fin]].Borne))
+            ++fin;
+        for (int a = debut; a < fin; ++a)
+            for (int b = debut; b < fin; ++b)
+                if (ordre[b] < ordre[a] && BornesEgales(lignes[ordre[b]].Borne, lignes[ordre[a]].Borne))
+                    r[ordre[a]] = true;
+        debut = fin;
+    }
+    return r;
+}
+
 double BornePrecedente(const QVector<TxLignePort>& lignes, int index)
 {
     if (index < 0 || index >= lignes.size())
@@ -176,11 +210,8 @@ TxDefautsPort DefautsGrille(TxCalculPort k, const QVector<TxLignePort>& lignes)
     TxDefautsPort r;
     if (PlafondManquant(k, lignes))
         r.Ajouter(dpPlafondManquant);
-    for (int i = 1; i < lignes.size(); ++i)
-        if (LigneEnDouble(k, lignes, i)) {
-            r.Ajouter(dpDoublon);
-            break;
-        }
+    if (LignesEnDouble(k, lignes).contains(true))
+        r.Ajouter(dpDoublon);
     return r;
 }
 

@@ -62,6 +62,9 @@ void TrierLignesPort(QVector<TxLignePort>& lignes, TxCalculPort k, QVector<int>&
 void TrierLignesPort(QVector<TxLignePort>& lignes, TxCalculPort k);
 // An earlier band has the same postal code or the same bound.
 bool LigneEnDouble(TxCalculPort k, const QVector<TxLignePort>& lignes, int index);
+// The same for every band at once, in n log n (a grid of hundreds of bands
+// is checked at each change).
+QVector<bool> LignesEnDouble(TxCalculPort k, const QVector<TxLignePort>& lignes);
 // The bound the band starts from: the greatest lower bound of the others, or 0.
 double BornePrecedente(const QVector<TxLignePort>& lignes, int index);
 bool LignesRenseignees(TxCalculPort k, const QVector<TxLignePort>& lignes);

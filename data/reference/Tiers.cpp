@@ -350,11 +350,15 @@ QString TxTiers::ProchainCode(const QString& typeTiers, const QString& prefixe)
     static const QRegularExpression lettres(QStringLiteral("^[A-Z]{1,10}$"));
     if (!lettres.match(prefixe).hasMatch())
         throw EZov(Format(QStringLiteral("Préfixe de code de tiers refusé : « %s »."), {prefixe}));
+    // The codes of that form all have the same length: the greatest is the
+    // first met walking the descending index down from the prefix's top,
+    // whatever the number of parties (a MAX read every one of the type).
     const int n = Connexion().ScalaireEntier(
-        QStringLiteral("SELECT MAX(CAST(SUBSTRING(CODE FROM %1) AS INTEGER)) FROM TIERS "
-                       "WHERE TYPE_TIERS = ? AND CODE SIMILAR TO '%2[0-9][0-9][0-9][0-9][0-9][0-9][0-9]'")
+        QStringLiteral("SELECT FIRST 1 CAST(SUBSTRING(CODE FROM %1) AS INTEGER) FROM TIERS "
+                       "WHERE TYPE_TIERS = ? AND CODE BETWEEN '%2' AND '%3' "
+                       "AND CODE SIMILAR TO '%4[0-9][0-9][0-9][0-9][0-9][0-9][0-9]' ORDER BY TYPE_TIERS DESC, CODE DESC")
             .arg(prefixe.size() + 1)
-            .arg(prefixe),
+            .arg(prefixe + QStringLiteral("0000000"), prefixe + QStringLiteral("9999999"), prefixe),
         {typeTiers}, 0);
     return prefixe + QStringLiteral("%1").arg(n + 1, 7, 10, QLatin1Char('0'));
 }

@@ -81,6 +81,8 @@ bool TxPageComptesArticle::Ecrire(int r, int c, const QString& texte, QString& m
     TxCompteArticle& l = FLignes[r];
     QString& compte = c == 3 ? l.CompteVente : l.CompteAchat;
     const QString& propose = c == 3 ? l.ProposeVente : l.ProposeAchat;
+    // A cell left as it showed (reached by Tab, Ctrl+PgDown) changes nothing.
+    const QString avant = compte;
     compte = v;
     if (v.isEmpty()) {
         compte = propose;
@@ -89,7 +91,7 @@ bool TxPageComptesArticle::Ecrire(int r, int c, const QString& texte, QString& m
     }
     FArticle.DefinirCompte(l.CodeTva, l.CompteVente, l.CompteAchat, l.ProposeVente, l.ProposeAchat);
     l.Propose = Egaux(l.CompteVente, l.ProposeVente) && Egaux(l.CompteAchat, l.ProposeAchat);
-    if (OnModifie)
+    if (OnModifie && Rogner(avant) != Rogner(compte))
         OnModifie();
     FTab->Rafraichir();
     return true;

@@ -503,7 +503,11 @@ void TxVueFicheArticle::ConstruireStock()
 }
 
 const QVector<TxStockDepot>& TxVueFicheArticle::Stocks() const { return FStock->Stocks(); }
-void TxVueFicheArticle::MontrerStock() { FStock->Montrer(); }
+void TxVueFicheArticle::MontrerStock()
+{
+    // The stock by depot, its lots and places are read for their two pages only.
+    RemplirALaPremiereApparition({FStock->Depots, FStock->Suivi}, [this] { FStock->Montrer(); });
+}
 QString TxVueFicheArticle::DepotsLire(int ligne, int colonne) const { return FStock->DepotsLire(ligne, colonne); }
 bool TxVueFicheArticle::DepotsEcrire(int ligne, int colonne, const QString& texte, QString& message)
 {

@@ -379,9 +379,7 @@ TxDefautsPort TxVueFicheGrilleTransport::Defauts(TxCalculPort k) const
 void TxVueFicheGrilleTransport::Actualiser()
 {
     const TxCalculPort k = Critere();
-    FEclipsees.resize(FG.Lignes.size());
-    for (int i = 0; i < FG.Lignes.size(); ++i)
-        FEclipsees[i] = LigneEnDouble(k, FG.Lignes, i);
+    FEclipsees = LignesEnDouble(k, FG.Lignes);
     if (FCritereColonnes != int(k))
         ConstruireColonnes();
     FTableau->SetNbLignes(int(FG.Lignes.size()));

@@ -340,6 +340,7 @@ TxVueFiche::TxVueFiche(QWidget* parent) : TxVue(parent)
     FEntete->resize(FEntete->width(), 0);
     FEntete->hide();
     FSections = new TZov_Sections(this);
+    FSections->OnPageActive = [this](QWidget* page) { RemplirPage(page); };
 
     FBtnSupprimer = BoutonPied(FPied, "Supprimer", TxGenreBouton::gbDanger, GlypheSupprimer, true, [this] { Supprimer(); });
     FBtnHistorique = BoutonPied(FPied, "Historique", TxGenreBouton::gbDiscret, GlypheListe, false, [this] { ClicHistorique(); });
@@ -370,11 +371,15 @@ void TxVueFiche::Ouvrir(const QString& cleEnreg)
     ExecuterEnChargement([&] {
         FCle = cleEnreg;
         FIdSourceSupplement = 0;
+        FRemplissages.clear();
         Charger(cleEnreg);
         // After Charger: a placement may depend on the loaded record (the document kind).
         PreparerSupplement();
         LireSupplement();
     });
+    // A new record is told empty by what its controls hold at opening.
+    if (EstNouvelle(cleEnreg))
+        RemplirTout();
     ApresChargement();
     EffacerAvis();
     PrendreVerrou(cleEnreg);
@@ -774,6 +779,39 @@ void TxVueFiche::Rafraichir()
                       TxGenreBouton::gbDanger))
         return;
     Ouvrir(FCle);
+}
+
+void TxVueFiche::RemplirALaPremiereApparition(const QVector<QWidget*>& pages, const std::function<void()>& remplir)
+{
+    FRemplissages.removeIf([&](const TxRemplissage& r) { return r.Pages == pages; });
+    const TxRubrique active = FSections->GetRubrique(FSections->IndexActif());
+    if (active.Page && pages.contains(active.Page.data())) {
+        ExecuterEnChargement(remplir);
+        return;
+    }
+    FRemplissages.push_back({pages, remplir});
+}
+
+void TxVueFiche::RemplirPage(QWidget* page)
+{
+    for (qsizetype i = 0; i < FRemplissages.size();) {
+        if (!FRemplissages[i].Pages.contains(page)) {
+            ++i;
+            continue;
+        }
+        const std::function<void()> remplir = FRemplissages[i].Remplir;
+        FRemplissages.remove(i);
+        ExecuterEnChargement(remplir);
+    }
+}
+
+void TxVueFiche::RemplirTout()
+{
+    while (!FRemplissages.isEmpty()) {
+        const std::function<void()> remplir = FRemplissages.front().Remplir;
+        FRemplissages.pop_front();
+        ExecuterEnChargement(remplir);
+    }
 }
 
 void TxVueFiche::ExecuterEnChargement(const std::function<void()>& action)
@@ -1216,6 +1254,8 @@ bool TxVueFiche::Enregistrer()
     // saved again while it cannot.
     if (!FAttenteEnr->AvantEnregistrement())
         return false;
+    // Every page as the save reads it.
+    RemplirTout();
     if (!nouvelle && !VerrouEncoreAMoi())
         return false;
     if (!ControlerSaisies(this))

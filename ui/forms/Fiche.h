@@ -210,6 +210,15 @@ public:
     static void OuvrirFiche(const QString& cleVue, const QString& cleDroit, const QString& cleEnreg);
 
     void ExecuterEnChargement(const std::function<void()>& action);
+    // What only some pages show and read (a stock by depot) is filled when
+    // one of them is shown: at once when it is the shown one, else when its
+    // tab is chosen (a click, Alt+letter, Ctrl+PgDown, a refusal that opens
+    // it); a later call for the same pages replaces the fill, each opening
+    // forgets those of the one before, and a new record or a save runs
+    // those left first.
+    void RemplirALaPremiereApparition(const QVector<QWidget*>& pages, const std::function<void()>& remplir);
+    // The fills still waiting for their page.
+    int RemplissagesEnAttente() const { return int(FRemplissages.size()); }
     void SurveillerControles(QWidget* conteneur);
     void FigerControles(QWidget* conteneur);
     void DefigerControles(QWidget* conteneur);
@@ -360,6 +369,8 @@ private:
     void PreparerSupplement();
     void LireSupplement();
     void EcrireSupplement();
+    void RemplirPage(QWidget* page);
+    void RemplirTout();
 
     bool FEnFermeture = false;
     TxAttenteEnregistrement* FAttenteEnr = nullptr;
@@ -391,6 +402,11 @@ private:
     QVector<QWidget*> FChampsZones;
     qint64 FIdSourceSupplement = 0;
     bool FSupplementPret = false;
+    struct TxRemplissage {
+        QVector<QWidget*> Pages;
+        std::function<void()> Remplir;
+    };
+    QVector<TxRemplissage> FRemplissages;
 };
 
 // What each control a person types into holds in a window (fields, lists,

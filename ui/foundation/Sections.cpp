@@ -397,6 +397,8 @@ void TZov_Sections::MajPages()
     for (int i = 0; i < NbRubriques(); ++i)
         if (QWidget* page = FRubriques[i].Page)
             page->setVisible(i == FIndex && !FRubriques[i].Masquee);
+    if (OnPageActive && FIndex >= 0 && FIndex < NbRubriques() && FRubriques[FIndex].Page && !FRubriques[FIndex].Masquee)
+        OnPageActive(FRubriques[FIndex].Page);
 }
 
 void TZov_Sections::Placer()

@@ -85,6 +85,8 @@ public:
     QWidget* Hote() const;
 
     TxSurNotification OnChangement;
+    // The page now shown, each time the pages are set (a form fills it then).
+    std::function<void(QWidget* page)> OnPageActive;
 
 protected:
     void paintEvent(QPaintEvent*) override;

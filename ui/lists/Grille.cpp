@@ -56,6 +56,7 @@ TxGrilleListe::TxGrilleListe(QWidget* parent) : QWidget(parent)
     FBarreH->resize(10, epaisseur);
     FBarreH->hide();
     FBarreH->OnChange = [this](QObject*) { SetDecalageX(FBarreH->Position()); };
+    FPied = CreerPied();
 
     FEditFiltre = new QLineEdit(this);
     FEditFiltre->setFrame(false);
@@ -229,8 +230,16 @@ void TxGrilleListe::SuivreLecture()
     const bool lit = FSource && (FSource->LectureEnCours() || FSource->PageEnCours());
     if (!lit && MinuterieActive()) {
         FMinuterieLecture->stop();
+        const bool barreV = FBarreV->isHidden(), barreH = FBarreH->isHidden();
         ReglerBarres();
-        update();
+        // Rows painted that stay where they are: the end of the reading
+        // changes the count under them alone.
+        if (FLignesPeintes && FSource && FSource->NbLignesLues() > 0 && !Regroupe() && !FVueRetenue &&
+            barreV == FBarreV->isHidden() && barreH == FBarreH->isHidden())
+            FPied->update();
+        else
+            update();
+        FVueRetenue = false;
         if (OnLectureFinie)
             OnLectureFinie(this);
         // Totals asked for while the keys came, still on their reader: the
@@ -299,22 +308,31 @@ void TxGrilleListe::TicLecture()
         QString pied;
         TextesPied(pied, droite);
         const bool vueTouchee = luesAvant < FPremiereLigne + LignesVisibles() + 1 && FSource->NbLignesLues() != luesAvant;
-        bool peindre = !FSource->LectureEnCours() || vueTouchee || pied != piedAvant || courante != FLigneCourante ||
-                       premiere != FPremiereLigne || barreV != FBarreV->isHidden() || barreH != FBarreH->isHidden() || Regroupe();
+        // What the rows show, and what only the footer does: a key read
+        // below the view changes the count alone, whose strip is repainted
+        // alone, the rows painted once.
+        bool vue = (!FLignesPeintes && FSource->NbLignesLues() > 0) || vueTouchee || courante != FLigneCourante ||
+                   premiere != FPremiereLigne || barreV != FBarreV->isHidden() || barreH != FBarreH->isHidden() || Regroupe();
+        bool peindre = vue || !FSource->LectureEnCours() || pied != piedAvant;
         // Shown rows, a count still coming: painted again at the end, or
         // once the wait is over.
         if (FRetenue.isValid()) {
             const bool attente = FSource->LectureEnCours() && FRetenue.elapsed() < RetenuePeintureMs && luesAvant > 0 &&
                                  courante == FLigneCourante && premiere == FPremiereLigne;
-            if (attente)
+            if (attente) {
+                FVueRetenue = FVueRetenue || vue;
                 peindre = false;
-            else {
+            } else {
                 FRetenue.invalidate();
+                vue = vue || FVueRetenue;
+                FVueRetenue = false;
                 peindre = true;
             }
         }
-        if (peindre)
+        if (peindre && vue)
             update();
+        else if (peindre)
+            FPied->update();
         SuivreLecture();
         return;
     }
@@ -725,6 +743,9 @@ void TxGrilleListe::ReglerBarres()
     FBarreV->setGeometry(width() - epaisseur, 0, epaisseur, std::max(0, hauteurV));
     const int largeurH = width() - (FBarreV->isHidden() ? 0 : epaisseur);
     FBarreH->setGeometry(0, height() - epaisseur, std::max(0, largeurH), epaisseur);
+    const QRect pied = ZonePied();
+    FPied->setGeometry(pied);
+    FPied->setVisible(!pied.isEmpty());
     PlacerReessayer();
 }
 
@@ -1105,7 +1126,8 @@ void TxGrilleListe::focusOutEvent(QFocusEvent*) { update(); }
 void TxGrilleListe::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    Peindre(p);
+    // The footer's strip, shown, paints it itself.
+    Peindre(p, FPied->isHidden());
 }
 
 bool TxGrilleListe::eventFilter(QObject* objet, QEvent* e)

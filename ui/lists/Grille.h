@@ -194,6 +194,9 @@ public:
     // « Réessayer », under the list's sentence while the server does not
     // answer (nullptr until the first time).
     TZov_Bouton* BoutonReessayer() const { return FBtReessayer; }
+    // The footer's strip, a child painted by the grid's painter: a count
+    // that changes while the rows stay repaints it alone.
+    QWidget* Pied() const { return FPied; }
     TZov_Barre* BarreV() const { return FBarreV; }
     TZov_Barre* BarreH() const { return FBarreH; }
     const QVector<QRect>& Puces() const { return FPuces; }
@@ -202,7 +205,7 @@ public:
     void BasculerGroupe(int groupe);
     // One tick of the reading timer.
     void TicLecture();
-    // Paints the whole grid (paintEvent's work).
+    // Paints the whole grid (paintEvent's work, the footer included).
     void Peindre(QPainter& p);
     // What the painting decides, public for the tests (GrillePeinture.cpp):
     // the colours of a record row after the row rules and OnCouleurLigne; a
@@ -280,6 +283,9 @@ private:
     int FLigneSurvol = -1;
     TZov_Bouton* FBtReessayer = nullptr;
     void PlacerReessayer();
+    QWidget* CreerPied();
+    void Peindre(QPainter& p, bool avecPied);
+    QWidget* FPied = nullptr;
     TZov_Barre* FBarreV = nullptr;
     TZov_Barre* FBarreH = nullptr;
     int FAncre = -1;
@@ -314,6 +320,8 @@ private:
     bool FLignesPeintes = false;
     // Since the refresh whose keys still come: their paints wait a moment.
     QElapsedTimer FRetenue;
+    // A change of the rows shown held by that wait, painted at its end.
+    bool FVueRetenue = false;
     QRect FZoneCondition;
     bool FSurvolCondition = false;
     QVector<int> FAffichage;

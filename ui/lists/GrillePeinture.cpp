@@ -108,7 +108,19 @@ public:
             FormatCopies = support->format();
     }
 
-    void Peindre();
+    // avecPied false: the footer's strip paints it.
+    void Peindre(bool avecPied = true);
+    // The footer's strip: what the whole grid paints there.
+    void PeindrePied()
+    {
+        if (!G.FSource || G.FSource->NbColonnesVisibles() == 0 || !G.FAvecPied) {
+            Peindre(false);
+            return;
+        }
+        Pied();
+        if ((G.FEnGlisser && G.FColDeplacee >= 0) || (G.FPuceEnGlisser && G.FPuceDeplacee >= 0))
+            Etiquette();
+    }
 
 private:
     int E(int v) const { return Echelle(v, Ppp); }
@@ -330,7 +342,7 @@ void TxPeintreGrille::SeparationFigee(const QRect& bande)
     TracerLigne(P, x, bande.y(), x, bande.y() + bande.height(), Couleurs().BordureForte);
 }
 
-void TxPeintreGrille::Peindre()
+void TxPeintreGrille::Peindre(bool avecPied)
 {
     const TxCouleursTheme& c = Couleurs();
     if (!G.FSource || G.FSource->NbColonnesVisibles() == 0) {
@@ -352,7 +364,7 @@ void TxPeintreGrille::Peindre()
         Filtres();
     if (G.FAvecTotaux)
         Totaux();
-    if (G.FAvecPied)
+    if (G.FAvecPied && avecPied)
         Pied();
     if ((G.FEnGlisser && G.FColDeplacee >= 0) || (G.FPuceEnGlisser && G.FPuceDeplacee >= 0))
         Etiquette();
@@ -898,9 +910,44 @@ void TxGrilleListe::TextesPied(QString& gauche, QString& droite)
                  TraduirePluriel(QStringLiteral("sélectionnée"), QStringLiteral("sélectionnées"), sel);
 }
 
-void TxGrilleListe::Peindre(QPainter& p)
+namespace {
+
+// The footer's strip: painted by the grid's painter at the strip's place,
+// every pixel covered; the mouse reaches the grid under it.
+class TxPiedGrille : public QWidget {
+public:
+    explicit TxPiedGrille(TxGrilleListe* grille) : QWidget(grille), FGrille(grille)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.translate(-pos());
+        TxPeintreGrille(*FGrille, p).PeindrePied();
+    }
+
+private:
+    TxGrilleListe* FGrille;
+};
+
+} // namespace
+
+QWidget* TxGrilleListe::CreerPied()
 {
-    TxPeintreGrille(*this, p).Peindre();
+    auto* pied = new TxPiedGrille(this);
+    pied->hide();
+    return pied;
+}
+
+void TxGrilleListe::Peindre(QPainter& p) { Peindre(p, true); }
+
+void TxGrilleListe::Peindre(QPainter& p, bool avecPied)
+{
+    TxPeintreGrille(*this, p).Peindre(avecPied);
     if (FSource && FSource->NbLignesLues() > 0)
         FLignesPeintes = true;
 }

@@ -90,6 +90,35 @@ TEST(Port, UnTriDeCentainesDeTranchesGardeLOrdreDesEgales)
     }
 }
 
+// Every band at once gives what each asked alone gives, on hundreds of
+// bands with repeated bounds and codes (case and spaces apart), in any order.
+TEST(Port, LesDoublonsDeCentainesDeTranchesSontCeuxDeChacune)
+{
+    const QStringList codes{QStringLiteral("75001"), QStringLiteral(" 2a004"), QStringLiteral("2A004 "),
+                            QStringLiteral("01000"), QStringLiteral("1000"), QStringLiteral("b1"), QStringLiteral("B1")};
+    for (const int n : {0, 1, 2, 600}) {
+        QVector<TxLignePort> lignes;
+        for (int i = 0; i < n; ++i) {
+            TxLignePort l;
+            l.Borne = i % 5 == 4 ? 0.1 + 0.2 : double((i * 7919) % 131) / 10;
+            l.CodePostal = i < 2 ? codes[i + 5] : codes[(i * 31) % codes.size()] + QString::number(i % 50);
+            lignes << l;
+        }
+        for (TxCalculPort k : {cpMontant, cpColis, cpPoids, cpCodePostal}) {
+            const QVector<bool> tous = LignesEnDouble(k, lignes);
+            ASSERT_EQ(tous.size(), lignes.size());
+            int doublons = 0;
+            for (int i = 0; i < lignes.size(); ++i) {
+                ASSERT_EQ(tous[i], LigneEnDouble(k, lignes, i)) << CodesCalculPort(k).toStdString() << " " << i;
+                doublons += tous[i] ? 1 : 0;
+            }
+            EXPECT_EQ(DefautsGrille(k, lignes).Contient(dpDoublon), doublons > 0);
+            if (n == 600)
+                EXPECT_GT(doublons, 0);
+        }
+    }
+}
+
 TEST(Port, TriStableDesBornes)
 {
     auto l = Bornes({10, 5, 20});

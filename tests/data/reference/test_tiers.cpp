@@ -1,3 +1,4 @@
+#include "core/StatistiquesIndex.h"
 #include "data/reference/Clients.h"
 #include "data/reference/Representants.h"
 #include "data/reference/Tiers.h"
@@ -84,6 +85,42 @@ TEST_P(FicheTiers, CodesSuivantsParType)
 
     // A prefix is program text: anything but capitals never reaches the SQL.
     EXPECT_NE(Refus([] { TxTiers::ProchainCode(TxTiers::TypeClient, QStringLiteral("C' OR 1=1 --")); }), QStringLiteral("<rien>"));
+}
+
+// The next code of a new record reads a few parties by an index, never each
+// party of the type (a big dossier creating thousands paid their square),
+// under the model's statistics as under current ones.
+TEST_P(FicheTiers, CodeSuivantSansRelireChaqueTiers)
+{
+    constexpr int Nombre = 300;
+    Connexion().DansTransaction([] {
+        for (int i = 1; i <= Nombre; ++i) {
+            Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT')"),
+                   {QStringLiteral("CLI%1").arg(i, 7, 10, QLatin1Char('0'))});
+            Ecrire(QStringLiteral("INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES (?, 'CLIENT')"),
+                   {QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'))});
+        }
+    });
+    TiersBrut("CLIENT-DUPONT"); // the prefix, not the form: above every number in the index
+    // This attachment's reads of the parties so far, by an index and one
+    // after another, in a snapshot of their own.
+    const auto lues = [] {
+        auto t = Connexion().TransactionLecture();
+        TxRequete q(Connexion(), *t,
+                    QStringLiteral("SELECT R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS FROM MON$ATTACHMENTS A "
+                                   "JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID "
+                                   "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+                                   "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'TIERS'"));
+        return q.Ouvrir() ? q.Champ(0).Entier64() : qint64(-1);
+    };
+    for (const bool aJour : {false, true}) {
+        SCOPED_TRACE(aJour ? "statistiques à jour" : "statistiques du modèle");
+        if (aJour)
+            RecalculerStatistiquesIndex(Connexion());
+        const qint64 avant = lues();
+        EXPECT_EQ(TxClients::ProchainCode(), QStringLiteral("CLI0000301"));
+        EXPECT_LT(lues() - avant, 10);
+    }
 }
 
 TEST_P(FicheTiers, NouveauDansLePaysDeLaSociete)

@@ -29,6 +29,7 @@
 #include "ui/foundation/Theme.h"
 #include "ui/forms/Tableau.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -1082,6 +1083,57 @@ TEST_F(FicheArticle, StockRallumeAvecTroisUnitesDansUnDepot)
 
 // ----- Stock pages -------------------------------------------------------------------------
 
+// The stock by depot is read when one of its two pages shows, by every way
+// a page is reached, and again at each opening; a save reads it first.
+TEST_F(FicheArticle, LeStockSeLitALaPremiereApparitionDeSaPage)
+{
+    const int32_t id = Article("STOCKE");
+    Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('ANNEXE', 'Annexe', TRUE)"));
+    using Geste = std::function<void(TxVueFicheArticle*)>;
+    const std::vector<std::pair<const char*, Geste>> gestes = {
+        {"onglet", [](TxVueFicheArticle* f) { f->Sections()->Activer(QStringLiteral("DEPOTS")); }},
+        {"Ctrl+Page suivante",
+         [](TxVueFicheArticle* f) {
+             for (int i = 0; i < f->Sections()->NbRubriques() && f->Sections()->CleActive() != QLatin1String("DEPOTS"); ++i)
+                 f->Sections()->Parcourir(1);
+         }},
+        {"Alt et sa lettre",
+         [](TxVueFicheArticle* f) {
+             const QChar l = f->Sections()->Lettre(f->Sections()->IndexDe(QStringLiteral("DEPOTS")));
+             ASSERT_FALSE(l.isNull());
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f, l.toLower().toLatin1(),
+                             Qt::AltModifier);
+         }},
+        {"refus d'un de ses champs", [](TxVueFicheArticle* f) { MontrerPageDe(Nomme<TZov_Tableau>(f, "Depots")); }},
+        {"enregistrement", [](TxVueFicheArticle* f) {
+             f->MarquerModifiee();
+             EXPECT_TRUE(f->Enregistrer());
+         }},
+    };
+    for (const auto& [nom, geste] : gestes) {
+        TxVueFicheArticle* f = Fiche(QString::number(id));
+        EXPECT_EQ(f->Sections()->CleActive(), QStringLiteral("GENERAL")) << nom;
+        EXPECT_TRUE(f->Stocks().isEmpty()) << nom << " : lu avant d'être montré";
+        EXPECT_EQ(f->RemplissagesEnAttente(), 1) << nom;
+        geste(f);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->Stocks().size(), 2) << nom;
+        // The record read again after a save waits for the page again.
+        EXPECT_EQ(f->RemplissagesEnAttente(), f->Sections()->CleActive() == QLatin1String("GENERAL") ? 1 : 0) << nom;
+        // Ctrl+PgDown leaves every page's first cell as it showed.
+        EXPECT_FALSE(f->Modifiee()) << nom;
+    }
+    // Opened again from the general page, it is read again at its page.
+    TxVueFicheArticle* f = Fiche(QString::number(id));
+    f->Sections()->Activer(QStringLiteral("DEPOTS"));
+    Ecrire(QStringLiteral("INSERT INTO DEPOTS (CODE, LIBELLE, ACTIF) VALUES ('TROISIEME', 'Troisième', TRUE)"));
+    f->Sections()->Activer(QStringLiteral("GENERAL"));
+    f->Ouvrir(QString::number(id));
+    EXPECT_EQ(f->RemplissagesEnAttente(), 1);
+    f->Sections()->Activer(QStringLiteral("DEPOTS"));
+    EXPECT_EQ(f->Stocks().size(), 3);
+}
+
 TEST_F(FicheArticle, StockParDepotEtSeuils)
 {
     const int32_t id = Article("STOCKE");
@@ -1091,6 +1143,7 @@ TEST_F(FicheArticle, StockParDepotEtSeuils)
     const int32_t annexe = Connexion().ScalaireEntier(QStringLiteral("SELECT ID_DEPOT FROM DEPOTS WHERE CODE = 'ANNEXE'"), {}, 0);
     Ecrire(QStringLiteral("INSERT INTO STOCK (ID_ARTICLE, ID_DEPOT, STOCK_PHYSIQUE) VALUES (?, ?, 4)"), {id, annexe});
     TxVueFicheArticle* f = Fiche(QString::number(id));
+    f->Sections()->Activer(QStringLiteral("DEPOTS"));
     ASSERT_EQ(f->Stocks().size(), 2); // the empty inactive depot is not listed
     EXPECT_EQ(f->Stocks()[0].IdDepot, principal);
     EXPECT_TRUE(f->DepotsLire(0, 0).endsWith(QStringLiteral(" (principal)"))) << f->DepotsLire(0, 0).toStdString();
@@ -1125,6 +1178,8 @@ TEST_F(FicheArticle, StockParDepotEtSeuils)
     QString m;
     ASSERT_TRUE(f->DepotsEcrire(0, 7, QStringLiteral("2.5"), m));
     f = Fiche(QString::number(id));
+    f->Sections()->Activer(QStringLiteral("DEPOTS"));
+    ASSERT_FALSE(f->Stocks().isEmpty());
     EXPECT_DOUBLE_EQ(f->Stocks()[0].StockMinimum, 2.5);
 
     // A new article asks to be saved first.
@@ -1142,6 +1197,7 @@ TEST_F(FicheArticle, EmplacementsEtNumerosDeSerie)
                {principal, QStringLiteral("A%1").arg(i), QStringLiteral("Allée %1").arg(i)});
     Ecrire(QStringLiteral("UPDATE EMPLACEMENTS SET ACTIF = FALSE WHERE CODE = 'A3'"));
     TxVueFicheArticle* f = Fiche(QString::number(id));
+    f->Sections()->Activer(QStringLiteral("DEPOTS"));
     // Serial numbers, not lots, for a serialised article valued by lot.
     const int i = f->Sections()->IndexDe(QStringLiteral("SUIVI"));
     EXPECT_EQ(f->Sections()->GetRubrique(i).Libelle, QStringLiteral("Numéros de série"));

@@ -167,6 +167,7 @@ TEST_F(TarifsArticleBoutEnBout, PrixSeuilEtException)
     EXPECT_EQ(f->TarifsLire(pro, 3), FormaterNombre(11, dec));
 
     // A threshold is written at once and leaves the form unmodified.
+    f->Sections()->Activer(QStringLiteral("DEPOTS"));
     ASSERT_GE(Nomme<TZov_Tableau>(f, "Depots")->NbLignes(), 1);
     ASSERT_TRUE(f->DepotsEcrire(0, 7, QStringLiteral("2"), m)) << m.toStdString();
     EXPECT_FALSE(f->Modifiee());
@@ -198,6 +199,7 @@ TEST_F(TarifsArticleBoutEnBout, PrixSeuilEtException)
 
     f = OuvrirDepuisLaListe();
     ASSERT_TRUE(f);
+    f->Sections()->Activer(QStringLiteral("DEPOTS"));
     EXPECT_EQ(f->DepotsLire(0, 7), QStringLiteral("2"));
     lues.clear();
     SurMontrerModal = [&](QDialog* d) {

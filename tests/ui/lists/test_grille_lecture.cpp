@@ -3,6 +3,8 @@
 #include "data/reference/FormatMonnaie.h"
 #include "tests/ui/lists/support/GrilleEssai.h"
 
+#include <QPainter>
+
 using namespace zov;
 using namespace zov::test;
 
@@ -121,6 +123,64 @@ TEST_F(GrilleLecture, UneSourceLibereePendantLaLectureEstOubliee)
     EXPECT_FALSE(Grille->MinuterieActive());
     QTest::qWait(20);
     Capture(Grille);
+}
+
+} // namespace
+
+namespace {
+
+// Counts the paints a widget receives, and those made once rows were read.
+class TxPeintures : public QObject {
+public:
+    TxPeintures(QWidget* w, const TxSourceListe& source) : FW(w), FSource(source) { w->installEventFilter(this); }
+    ~TxPeintures() override { FW->removeEventFilter(this); }
+    int N = 0, AvecLignes = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++N;
+            if (FSource.NbLignesLues() > 0)
+                ++AvecLignes;
+        }
+        return false;
+    }
+
+private:
+    QWidget* FW;
+    const TxSourceListe& FSource;
+};
+
+// Keys that keep coming once the first page is painted change only the
+// count under it, said as a floor then exactly: the rows are painted once,
+// the footer's strip alone again, however many keys come.
+TEST_F(GrilleLecture, LesLignesSePeignentUneFoisPendantQueLesClesArrivent)
+{
+    CreerClientsEssai(60000);
+    Attacher(true);
+    Grille->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    QCoreApplication::processEvents();
+    TxPeintures grille(Grille, *Source), pied(Grille->Pied(), *Source);
+    Grille->Rafraichir();
+    ASSERT_TRUE(Attendre([this] { return Source->NbLignesLues() > 0; }));
+    ASSERT_TRUE(Source->LectureEnCours()) << "lecture trop rapide pour l'essai";
+    ASSERT_TRUE(AttendreFin());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grille.AvecLignes, 1) << grille.N << " peintures en tout";
+    EXPECT_GT(pied.AvecLignes, 0);
+    QString gauche, droite;
+    Grille->TextesPied(gauche, droite);
+    EXPECT_TRUE(gauche.startsWith(FormaterNombre(60000, 0) + u' ')) << qPrintable(gauche);
+    // The strip shows what the grid would paint there itself.
+    const QImage vue = Capture(Grille);
+    QImage seule(Grille->size(), QImage::Format_RGB32);
+    seule.fill(Qt::black);
+    {
+        QPainter p(&seule);
+        Grille->Peindre(p);
+    }
+    const QRect zone = Grille->ZonePied();
+    EXPECT_EQ(vue.copy(zone), seule.convertToFormat(QImage::Format_ARGB32).copy(zone));
 }
 
 } // namespace
