@@ -5,7 +5,9 @@
 # start once more, which was most of the suite's time.
 #
 #   cmake -DEXE=<runner> -DNOM=<runner name> -DSORTIE=<file> -DETIQUETTES=<a;b>
-#         -DENV=<VAR=v;...> -DFIXTURES=<a;b> -DDOSSIER=<working dir> -P DecouvrirSuites.cmake
+#         -DENV=<VAR=v;...> -DFIXTURES=<a;b> [-DFIXTURES_SUITES=<regex=fixture;...>]
+#         -DDOSSIER=<working dir> -P DecouvrirSuites.cmake
+# FIXTURES_SUITES: the suites whose name matches a regex also require its fixture.
 #
 # Suites whose name holds "Serveur" also get the label "serveur". The runner
 # ends with code 77 when every case it ran was skipped (no server), which
@@ -64,7 +66,17 @@ foreach(l IN LISTS lignes)
     crochet("${etiquettes}" etiq)
     crochet("${ENV}" env)
     crochet("${DOSSIER}" dossier)
-    crochet("${FIXTURES}" fixtures)
+    set(fixtures_suite ${FIXTURES})
+    foreach(f IN LISTS FIXTURES_SUITES)
+      string(FIND "${f}" "=" egal REVERSE)
+      string(SUBSTRING "${f}" 0 ${egal} motif)
+      math(EXPR egal "${egal} + 1")
+      string(SUBSTRING "${f}" ${egal} -1 fixture)
+      if(suite MATCHES "${motif}")
+        list(APPEND fixtures_suite ${fixture})
+      endif()
+    endforeach()
+    crochet("${fixtures_suite}" fixtures)
     string(APPEND contenu
       "add_test(${nom_cas} ${exe} ${filtre})\n"
       "set_tests_properties(${nom_cas} PROPERTIES FIXTURES_REQUIRED ${fixtures} SKIP_RETURN_CODE 77"

@@ -22,13 +22,43 @@ function(zov_bibliotheque nom)
   else()
     zov_precompilees(${nom} coeur)
   endif()
+  zov_lots_programme(${nom})
+endfunction()
+
+# The program's units are compiled in batches too, by the groups of
+# cmake/lots-programme.txt: each unit would otherwise load the precompiled
+# headers again (a third of a second) and parse the project's headers. The
+# groups are computed (tools/aides-essais.py --ecrire) so that no unit of a
+# batch defines a name of its own that another defines or may look up, and a
+# unit that leaves a using-directive or a macro behind it stays alone (the next
+# unit's headers would see it); a unit in no group is compiled alone.
+# ZOV_UNITE_PROGRAMME=OFF compiles each alone.
+option(ZOV_UNITE_PROGRAMME "Unités du programme compilées par lots (cmake/lots-programme.txt)" ON)
+set(ZOV_LOTS_PROGRAMME ${CMAKE_CURRENT_LIST_DIR}/lots-programme.txt)
+function(zov_lots_programme cible)
+  if(NOT ZOV_UNITE_PROGRAMME)
+    return()
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZOV_LOTS_PROGRAMME})
+  file(RELATIVE_PATH dossier ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  file(STRINGS ${ZOV_LOTS_PROGRAMME} lignes REGEX "^${dossier} ")
+  if(NOT lignes)
+    return()
+  endif()
+  set_target_properties(${cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(ligne IN LISTS lignes)
+    string(REPLACE " " ";" fichiers "${ligne}")
+    list(POP_FRONT fichiers _ numero)
+    list(TRANSFORM fichiers PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_source_files_properties(${fichiers} PROPERTIES UNITY_GROUP lot${numero})
+  endforeach()
 endfunction()
 
 # The tests' units are compiled a few at a time in one unit (a unity build): each
 # of them would parse again the project's headers, which the precompiled ones do
 # not hold, and the test sources make more than half of the build's compile time.
 # ZOV_UNITE_ESSAIS=OFF compiles them one by one (to check that each includes what
-# it uses). The program's own folders are never grouped.
+# it uses).
 # In the tests' build, the test cases themselves are compiled without optimisation:
 # a third less compile time, and the code they drive (the libraries) keeps its
 # level. Their precompiled headers too, which GCC only uses at the same level.
@@ -103,7 +133,9 @@ endfunction()
 # The cases of a runner for CTest: one CTest case per test suite, listed after
 # each build of the runner by cmake/DecouvrirSuites.cmake (labels: the given
 # ones, plus "serveur" for the suites that need the test server). The cases
-# require the fixtures of ZOV_FIXTURES_CAS (the model when it is not set).
+# require the fixtures of ZOV_FIXTURES_CAS (the model when it is not set), and
+# those whose suite matches a regex of ZOV_FIXTURES_SUITES ("regex=fixture")
+# its fixture too.
 function(zov_decouvrir_cas nom etiquettes)
   if(NOT ZOV_FIXTURES_CAS)
     set(ZOV_FIXTURES_CAS modele)
@@ -116,6 +148,7 @@ function(zov_decouvrir_cas nom etiquettes)
   add_custom_command(TARGET ${nom} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${nom}> -DNOM=${nom} -DSORTIE=${fichier}
             "-DETIQUETTES=${etiquettes}" "-DENV=${env}" "-DFIXTURES=${ZOV_FIXTURES_CAS}"
+            "-DFIXTURES_SUITES=${ZOV_FIXTURES_SUITES}"
             -DDOSSIER=${CMAKE_CURRENT_BINARY_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/DecouvrirSuites.cmake
     BYPRODUCTS ${fichier}

@@ -3,7 +3,8 @@
 # étiquette, hors celle du commit même), les changements non validés
 # compris, avec les vérifications de .clang-tidy et les commandes de la
 # construction (compile_commands.json) ; un fichier de tests compilé par lots
-# s'analyse dans son lot. Une remarque fait échouer l'analyse.
+# s'analyse dans son lot, une unité du programme compilée par lots seule, avec
+# la commande de son lot. Une remarque fait échouer l'analyse.
 #   analyse-tidy.sh [dossier de construction]        (build par défaut)
 # Les options que seul GCC connaît (son entête précompilé, qu'il est seul à
 # lire, et l'avertissement qui va avec) sont retirées pour clang-tidy seul,
@@ -80,8 +81,14 @@ for c in commandes:
         unites.add(fichier)
     elif "/Unity/" in fichier and os.path.exists(fichier):
         dedans = open(fichier, encoding="utf-8").read()
-        if any('"%s"' % f in dedans for f in changes):
-            unites.add(fichier)
+        for f in sorted(f for f in changes if '"%s"' % f in dedans):
+            if f.startswith(os.path.join(racine, "tests") + os.sep):
+                unites.add(fichier)
+            else:
+                # A program unit of a batch is analysed alone, with its batch's command.
+                seule = [f if m == fichier else m for m in propres]
+                garde.append({"directory": c["directory"], "file": f, "arguments": seule})
+                unites.add(f)
 json.dump(garde, open(os.path.join(copie, "compile_commands.json"), "w"))
 open(os.path.join(copie, "unites"), "w").write("".join(u + "\n" for u in sorted(unites)))
 PY

@@ -35,7 +35,7 @@ paquets=(
     zbar-tools
     # Lecteur RTF extérieur des essais de core/Rtf.
     unrtf
-    # Les aides des fichiers de test compilés par lots, lues par le cas dossiers.aides-essais.
+    # Les aides des fichiers compilés par lots, lues par les cas dossiers.aides-essais et dossiers.lots-programme.
     universal-ctags
     # Éditions en PDF : profil sRGB pris dans le programme, vérificateurs des tests (qpdf, poppler).
     icc-profiles-free qpdf poppler-utils

@@ -126,9 +126,21 @@ struct TxSains {
     QString Modele() const { return Programmes + QStringLiteral("/Modele.FDB"); }
 };
 
+// The table's relation and the number of the index the roads read by.
+std::pair<int, int> RelationEtIndex(const TxParamsConnexion& params)
+{
+    Connexion().Ouvrir(params);
+    const int relation = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIERS'"), {}, 0);
+    const int index = Connexion().ScalaireEntier(
+        QStringLiteral("SELECT RDB$INDEX_ID FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TIERS_TYPE_CODE'"), {}, 0) - 1;
+    Connexion().Fermer();
+    return {relation, index};
+}
+
 // Past one page of each kind: an index of two levels, notes longer than a
-// page; the table's relation and the number of the index the roads read by.
-std::pair<int, int> Grandir(const TxParamsConnexion& params)
+// page.
+void Grandir(const TxParamsConnexion& params)
 {
     Connexion().Ouvrir(params);
     const QString note(12000, u'n');
@@ -139,12 +151,43 @@ std::pair<int, int> Grandir(const TxParamsConnexion& params)
                                  {QStringLiteral("%1P%2").arg(quint32(n * 2654435761u), 8, 16, QChar(u'0')).arg(n, 5, 10, QChar(u'0')),
                                   n % 200 == 0 ? QVariant(note) : QVariant()});
     });
-    const int relation = Connexion().ScalaireEntier(
-        QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TIERS'"), {}, 0);
-    const int index = Connexion().ScalaireEntier(
-        QStringLiteral("SELECT RDB$INDEX_ID FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TIERS_TYPE_CODE'"), {}, 0) - 1;
     Connexion().Fermer();
-    return {relation, index};
+}
+
+// The folder where the run's fixture (PagesAbimeesSaines) leaves the sound
+// files, grown, and the sample's password: each suite copies them rather
+// than building them again (empty: each builds its own).
+QString DossierSains() { return VariablePage("ZOV_PAGES_SAINES"); }
+const char* const FichierCourant = "SAIN.FDB";
+const char* const FichierAncien = "ANCIEN.FDB";
+const char* const FichierMotDePasse = "administrateur";
+
+// The two sound dossiers of the root, grown: the sample SAIN, and one an
+// older program made, named as a garage's.
+void BatirSains(TxSains& s)
+{
+    s.Courant = CreerDossierSain(*s.Racine);
+    Grandir(s.Racine->Params(s.Courant.Chemin));
+    const QString fichier = s.Dossier.filePath(QStringLiteral("ANCIEN.FDB"));
+    const QVector<TxEtapeMiseANiveau> etapes = EtapesJusqua(QString::fromLatin1(DernierScriptAncien).mid(3));
+    ConstruireAvec(fichier, etapes, QStringLiteral("1.5.0"), NiveauDesEtapes(etapes));
+    s.Ancien = s.Racine->Creer(QStringLiteral("ANCIEN"), QStringLiteral("Garage ancien"), fichier).Chemin;
+    Grandir(s.Racine->Params(s.Ancien));
+}
+
+// The same, copied from the fixture's folder; false when it holds none.
+bool CopierSains(TxSains& s)
+{
+    const QDir dossier(DossierSains());
+    QFile motDePasse(dossier.filePath(QLatin1String(FichierMotDePasse)));
+    if (DossierSains().isEmpty() || !QFileInfo::exists(dossier.filePath(QLatin1String(FichierCourant)))
+        || !motDePasse.open(QIODevice::ReadOnly))
+        return false;
+    QFile::copy(BaseDeTest::Modele(), s.Racine->Config().ModelePaquet());
+    s.Courant.Chemin = s.Racine->Creer(QStringLiteral("SAIN"), QStringLiteral("SAIN"), dossier.filePath(QLatin1String(FichierCourant))).Chemin;
+    s.Courant.MotDePasseAdministrateur = QString::fromUtf8(motDePasse.readAll());
+    s.Ancien = s.Racine->Creer(QStringLiteral("ANCIEN"), QStringLiteral("Garage ancien"), dossier.filePath(QLatin1String(FichierAncien))).Chemin;
+    return true;
 }
 
 // genres: the kinds whose damaged copies the suite makes (none: no copy).
@@ -152,18 +195,14 @@ void PreparerSains(TxSains& s, const QVector<fb::GenrePage>& genres)
 {
     InstallerAppuisDuProgramme();
     s.Racine = std::make_unique<RacineDeTest>();
-    s.Courant = CreerDossierSain(*s.Racine);
-    const auto [relation, index] = Grandir(s.Racine->Params(s.Courant.Chemin));
-    if (!genres.isEmpty())
-        s.Cas[TxNiveau::Courant] = PagesAbimees(s.Courant.Chemin, relation, index, QByteArray(256, 'n'), genres);
-    // The older dossier, made as its program made it and named as a garage's.
-    const QString fichier = s.Dossier.filePath(QStringLiteral("ANCIEN.FDB"));
-    const QVector<TxEtapeMiseANiveau> etapes = EtapesJusqua(QString::fromLatin1(DernierScriptAncien).mid(3));
-    ConstruireAvec(fichier, etapes, QStringLiteral("1.5.0"), NiveauDesEtapes(etapes));
-    s.Ancien = s.Racine->Creer(QStringLiteral("ANCIEN"), QStringLiteral("Garage ancien"), fichier).Chemin;
-    const auto [relationAncienne, indexAncien] = Grandir(s.Racine->Params(s.Ancien));
-    if (!genres.isEmpty())
-        s.Cas[TxNiveau::Ancien] = PagesAbimees(s.Ancien, relationAncienne, indexAncien, QByteArray(256, 'n'), genres);
+    if (!CopierSains(s))
+        BatirSains(s);
+    for (const TxNiveau n : {TxNiveau::Courant, TxNiveau::Ancien}) {
+        if (genres.isEmpty())
+            break;
+        const auto [relation, index] = RelationEtIndex(s.Racine->Params(s.Sain(n)));
+        s.Cas[n] = PagesAbimees(s.Sain(n), relation, index, QByteArray(256, 'n'), genres);
+    }
     // The programs that make a dossier of a model, beside their files.
     s.Programmes = s.Dossier.filePath(QStringLiteral("programmes"));
     QDir().mkpath(s.Programmes);
@@ -479,6 +518,38 @@ TEST_F(PagesAbimeesSession, UnePageAbimeeSousUneSessionSeDitPartoutOuOnLaLit)
         EXPECT_TRUE(SauvegardesDuCas(s, code).isEmpty());
     }
     EXPECT_EQ(n, 4);
+}
+
+// The run's fixture (pages_saines): the sound files built once, written
+// beside then renamed, the sample's last, so that a suite never copies half
+// of them; its password readable by this account only.
+TEST(PagesAbimeesSaines, DISABLED_Construire)
+{
+    const QString dossier = DossierSains();
+    if (dossier.isEmpty())
+        GTEST_SKIP();
+    ASSERT_TRUE(QDir().mkpath(dossier));
+    QDir d(dossier);
+    const QString provisoire = QStringLiteral(".provisoire");
+    for (const char* f : {FichierCourant, FichierAncien, FichierMotDePasse}) {
+        d.remove(QLatin1String(f));
+        d.remove(QLatin1String(f) + provisoire);
+    }
+    TxSains s;
+    InstallerAppuisDuProgramme();
+    s.Racine = std::make_unique<RacineDeTest>();
+    BatirSains(s);
+    {
+        QFile f(d.filePath(QLatin1String(FichierMotDePasse) + provisoire));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        f.write(s.Courant.MotDePasseAdministrateur.toUtf8());
+    }
+    ASSERT_TRUE(QFile::copy(s.Ancien, d.filePath(QLatin1String(FichierAncien) + provisoire)));
+    ASSERT_TRUE(QFile::copy(s.Courant.Chemin, d.filePath(QLatin1String(FichierCourant) + provisoire)));
+    for (const char* f : {FichierMotDePasse, FichierAncien, FichierCourant})
+        ASSERT_TRUE(d.rename(QLatin1String(f) + provisoire, QLatin1String(f))) << f;
+    s.Courant.Effacer();
 }
 
 // The child: the program's start and its login on the damaged dossier
