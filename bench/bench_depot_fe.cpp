@@ -311,8 +311,7 @@ void PreparerQuarante()
     zov::InstallerAssembleurFacturX();
     zov::FabriqueFacturX() = zov::ImprimerFacturX;
     // One print first: the template and fonts read once, for both runs.
-    const zov::TxPreparationFacture premiere = zov::TxFluxFactures::Preparer(Quarante.value(0));
-    zov::ImprimerFacturX(premiere.Piece, zov::EcrireCII(premiere.Facture), QStringLiteral("urn:cen.eu:en16931:2017"));
+    zov::ImprimerFacturX(Quarante.value(0), zov::EcrireCII(zov::TxFluxFactures::Preparer(Quarante.value(0)).Facture), QStringLiteral("urn:cen.eu:en16931:2017"));
 }
 
 // The window of each invoice still to issue, "Émettre…" in Factur-X by hand
@@ -366,8 +365,7 @@ void PdfSeul(benchmark::State& s)
     const zov::TxPreparationFacture prep = zov::TxFluxFactures::Preparer(id);
     const QByteArray cii = zov::EcrireCII(prep.Facture);
     for (auto _ : s) {
-        // the document read and printed, as one print of it does
-        const QByteArray pdf = zov::ImprimerFacturX(zov::TxPiecesVente::Charger(id), cii, prep.Facture.Profil);
+        const QByteArray pdf = zov::ImprimerFacturX(id, cii, prep.Facture.Profil);
         if (!pdf.startsWith("%PDF"))
             s.SkipWithError("pas de PDF");
         benchmark::DoNotOptimize(pdf.data());

@@ -37,6 +37,15 @@ void RefuserSiBloquee(const TxPreparationFacture& p)
         throw EZov(Traduire(QStringLiteral("La facture ne peut pas partir :")) + CTiret + p.Bloquants.join(CTiret));
 }
 
+bool EstValidee(qint64 idPiece)
+{
+    auto q = Connexion().Requete(QStringLiteral("SELECT VALIDEE_LE FROM PIECES_VENTE WHERE ID_PIECE = ?"));
+    q->Lier(0, idPiece);
+    const bool v = q->Ouvrir() && !q->Champ(0).EstNull();
+    q->Fermer();
+    return v;
+}
+
 QString Remplacer(QString t, const QString& caracteres, QChar par)
 {
     for (QChar c : caracteres)
@@ -72,12 +81,11 @@ TxFabriqueFacturX& FabriqueFacturX()
 
 TxPreparationFacture TxFluxFactures::Preparer(qint64 idPiece)
 {
-    TxPreparationFacture p;
-    p.Piece = TxPiecesVente::Charger(idPiece);
-    const TxPieceVente& piece = p.Piece;
+    const TxPieceVente piece = TxPiecesVente::Charger(idPiece);
     if (!piece.Existant)
         throw EZov(Traduire(QStringLiteral("Ce document n'existe plus.")));
     const TxFeContexte contexte = TxFactureElectronique::Contexte(piece);
+    TxPreparationFacture p;
     p.Facture = TxFactureElectronique::Convertir(piece, contexte);
     p.Bloquants = TxFactureElectronique::Bloquants(piece, contexte, p.Facture);
     p.Remarques = TxFactureElectronique::Remarques(p.Facture);
@@ -86,7 +94,7 @@ TxPreparationFacture TxFluxFactures::Preparer(qint64 idPiece)
     return p;
 }
 
-QByteArray TxFluxFactures::AssemblerFacturX(const TxPreparationFacture& preparation)
+QByteArray TxFluxFactures::AssemblerFacturX(qint64 idPiece, const TxPreparationFacture& preparation)
 {
     const TxFabriqueFacturX fabrique = FabriqueFacturX();
     if (!fabrique)
@@ -96,16 +104,28 @@ QByteArray TxFluxFactures::AssemblerFacturX(const TxPreparationFacture& preparat
         throw EZov(Traduire(QStringLiteral("Le profil %1 de la facture n'est pas un de ceux de Factur-X : émettez en CII."))
                        .arg(preparation.Facture.Profil));
     const QByteArray xml = EcrireCII(preparation.Facture);
-    const QByteArray pdf = fabrique(preparation.Piece, xml, preparation.Facture.Profil);
+    const QByteArray pdf = fabrique(idPiece, xml, preparation.Facture.Profil);
     const QStringList echecs = ControlerFacturX(pdf, xml, profil);
     if (!echecs.isEmpty())
         throw EZov(Traduire(QStringLiteral("Le Factur-X assemblé ne va pas : rien n'est émis.")) + CTiret + echecs.join(CTiret));
     return pdf;
 }
 
-int32_t TxFluxFactures::Emettre(qint64 idPiece, TxFormatFacture format, const QString& plateforme,
-                                TxPreparationFacture* preparation)
+void ValiderPourFacturX(qint64 idPiece)
 {
+    RefuserDejaEmise(idPiece);
+    const TxPreparationFacture p = TxFluxFactures::Preparer(idPiece);
+    RefuserSiBloquee(p);
+    if (!EstValidee(idPiece)) {
+        TxFluxFactures::AssemblerFacturX(idPiece, p);
+        Connexion().DansTransaction([&] { TxPiecesVente::Figer(idPiece); });
+    }
+}
+
+int32_t TxFluxFactures::Emettre(qint64 idPiece, TxFormatFacture format, const QString& plateforme)
+{
+    if (format == TxFormatFacture::ffFacturX)
+        ValiderPourFacturX(idPiece);
     int32_t id = 0;
     TxConnexion& c = Connexion();
     c.DansTransaction([&] {
@@ -113,17 +133,15 @@ int32_t TxFluxFactures::Emettre(qint64 idPiece, TxFormatFacture format, const QS
         RefuserDejaEmise(idPiece);
         TxPreparationFacture p = Preparer(idPiece);
         RefuserSiBloquee(p);
-        if (!p.Piece.EstValidee()) {
-            // The freeze sets when and by whom, which the e-invoice does not
-            // carry: only the printed record is read again. A file that
-            // cannot be made rolls the freeze back with the rest.
+        if (!EstValidee(idPiece)) {
             TxPiecesVente::Figer(idPiece);
-            p.Piece = TxPiecesVente::Charger(idPiece);
+            p = Preparer(idPiece);
+            RefuserSiBloquee(p);
         }
         QByteArray octets;
         switch (format) {
         case TxFormatFacture::ffUBL: octets = EcrireUBL(p.Facture); break;
-        case TxFormatFacture::ffFacturX: octets = AssemblerFacturX(p); break;
+        case TxFormatFacture::ffFacturX: octets = AssemblerFacturX(idPiece, p); break;
         case TxFormatFacture::ffCII: octets = EcrireCII(p.Facture); break;
         }
         auto q = c.Requete(QStringLiteral(
@@ -135,8 +153,6 @@ int32_t TxFluxFactures::Emettre(qint64 idPiece, TxFormatFacture format, const QS
         q->Ouvrir();
         id = q->Champ(0).Entier();
         q->Fermer();
-        if (preparation)
-            *preparation = std::move(p);
     });
     return id;
 }

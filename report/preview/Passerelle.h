@@ -69,9 +69,5 @@ QByteArray PdfDocument(const QString& typeEdition, qint64 id, int32_t numero);
 // empty XML or a missing assembler is refused before anything runs.
 QByteArray PdfFacturX(const QString& typeEdition, qint64 id, const QByteArray& cii, const QString& identifiant,
                       const TxIdentiteFacturX& identite, int32_t numero);
-// The same from the document as the caller read it (in its transaction),
-// printed without reading it again.
-QByteArray PdfFacturX(const TxPieceVente& piece, const QByteArray& cii, const QString& identifiant,
-                      const TxIdentiteFacturX& identite, int32_t numero);
 
 } // namespace zov::report

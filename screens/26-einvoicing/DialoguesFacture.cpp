@@ -35,7 +35,7 @@
 
 namespace zov {
 
-void xControlerChezPlateforme(const TxPreparationFacture& preparation, TxFormatFacture format)
+void xControlerChezPlateforme(qint64 idPiece, const TxPreparationFacture& preparation, TxFormatFacture format)
 {
     QByteArray octets;
     QString extension = QStringLiteral(".xml");
@@ -43,7 +43,7 @@ void xControlerChezPlateforme(const TxPreparationFacture& preparation, TxFormatF
     case TxFormatFacture::ffUBL: octets = EcrireUBL(preparation.Facture); break;
     case TxFormatFacture::ffCII: octets = EcrireCII(preparation.Facture); break;
     case TxFormatFacture::ffFacturX:
-        octets = TxFluxFactures::AssemblerFacturX(preparation);
+        octets = TxFluxFactures::AssemblerFacturX(idPiece, preparation);
         extension = QStringLiteral(".pdf");
         break;
     }
@@ -189,15 +189,16 @@ bool xEncaisserFacture(const TxFluxFacture& flux, const TxReglagesPlateforme& re
     }
 }
 
-QByteArray ImprimerFacturX(const TxPieceVente& piece, const QByteArray& xml, const QString& profil)
+QByteArray ImprimerFacturX(qint64 idPiece, const QByteArray& xml, const QString& profil)
 {
+    const TxPieceVente piece = TxPiecesVente::Charger(idPiece);
     report::TxIdentiteFacturX identite;
     identite.Titre =
         Rogner(LibelleGenreFacture(TxFactureElectronique::CodeType(piece.TypePiece)) + u' ' + Rogner(piece.Numero));
     identite.Auteur = Rogner(TxSocieteDal::Lire().RaisonSociale);
     identite.Sujet = QStringLiteral("Factur-X");
     identite.Createur = QStringLiteral("Zov Rorade ") + QLatin1String(VersionProgramme);
-    return report::PdfFacturX(piece, xml, profil, identite, 0);
+    return report::PdfFacturX(TxPiecesVente::TypeEdition(piece.TypePiece), idPiece, xml, profil, identite, 0);
 }
 
 void OuvrirDansLeNavigateur(const QString& adresse)

@@ -41,7 +41,7 @@ QString NomPlateformeFlux(const TxFluxFacture& flux, const TxReglagesPlateforme&
 Monnaie ResteAEncaisserSur(int32_t idFlux);
 
 // The platform checks the file without receiving it; exceptions reach the caller.
-void xControlerChezPlateforme(const TxPreparationFacture& preparation, TxFormatFacture format);
+void xControlerChezPlateforme(qint64 idPiece, const TxPreparationFacture& preparation, TxFormatFacture format);
 // The platform's failures as a bullet list, each saying where to fix it.
 QString TexteEchecs(const QStringList& echecs);
 // What a business term designates and, in ou, where it is filled in.
@@ -52,9 +52,9 @@ bool xEncaisserFacture(const TxFluxFacture& flux, const TxReglagesPlateforme& re
 // waiting), the current payment (0: none). True when something changed.
 bool xDeclarerEncaissements(const QVector<qint64>& idsReglements, qint64 idCourant = 0);
 
-// The Factur-X print hook: the document, as read, printed with its usual
-// template as a PDF/A-3 carrying the XML.
-QByteArray ImprimerFacturX(const TxPieceVente& piece, const QByteArray& xml, const QString& profil);
+// The Factur-X print hook: the document printed with its usual template as
+// a PDF/A-3 carrying the XML.
+QByteArray ImprimerFacturX(qint64 idPiece, const QByteArray& xml, const QString& profil);
 
 // Writes the whole file or nothing: a failed write leaves the old file as it was.
 void EcrireFichierEntier(const QString& chemin, const QByteArray& octets);

@@ -23,7 +23,6 @@
 #include <QFileInfo>
 
 #include <memory>
-#include <optional>
 
 namespace zov {
 
@@ -216,9 +215,8 @@ TxFormatFacture FormatDeCode(const QString& code)
     return TxFormatFacture::ffCII;
 }
 
-// Runs the action; false when an exception must end the window. Issued,
-// the document as the emission read it goes to suite for the next pass.
-void Emettre(qint64 idPiece, const TxPasse& p, TxFormatFacture format, bool& resultat, std::optional<TxPreparationFacture>& suite)
+// Runs the action; false when an exception must end the window.
+void Emettre(qint64 idPiece, const TxPasse& p, TxFormatFacture format, bool& resultat)
 {
     if (!ExigerDroit(CleFe, dValider))
         return;
@@ -233,17 +231,14 @@ void Emettre(qint64 idPiece, const TxPasse& p, TxFormatFacture format, bool& res
     if (!Confirmer(TxPhrase::DuProgramme(question), {}, TxGenreBouton::gbDanger))
         return;
     try {
-        TxPreparationFacture emise;
         if (p.Reglages.EnvoieParApi()) {
-            const int32_t id = TxFluxFactures::Emettre(idPiece, format, p.Reglages.Code, &emise);
+            const int32_t id = TxFluxFactures::Emettre(idPiece, format, p.Reglages.Code);
             resultat = true;
-            suite = std::move(emise);
             TxFluxFactures::Envoyer(id);
             TxFluxFactures::Relever();
         } else {
-            TxFluxFactures::Emettre(idPiece, format, QStringLiteral("MANUEL"), &emise);
+            TxFluxFactures::Emettre(idPiece, format, QStringLiteral("MANUEL"));
             resultat = true;
-            suite = std::move(emise);
             xEnregistrerFichierFlux(TxFluxFactures::Dernier(idPiece));
         }
     } catch (const std::exception& e) {
@@ -297,9 +292,6 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
         return false;
     TxFormatFacture format = FabriqueFacturX() ? TxFormatFacture::ffFacturX : TxFormatFacture::ffCII;
     bool resultat = false, premier = true;
-    // The document as the last emission read it under its lock: validated,
-    // it no longer changes, and the next pass shows it without reading it.
-    std::optional<TxPreparationFacture> suite;
     for (;;) {
         TxPasse p;
         try {
@@ -314,9 +306,11 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
             }
             premier = false;
             p.Flux = TxFluxFactures::DuDocument(idPiece);
-            p.Preparation = suite ? std::move(*suite) : TxFluxFactures::Preparer(idPiece);
-            suite.reset();
-            p.Validee = p.Preparation.Piece.EstValidee();
+            p.Preparation = TxFluxFactures::Preparer(idPiece);
+            p.Validee = !Connexion()
+                             .ScalaireChaine(QStringLiteral("SELECT VALIDEE_LE FROM PIECES_VENTE WHERE ID_PIECE = ?"),
+                                             {QVariant::fromValue<qlonglong>(idPiece)}, {})
+                             .isEmpty();
             if (!p.Flux.isEmpty() && p.Flux.last().Id >= 1 && !p.Flux.last().EstRejete())
                 p.Vivant = p.Flux.last();
         } catch (const std::exception& e) {
@@ -341,7 +335,7 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
 
         switch (code) {
         case cEmettre:
-            Emettre(idPiece, p, format, resultat, suite);
+            Emettre(idPiece, p, format, resultat);
             break;
         case cEnregistrer:
             Guarde(EchecDe(Traduire("L'enregistrement"), TxObjet::Le(Traduire("fichier de la facture"))),
@@ -368,7 +362,7 @@ bool xOuvrirFactureElectronique(qint64 idPiece, const QString& cle)
             break;
         case cControler:
             Guarde(EchecDe(Traduire("Le contrôle"), TxObjet::La(Traduire("facture chez la plateforme"))),
-                   [&] { xControlerChezPlateforme(p.Preparation, format); });
+                   [&] { xControlerChezPlateforme(idPiece, p.Preparation, format); });
             break;
         case cEnvoyer:
             if (ExigerDroit(CleFe, dValider))

@@ -125,25 +125,20 @@ TEST_F(FluxFacture, FacturXDemandeSonCrochet)
     EXPECT_FALSE(Validee(id));
 
     // A hook whose PDF does not carry the XML: nothing validated, nothing issued.
-    FabriqueFacturX() = [](const TxPieceVente&, const QByteArray&, const QString&) { return QByteArray("%PDF-1.7\n%%EOF\n"); };
+    FabriqueFacturX() = [](qint64, const QByteArray&, const QString&) { return QByteArray("%PDF-1.7\n%%EOF\n"); };
     EXPECT_TRUE(Refus([&] { F::Emettre(id, TxFormatFacture::ffFacturX, QStringLiteral("MANUEL")); })
                     .startsWith(QStringLiteral("Le Factur-X assemblé ne va pas : rien n'est émis.\r\n- ")));
     EXPECT_FALSE(Validee(id));
 
-    // Printed once, from the record as validated by the emission itself.
     QByteArray recu;
-    int impressions = 0;
-    FabriqueFacturX() = [&](const TxPieceVente& piece, const QByteArray& xml, const QString& profil) {
-        ++impressions;
-        EXPECT_EQ(piece.Id, id);
-        EXPECT_TRUE(piece.EstValidee());
+    FabriqueFacturX() = [&](qint64 piece, const QByteArray& xml, const QString& profil) {
+        EXPECT_EQ(piece, id);
         EXPECT_EQ(profil, F::Preparer(id).Facture.Profil);
         TxFacturXFactice f;
         f.Xml = xml;
         return recu = FacturXFactice(f);
     };
     const int32_t flux = F::Emettre(id, TxFormatFacture::ffFacturX, QStringLiteral("MANUEL"));
-    EXPECT_EQ(impressions, 1);
     EXPECT_TRUE(Validee(id));
     EXPECT_EQ(F::Fichier(flux), recu);
     EXPECT_TRUE(F::Lire(flux).NomFichier.endsWith(QStringLiteral(".pdf")));

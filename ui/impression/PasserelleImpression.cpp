@@ -66,11 +66,14 @@ void InstallerImpression()
         ImprimerDocumentRendu(document, destination, dossierImages);
     };
     report::xAvertissementModeles = [](const QString& message) { Alerter(TxPhrase::DuProgramme(message)); };
-    FabriqueFacturX() = [](const TxPieceVente& piece, const QByteArray& xml, const QString& profil) {
+    FabriqueFacturX() = [](qint64 id, const QByteArray& xml, const QString& profil) {
+        const QString genre = Connexion().ScalaireChaine(
+            QStringLiteral("SELECT TYPE_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ?"), {id}, {});
+        const QString type = TxPiecesVente::TypeEdition(genre);
         report::TxIdentiteFacturX identite;
-        identite.Titre = report::LibelleTypeEdition(TxPiecesVente::TypeEdition(piece.TypePiece));
+        identite.Titre = report::LibelleTypeEdition(type);
         identite.Createur = QStringLiteral("ZovRivura");
-        return report::PdfFacturX(piece, xml, profil, identite, 0);
+        return report::PdfFacturX(type, id, xml, profil, identite, 0);
     };
     SurFichierTraitementLibre = [](int numero) { return report::FichierTraitementLibre(numero); };
 }

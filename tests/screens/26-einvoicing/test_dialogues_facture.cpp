@@ -74,17 +74,17 @@ TEST_F(DialoguesFe, LeControleChezLaPlateforme)
     const qint64 id = Facture();
     const TxPreparationFacture prep = TxFluxFactures::Preparer(id);
     // By hand: nothing checked, nobody called.
-    xControlerChezPlateforme(prep, TxFormatFacture::ffCII);
+    xControlerChezPlateforme(id, prep, TxFormatFacture::ffCII);
     EXPECT_TRUE(FVus.isEmpty());
     EXPECT_EQ(FService.NbApi() + FService.Pair().NbRequetes(), 0);
 
     Plateforme("SUPERPDP");
     FService.Pair().RepondreA("/v1.beta/validation_reports", 200, R"({"data":[{"is_valid":true}]})");
-    xControlerChezPlateforme(prep, TxFormatFacture::ffUBL);
+    xControlerChezPlateforme(id, prep, TxFormatFacture::ffUBL);
     EXPECT_TRUE(Vu("SUPER PDP a contrôlé le fichier : il est valide. Rien n'a été envoyé.")) << Vus().toStdString();
     FService.Pair().RepondreA("/v1.beta/validation_reports", 200,
                               R"({"data":[{"is_valid":false,"subreports":[{"failures":[{"message":"Le champ BT-44 est mandatory"}]}]}]})");
-    xControlerChezPlateforme(prep, TxFormatFacture::ffCII);
+    xControlerChezPlateforme(id, prep, TxFormatFacture::ffCII);
     EXPECT_TRUE(Vu("SUPER PDP a contrôlé la facture : elle la refuserait.\r\n\r\n• Il manque le nom du client.")) << Vus().toStdString();
     EXPECT_TRUE(TxFluxFactures::DuDocument(id).isEmpty());
 }

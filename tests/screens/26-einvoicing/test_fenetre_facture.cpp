@@ -133,7 +133,7 @@ TEST_F(FenetreFe, LaFaceDEmissionDitCeQuiPartEtComment)
     const qint64 bloquee = Facture();
     const TxPreparationFacture p = TxFluxFactures::Preparer(bloquee);
     ASSERT_FALSE(p.PeutPartir());
-    FabriqueFacturX() = [](const TxPieceVente&, const QByteArray&, const QString&) { return QByteArray("%PDF-1.7\n%%EOF\n"); };
+    FabriqueFacturX() = [](qint64, const QByteArray&, const QString&) { return QByteArray("%PDF-1.7\n%%EOF\n"); };
     QString verdict, controle, format;
     TColor couleur = 0;
     bool actif = true;

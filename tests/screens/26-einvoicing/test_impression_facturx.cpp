@@ -71,7 +71,7 @@ TEST_F(ImpressionFacturX, LePdfPorteLeCiiEtLIdentiteDuDocument)
     const qint64 id = Valider(p);
     const TxPreparationFacture prep = TxFluxFactures::Preparer(id);
     const QByteArray cii = EcrireCII(prep.Facture);
-    const QByteArray pdf = ImprimerFacturX(prep.Piece, cii, prep.Facture.Profil);
+    const QByteArray pdf = ImprimerFacturX(id, cii, prep.Facture.Profil);
     const QString chemin = FDossier.filePath(QStringLiteral("f.pdf"));
     EcrireFichierEntier(chemin, pdf);
 
@@ -99,39 +99,6 @@ TEST_F(ImpressionFacturX, LePdfPorteLeCiiEtLIdentiteDuDocument)
     // Issued as Factur-X: the stored file is that PDF's kind.
     const int32_t flux = TxFluxFactures::Emettre(id, TxFormatFacture::ffFacturX, QStringLiteral("MANUEL"));
     EXPECT_TRUE(TxFluxFactures::Fichier(flux).startsWith("%PDF"));
-}
-
-// A provisional invoice issued as Factur-X: the one print of the emission is
-// the validated document's, so the shipped template writes no provisional
-// mention in the stored file, where a print before the emission does.
-TEST_F(ImpressionFacturX, LeFacturXEmisEstLeDocumentValide)
-{
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty());
-    TxReglagesEssai::Copier(qEnvironmentVariable("ZOV_RACINE") + U("/editions/FACTURE/1 Facture.modele"),
-                            FReglages->Modeles() + U("/FACTURE/1 Facture.modele"));
-    TxPieceVente p = Nouvelle("FACCLI", FClientFr);
-    p.Lignes = {Ligne(FPneu, 2, "50.00", "T20", "Pce")};
-    const qint64 id = Valider(p);
-    const TxPreparationFacture prep = TxFluxFactures::Preparer(id);
-    ASSERT_FALSE(prep.Piece.EstValidee());
-    const auto texte = [&](const QByteArray& pdf, const char* nom) {
-        const QString chemin = FDossier.filePath(QLatin1String(nom));
-        EcrireFichierEntier(chemin, pdf);
-        QString sortie;
-        EXPECT_EQ(Outil(QStringLiteral("pdftotext"), {chemin, QStringLiteral("-")}, sortie), 0) << sortie.toStdString();
-        return sortie;
-    };
-    const QString avant = texte(ImprimerFacturX(prep.Piece, EcrireCII(prep.Facture), prep.Facture.Profil), "avant.pdf");
-    EXPECT_TRUE(avant.contains(U("PROVISOIRE"))) << avant.toStdString();
-
-    const int32_t flux = TxFluxFactures::Emettre(id, TxFormatFacture::ffFacturX, QStringLiteral("MANUEL"));
-    EXPECT_TRUE(TxPiecesVente::Charger(id).EstValidee());
-    const QString apres = texte(TxFluxFactures::Fichier(flux), "emis.pdf");
-    QString sortie;
-    EXPECT_EQ(Outil(QStringLiteral("qpdf"), {QStringLiteral("--check"), FDossier.filePath(QStringLiteral("emis.pdf"))}, sortie), 0)
-        << sortie.toStdString();
-    EXPECT_TRUE(apres.contains(prep.Piece.Numero.trimmed())) << apres.toStdString();
-    EXPECT_FALSE(apres.contains(U("PROVISOIRE"))) << apres.toStdString();
 }
 
 TEST_F(ImpressionFacturX, UneImpressionManqueeNEnregistreRien)

@@ -164,7 +164,7 @@ protected:
 TEST_F(FacturXDeLaPasserelle, UneFactureDonneSonFacturX)
 {
     const qint64 id = FPieces.value(QStringLiteral("FACCLI"));
-    const QByteArray pdf = TxFluxFactures::AssemblerFacturX(TxFluxFactures::Preparer(id));
+    const QByteArray pdf = TxFluxFactures::AssemblerFacturX(id, TxFluxFactures::Preparer(id));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(test::VerifierQpdf(pdf), 0);
     EXPECT_TRUE(test::Poppler(QStringLiteral("pdfdetach"), {QStringLiteral("-list")}, pdf).contains(QStringLiteral("factur-x.xml")));
