@@ -5,6 +5,7 @@
 #include "tests/core/SignatureDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Sql.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -147,23 +148,13 @@ TEST_F(Deblocage, DeblocagesRecentsLusParLeurAction)
                                             "VALUES (DATEADD(-1 DAY TO LOCALTIMESTAMP), 'MDP_DEBLOCAGE', ?, 'ATELIER')"),
                              {FChef});
     });
-    // This attachment's reads of the journal so far, in a snapshot of their own.
-    const auto lues = [] {
-        auto t = Connexion().TransactionLecture();
-        TxRequete q(Connexion(), *t,
-                    QStringLiteral("SELECT R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS FROM MON$ATTACHMENTS A "
-                                   "JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID "
-                                   "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
-                                   "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'JOURNAL_AUDIT'"));
-        return q.Ouvrir() ? q.Champ(0).Entier64() : qint64(-1);
-    };
     for (const bool aJour : {false, true}) {
         SCOPED_TRACE(aJour ? "statistiques à jour" : "statistiques du modèle");
         if (aJour)
             RecalculerStatistiquesIndex(Connexion());
-        const qint64 avant = lues();
+        const qint64 avant = LecturesDeLaTable(QStringLiteral("JOURNAL_AUDIT"));
         EXPECT_EQ(TxUtilisateurs::DeblocagesRecents(DateHeure::Maintenant() - 30).size(), 1);
-        EXPECT_LT(lues() - avant, 10);
+        EXPECT_LT(LecturesDeLaTable(QStringLiteral("JOURNAL_AUDIT")) - avant, 10);
     }
 }
 
