@@ -102,12 +102,12 @@ TEST_F(ImpressionFacturX, LePdfPorteLeCiiEtLIdentiteDuDocument)
     EXPECT_TRUE(TxFluxFactures::Fichier(flux).startsWith("%PDF"));
 }
 
-// An emission prints its invoice twice (the trial, then the stored file),
-// and each document read again at the next print or emission: what every
-// document reads by a fixed text (its lines, VAT codes, mentions, workshops,
-// the company, the template's fingerprint, the chain, the validation date
-// and the lock) is prepared once for the dossier, never at each print.
-TEST_F(ImpressionFacturX, UnePieceDePlusNePrepareAucuneLectureDuDocument)
+// A Factur-X emission prints its invoice twice (the trial, then the stored
+// file). What each document reads by a fixed text (its lines, VAT codes,
+// mentions, workshops, the company, the template's fingerprint, the chain,
+// the validation date, the lock) stays prepared on the connection: the next
+// emission prepares none of it again.
+TEST_F(ImpressionFacturX, UneEmissionDePlusNePrepareAucuneLectureDuDocument)
 {
     QVector<qint64> ids;
     for (const char* prix : {"50.00", "60.00"}) {
