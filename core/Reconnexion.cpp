@@ -54,7 +54,6 @@ struct Essai {
     std::mutex Verrou;
     std::condition_variable Reveil;
     bool Arret = false;
-    bool Maintenant = false; // an explicit retry: its pause ends now
     fb::ParametresAttachement Params;
     QString Cle; // server, port, database and account tried
 
@@ -63,14 +62,6 @@ struct Essai {
         {
             std::lock_guard l(Verrou);
             Arret = true;
-        }
-        Reveil.notify_all();
-    }
-    void EssayerMaintenant()
-    {
-        {
-            std::lock_guard l(Verrou);
-            Maintenant = true;
         }
         Reveil.notify_all();
     }
@@ -104,23 +95,16 @@ struct Surveillant {
             e->Arreter();
     }
 
-    // maintenant: an explicit retry, tried without waiting the pause (the
-    // run already trying these settings included).
-    void Lancer(const TxParamsConnexion& params, bool maintenant = false)
+    void Lancer(const TxParamsConnexion& params)
     {
         const QString cle = CleDe(params);
         {
             std::lock_guard l(Verrou);
-            if (Courant && Courant->Cle == cle) {
-                // Already trying these settings.
-                if (maintenant)
-                    Courant->EssayerMaintenant();
-                return;
-            }
+            if (Courant && Courant->Cle == cle)
+                return; // already trying these settings
         }
         auto e = std::make_shared<Essai>();
         e->Cle = cle;
-        e->Maintenant = maintenant;
         try {
             e->Params = VersParametresAttachement(params);
         } catch (...) {
@@ -149,12 +133,10 @@ struct Surveillant {
             {
                 std::unique_lock l(e->Verrou);
                 const auto pause = essai == 0 ? milliseconds(200) : (essai < 30 ? seconds(1) : seconds(5));
-                e->Reveil.wait_for(l, pause, [&] { return e->Arret || e->Maintenant; });
-                if (e->Arret) {
+                if (e->Reveil.wait_for(l, pause, [&] { return e->Arret; })) {
                     arrete = true;
                     break;
                 }
-                e->Maintenant = false;
             }
             try {
                 std::unique_ptr<fb::Attachement> a = fb::Attachement::Attacher(e->Params);
@@ -360,7 +342,7 @@ void TxReconnexion::Relancer()
         Retablir();
         return;
     }
-    LeSurveillant().Lancer(c.Params(), true);
+    LeSurveillant().Lancer(c.Params());
 }
 
 const QVector<TxVerrouInfo>& TxReconnexion::VerrousPerdus() { return Perdus(); }
