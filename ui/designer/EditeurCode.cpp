@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QListWidget>
 #include <QMetaObject>
@@ -1290,8 +1291,9 @@ bool TFEditeurCode::PeutFermer()
 
 void TFEditeurCode::closeEvent(QCloseEvent* e)
 {
-    // the question is asked once, by done()
-    QDialog::closeEvent(e);
+    // the question is asked once, by done(): TxFenetreDialogue's own close,
+    // which would ask it again, is passed over on purpose
+    QDialog::closeEvent(e); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void TFEditeurCode::Echap()
