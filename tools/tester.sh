@@ -89,11 +89,10 @@ horodater() {
 
 code=0
 set +e
-# Trois cas par processeur : les cas attendent surtout (un serveur, un pair,
-# une minuterie) ; la suite entière n'occupe un processeur qu'un tiers de la
-# durée de ses cas (sur deux processeurs, quatre cas à la fois laissaient un
-# quart du processeur inemployé).
-taches=$(($(nproc) * 3))
+# Deux cas par processeur : les cas attendent surtout (un serveur, un pair,
+# une minuterie) ; la suite entière n'occupe un processeur que 35 % de la
+# durée de ses cas, les onze plus longs 29 %.
+taches=$(($(nproc) * 2))
 # Le délai d'un cas ne garde que d'un blocage : dix fois le plus long des cas
 # sur une machine calme (une minute et demie), pour qu'une machine trois fois
 # trop chargée ne tue aucun cas qui avance ; un cas plus long pose le sien
