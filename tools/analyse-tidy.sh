@@ -56,6 +56,27 @@ for attendue in bugprone-use-after-move clang-diagnostic-infinite-recursion; do
         exit 1
     fi
 done
+# Puis un lot planté de deux unités, la même faute dans chacune et dans un
+# en-tête qu'elles lisent, analysé comme un lot dont une seule a changé : la
+# faute de celle-ci et celle de l'en-tête doivent sortir, jamais celle de la
+# voisine inchangée ; sinon le filtre des lignes ne juge plus ce qu'il doit.
+mkdir -p "$copie/lot/core"
+for nom in Change Voisine Entete; do
+    printf '#include <string>\n#include <utility>\ninline std::size_t Deplace%s(std::string s)\n{\n    std::string autre = std::move(s);\n    return s.size() + autre.size();\n}\n' \
+        "$nom" >"$copie/lot/core/$nom.cpp"
+done
+mv "$copie/lot/core/Entete.cpp" "$copie/lot/core/Entete.h"
+printf '#include "core/Entete.h"\n' | cat - "$copie/lot/core/Change.cpp" >"$copie/lot/core/Change.tmp" && mv "$copie/lot/core/Change.tmp" "$copie/lot/core/Change.cpp"
+printf '#include "%s/lot/core/Change.cpp"\n#include "%s/lot/core/Voisine.cpp"\n' "$copie" "$copie" >"$copie/lot/core/lot.cxx"
+clang-tidy-14 --quiet --config-file=.clang-tidy '--line-filter=[{"name":"core/Change.cpp"},{"name":".h"}]' \
+    "$copie/lot/core/lot.cxx" -- -std=c++20 -I"$copie/lot" >"$copie/lot/sortie" 2>&1 || true
+if ! grep -q 'core/Change\.cpp:.*\[bugprone-use-after-move' "$copie/lot/sortie" ||
+    ! grep -q 'core/Entete\.h:.*\[bugprone-use-after-move' "$copie/lot/sortie" ||
+    grep -q 'core/Voisine\.cpp:' "$copie/lot/sortie"; then
+    echo "analyse-tidy : sur le lot planté, le filtre des lignes ne garde pas la faute du fichier changé et de l'en-tête seules." >&2
+    cat "$copie/lot/sortie" >&2
+    exit 1
+fi
 {
     git diff --name-only --diff-filter=d "$base" -- '*.cpp'
     git ls-files --others --exclude-standard -- '*.cpp'
