@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 #include <cmath>
