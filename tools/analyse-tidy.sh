@@ -3,11 +3,9 @@
 # étiquette, hors celle du commit même), les changements non validés
 # compris, avec les vérifications de .clang-tidy et les commandes de la
 # construction (compile_commands.json). Un fichier compilé par lots (du
-# programme ou des tests) s'analyse seul, avec la commande de son lot ; un lot
-# dont plusieurs fichiers ont changé s'analyse une fois pour eux tous, ses
-# remarques prises dans ces fichiers et les en-têtes seulement (--line-filter) :
-# ses voisins inchangés ne sont pas jugés, et ses en-têtes ne se relisent pas
-# pour chacun. Une remarque fait échouer l'analyse.
+# programme ou des tests) s'analyse seul, avec la commande de son lot : ce
+# qu'il oublie d'inclure, un voisin du lot ne le lui donne pas. Une remarque
+# fait échouer l'analyse.
 #   analyse-tidy.sh [dossier de construction]        (build par défaut)
 # Les options que seul GCC connaît (son entête précompilé, qu'il est seul à
 # lire, et l'avertissement qui va avec) sont retirées pour clang-tidy seul,
@@ -56,27 +54,6 @@ for attendue in bugprone-use-after-move clang-diagnostic-infinite-recursion; do
         exit 1
     fi
 done
-# Puis un lot planté de deux unités, la même faute dans chacune et dans un
-# en-tête qu'elles lisent, analysé comme un lot dont une seule a changé : la
-# faute de celle-ci et celle de l'en-tête doivent sortir, jamais celle de la
-# voisine inchangée ; sinon le filtre des lignes ne juge plus ce qu'il doit.
-mkdir -p "$copie/lot/core"
-for nom in Change Voisine Entete; do
-    printf '#include <string>\n#include <utility>\ninline std::size_t Deplace%s(std::string s)\n{\n    std::string autre = std::move(s);\n    return s.size() + autre.size();\n}\n' \
-        "$nom" >"$copie/lot/core/$nom.cpp"
-done
-mv "$copie/lot/core/Entete.cpp" "$copie/lot/core/Entete.h"
-printf '#include "core/Entete.h"\n' | cat - "$copie/lot/core/Change.cpp" >"$copie/lot/core/Change.tmp" && mv "$copie/lot/core/Change.tmp" "$copie/lot/core/Change.cpp"
-printf '#include "%s/lot/core/Change.cpp"\n#include "%s/lot/core/Voisine.cpp"\n' "$copie" "$copie" >"$copie/lot/core/lot.cxx"
-clang-tidy-14 --quiet --config-file=.clang-tidy '--line-filter=[{"name":"core/Change.cpp"},{"name":".h"}]' \
-    "$copie/lot/core/lot.cxx" -- -std=c++20 -I"$copie/lot" >"$copie/lot/sortie" 2>&1 || true
-if ! grep -q 'core/Change\.cpp:.*\[bugprone-use-after-move' "$copie/lot/sortie" ||
-    ! grep -q 'core/Entete\.h:.*\[bugprone-use-after-move' "$copie/lot/sortie" ||
-    grep -q 'core/Voisine\.cpp:' "$copie/lot/sortie"; then
-    echo "analyse-tidy : sur le lot planté, le filtre des lignes ne garde pas la faute du fichier changé et de l'en-tête seules." >&2
-    cat "$copie/lot/sortie" >&2
-    exit 1
-fi
 {
     git diff --name-only --diff-filter=d "$base" -- '*.cpp'
     git ls-files --others --exclude-standard -- '*.cpp'
@@ -84,11 +61,9 @@ fi
 /usr/bin/python3 - "$construction/compile_commands.json" "$copie" "$PWD" <<'PY'
 import json, os, shlex, sys
 base, copie, racine = sys.argv[1], sys.argv[2], sys.argv[3]
-# From this many changed files, a batch is analysed once rather than each alone.
-LOT_UNE_FOIS = 2
 commandes = json.load(open(base))
 changes = {os.path.join(racine, l.strip()) for l in open(os.path.join(copie, "changes")) if l.strip()}
-garde, unites = [], []
+garde, unites = [], set()
 for c in commandes:
     mots = shlex.split(c["command"]) if "command" in c else list(c["arguments"])
     if "-x" in mots:  # une entrée qui fait un entête précompilé
@@ -104,22 +79,18 @@ for c in commandes:
     garde.append({"directory": c["directory"], "file": c["file"], "arguments": propres})
     fichier = c["file"]
     if fichier in changes:
-        unites.append((fichier, ""))
+        unites.add(fichier)
     elif "/Unity/" in fichier and os.path.exists(fichier):
         dedans = open(fichier, encoding="utf-8").read()
         fs = sorted(f for f in changes if '"%s"' % f in dedans)
-        if len(fs) >= LOT_UNE_FOIS:
-            # Once for all of them: their remarks and the headers', not the unchanged neighbours'.
-            filtre = [{"name": os.path.relpath(f, racine)} for f in fs] + [{"name": ".h"}]
-            unites.append((fichier, json.dumps(filtre, separators=(",", ":"))))
-            continue
         for f in fs:
-            # Alone, with its batch's command.
+            # Alone, with its batch's command: what it forgets to include,
+            # a neighbour of the batch would give it.
             seule = [f if m == fichier else m for m in propres]
             garde.append({"directory": c["directory"], "file": f, "arguments": seule})
-            unites.append((f, ""))
+            unites.add(f)
 json.dump(garde, open(os.path.join(copie, "compile_commands.json"), "w"))
-open(os.path.join(copie, "unites"), "w").write("".join(f"{u}\t{f}\n" for u, f in sorted(unites)))
+open(os.path.join(copie, "unites"), "w").write("".join(f"{u}\n" for u in sorted(unites)))
 n = sum(1 for l in open(os.path.join(copie, "changes")) if l.strip())
 open(os.path.join(copie, "compte"), "w").write(f"{n} {len(unites)}\n")
 PY
@@ -128,14 +99,7 @@ echo "analyse-tidy : $n fichiers changés depuis $base, en $u unités d'analyse.
 [ "$u" -gt 0 ] || exit 0
 # Un clang-tidy par unité, autant à la fois que nproc le permet ; les
 # remarques de tous, puis le verdict.
-analyser() {
-    local unite filtre
-    IFS=$'\t' read -r unite filtre <<<"$1"
-    clang-tidy-14 --quiet -p "$copie" ${filtre:+"--line-filter=$filtre"} "$unite"
-}
-export -f analyser
-export copie
-if ! xargs -a "$copie/unites" -d '\n' -P "$(nproc)" -n 1 bash -c 'analyser "$1"' analyser >"$copie/sortie" 2>&1; then
+if ! xargs -a "$copie/unites" -d '\n' -P "$(nproc)" -n 1 clang-tidy-14 --quiet -p "$copie" >"$copie/sortie" 2>&1; then
     grep -v '^[0-9]* warnings\? generated\.$\|^Suppressed \|^Use -header-filter\|^[0-9]* warnings\? and [0-9]* errors\? generated\.$\|^Error while processing ' "$copie/sortie" >&2 || true
     echo "analyse-tidy : clang-tidy fait des remarques (ci-dessus)." >&2
     exit 1
