@@ -9,6 +9,7 @@
 #include "data/catalogue/Rorade.h"
 #include "data/catalogue/Tarifs.h"
 #include "data/documents/ReparationPiece.h"
+#include "data/reference/Compteurs.h"
 #include "data/documents/Ventes.h"
 #include "data/lists/Modele.h"
 #include "data/reference/ComptesOptions.h"
@@ -48,12 +49,6 @@ QString Suite(const QString& cle, const QString& prefixe)
     return QStringLiteral("SUBSTRING(%1 FROM %2)").arg(cle).arg(prefixe.size() + 1);
 }
 
-// The label of the counter of that code.
-QString LibelleCompteur(const QString& code)
-{
-    return QStringLiteral("(SELECT C.LIBELLE FROM COMPTEURS C WHERE C.CODE = %1)").arg(code);
-}
-
 TxLibelles Libelles(std::initializer_list<std::pair<const char*, const char*>> liste)
 {
     TxLibelles r;
@@ -70,9 +65,22 @@ TxLibelles Codes(const QStringList& codes, const std::function<QString(const QSt
     return r;
 }
 
+// The counters by their labels, read when the statement is built: the
+// engine ran a sub-select of COMPTEURS for every row of every page, its
+// branch of the CASE taken or not.
+TxLibelles LibellesCompteurs()
+{
+    TxLibelles r;
+    if (!Connexion().EstOuverte())
+        return r;
+    for (const TxCompteur& c : TxCompteurs::Lister())
+        r.append({c.Code, Rogner(c.Libelle), 0, QString()});
+    return r;
+}
+
 // Every setting by its label: those of the settings screen, then those the
 // other screens write, by key or by the family of keys they belong to.
-QString SqlNomReglage(const QString& cle, const TxLibelles& ecrans)
+QString SqlNomReglage(const QString& cle, const TxLibelles& ecrans, const TxLibelles& compteurs)
 {
     TxLibelles libelles;
     for (const TxDefinitionPreference& d : DefinitionsPreferences())
@@ -124,7 +132,7 @@ QString SqlNomReglage(const QString& cle, const TxLibelles& ecrans)
                  LitteralSql(Format(compta, {Traduire("Libellés des écritures")})))
         + QStringLiteral("WHEN %1 STARTING WITH %2 THEN %3 || ")
               .arg(cle, LitteralSql(annee), LitteralSql(Traduire("Compteurs : année suivante de ")))
-        + OuStocke(LibelleCompteur(Suite(cle, annee)), Suite(cle, annee))
+        + OuStocke(Cas(Suite(cle, annee), compteurs), Suite(cle, annee))
         + QStringLiteral(" WHEN %1 STARTING WITH %2 THEN %3 || ")
               .arg(cle, LitteralSql(vues), LitteralSql(Traduire("Vues « Actifs » et « Inactifs » : ")))
         + OuStocke(Cas(Suite(cle, vues), ecrans), Suite(cle, vues)) + QStringLiteral(" END");
@@ -138,6 +146,7 @@ QString TxVueJournal::SqlNomFiche()
     const QString stocke = QStringLiteral("J.LIBELLE_CIBLE");
     const QString cle = QStringLiteral("UPPER(TRIM(J.LIBELLE_CIBLE))");
     const TxLibelles ecrans = SurCheminsEcrans ? SurCheminsEcrans() : TxLibelles();
+    const TxLibelles compteurs = LibellesCompteurs();
     // Document labels are "<kind code> <number>" as the triggers write them.
     const QString espace = QStringLiteral("POSITION(' ' IN J.LIBELLE_CIBLE)");
     const QString genre = Cas(QStringLiteral("LEFT(J.LIBELLE_CIBLE, ") + espace + QStringLiteral(" - 1)"),
@@ -150,10 +159,10 @@ QString TxVueJournal::SqlNomFiche()
         const char* Tables;
         QString Libelle;
     } nommes[] = {
-        {"'PARAMETRES', 'PARAMETRES_UTILISATEURS'", OuStocke(SqlNomReglage(cle, ecrans), stocke)},
+        {"'PARAMETRES', 'PARAMETRES_UTILISATEURS'", OuStocke(SqlNomReglage(cle, ecrans, compteurs), stocke)},
         {"'DROITS', 'GROUPES_DROITS'", OuStocke(Cas(cle, ecrans), stocke)},
         {"'PIECES_VENTE_OR'", OuStocke(TxPiecesVente::SqlLibelleEtatAtelier(stocke), stocke)},
-        {"'COMPTEURS'", OuStocke(LibelleCompteur(stocke), stocke)},
+        {"'COMPTEURS'", OuStocke(Cas(stocke, compteurs), stocke)},
         {"'ARTICLES_RIVURA'", OuStocke(SqlLibelleNature(stocke), stocke)},
         {"'CONTROLES_TECHNIQUES'",
          OuStocke(Cas(stocke, Codes({QStringLiteral("PER"), QStringLiteral("CV"), QStringLiteral("POL")}, &LibelleNatureControle)),
