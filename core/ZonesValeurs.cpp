@@ -431,9 +431,7 @@ QHash<qint64, TxValeursZones> TxZones::LireValeursDe(const QString& code, const 
     if (zones.isEmpty() || id <= 0)
         return r;
     const TxEmplacementZone e = EmplacementDe(code);
-    // A document's lines are read at each of its loads: the statement, whose
-    // text changes only with the zones, is kept.
-    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+    auto q = Connexion().Requete(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
                                      .arg(e.Cle, ColonnesSures(zones).join(QStringLiteral(", ")), TableSure(e.Table),
                                           IdentifiantSur(Rogner(colonne))));
     q->LierPositions({id});

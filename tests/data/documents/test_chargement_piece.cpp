@@ -369,7 +369,9 @@ TEST_F(ChargementPiece, PiecesDuTiers)
 // A document is loaded again and again (a list's print, the VAT on receipts,
 // a transfer): each of its reads runs a statement its attachment keeps, so a
 // second load of any kind prepares nothing, with the program's readings
-// installed, in or out of a transaction, in franchise or not.
+// installed, in or out of a transaction, in franchise or not. (The values
+// of the lines' extra zones are read afresh: another workstation's DDL
+// changes their text.)
 TEST_F(ChargementPiece, UnDocumentRechargeNePrepareAucuneInstruction)
 {
     Tva("T20", 20);
@@ -379,11 +381,6 @@ TEST_F(ChargementPiece, UnDocumentRechargeNePrepareAucuneInstruction)
     InstallerAppuisPaiements();
     P::DefinirLecturesVehicules({&VehiculesDuDocument, &TravauxDuDocument});
     InstallerCrochetsVO();
-    TxZone z = TxZones::Nouvelle(TxZones::EmplacementLigne(false));
-    z.Nom = QStringLiteral("REMARQUE");
-    z.Libelle = QStringLiteral("Remarque");
-    z.TypeZone = QStringLiteral("TEXTE");
-    TxZones::Creer(z);
     const int32_t art = Article("FILTRE");
     const QString cols = QStringLiteral("ID_TIERS, ETAT, CATEGORIE_VENTE, PORT_HT");
     struct Cas {
