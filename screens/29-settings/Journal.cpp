@@ -1,15 +1,16 @@
 #include "screens/29-settings/Journal.h"
 
 #include "core/CataloguePreferences.h"
+#include "core/Connexion.h"
 #include "core/ControleTechnique.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/StatistiquesIndex.h"
+#include "core/TacheFond.h"
 #include "data/catalogue/Rorade.h"
 #include "data/catalogue/Tarifs.h"
 #include "data/documents/ReparationPiece.h"
-#include "data/reference/Compteurs.h"
 #include "data/documents/Ventes.h"
 #include "data/lists/Modele.h"
 #include "data/reference/ComptesOptions.h"
@@ -71,10 +72,12 @@ TxLibelles Codes(const QStringList& codes, const std::function<QString(const QSt
 TxLibelles LibellesCompteurs()
 {
     TxLibelles r;
-    if (!Connexion().EstOuverte())
+    TxConnexion& c = ConnexionCourante();
+    if (!c.EstOuverte())
         return r;
-    for (const TxCompteur& c : TxCompteurs::Lister())
-        r.append({c.Code, Rogner(c.Libelle), 0, QString()});
+    auto q = c.RequeteGardee(QStringLiteral("SELECT CODE, LIBELLE FROM COMPTEURS"));
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+        r.append({Rogner(q->Champ(0).Texte()), Rogner(q->Champ(1).Texte()), 0, QString()});
     return r;
 }
 
