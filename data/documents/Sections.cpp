@@ -343,7 +343,8 @@ void TxPieceVente::ChargerSections()
     QHash<qint64, int> index;
     for (int i = 0; i < Lignes.size(); ++i)
         index.insert(Lignes[i].Id, i);
-    auto q = Connexion().Requete(QStringLiteral(
+    // Part of each load of a document with vehicles: the statement is kept.
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT X.ID_LIGNE, X.ID_PIECE_VEHICULE FROM PIECES_VENTE_LIGNES_VEHICULES X "
         "JOIN PIECES_VENTE_LIGNES L ON L.ID_LIGNE = X.ID_LIGNE WHERE L.ID_PIECE = :P AND X.TITRE_SECTION"));
     q->Lier(QStringLiteral("P"), Id);

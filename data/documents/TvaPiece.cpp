@@ -22,7 +22,8 @@ bool TvaDeCategorie(const QString& categorie, bool& soumis, QString& codeTva, do
     const QString c = Rogner(categorie);
     if (c.isEmpty())
         return false;
-    auto q = Connexion().Requete(QStringLiteral("SELECT SOUMIS_TVA, TRIM(CODE_TVA) FROM CATEGORIES_VENTE WHERE CODE = ?"));
+    // Asked at each load of a document of a category: the statement is kept.
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT SOUMIS_TVA, TRIM(CODE_TVA) FROM CATEGORIES_VENTE WHERE CODE = ?"));
     q->Lier(0, c);
     if (!q->Ouvrir())
         return false;

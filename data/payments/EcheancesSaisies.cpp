@@ -23,11 +23,10 @@ bool EcheancesSaisiesPresentes()
 {
     if (!Connexion().EstOuverte())
         return false;
-    return Connexion().ScalaireEntier(
-               QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
-                              "WHERE RDB$RELATION_NAME = 'PIECES_ACHAT_ECHEANCES_SAISIES'"),
-               {}, 0)
-        == 1;
+    // Asked at each load of an invoice: the statement is kept.
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                                      "WHERE RDB$RELATION_NAME = 'PIECES_ACHAT_ECHEANCES_SAISIES'"));
+    return q->Ouvrir() && q->Champ(0).Entier() == 1;
 }
 
 QVector<TxEcheanceSaisie> LireEcheancesSaisies(bool achat, qint64 idPiece)
@@ -35,7 +34,7 @@ QVector<TxEcheanceSaisie> LireEcheancesSaisies(bool achat, qint64 idPiece)
     QVector<TxEcheanceSaisie> r;
     if (idPiece <= 0 || !EcheancesSaisiesPresentes())
         return r;
-    auto q = Connexion().Requete(QStringLiteral("SELECT DATE_ECHEANCE, MONTANT FROM %1 WHERE ID_PIECE = ? ORDER BY NUMERO")
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT DATE_ECHEANCE, MONTANT FROM %1 WHERE ID_PIECE = ? ORDER BY NUMERO")
                                      .arg(TableEcheancesSaisies(achat)));
     q->Lier(0, idPiece);
     for (bool l = q->Ouvrir(); l; l = q->Suivant())

@@ -341,19 +341,29 @@ QString TxTvas::ExonerationProposee(const QString& categorie)
     return {};
 }
 
+namespace {
+
+// The first column of the first row, empty for none: for the texts each
+// load of a document asks, whose statement the attachment keeps.
+QString TexteGarde(const QString& sql)
+{
+    auto q = ConnexionCourante().RequeteGardee(sql);
+    return q->Ouvrir() ? q->Champ(0).Texte() : QString();
+}
+
+} // namespace
+
 bool TxTvas::SocieteEnFranchise()
 {
-    return RegimeEnFranchise(ConnexionCourante().ScalaireChaine(
-        QStringLiteral("SELECT FIRST 1 REGIME_TVA FROM SOCIETES ORDER BY ID_SOCIETE"), {}, QString()));
+    return RegimeEnFranchise(TexteGarde(QStringLiteral("SELECT FIRST 1 REGIME_TVA FROM SOCIETES ORDER BY ID_SOCIETE")));
 }
 
 QString TxTvas::CodeFranchise()
 {
-    return Rogner(ConnexionCourante().ScalaireChaine(
+    return Rogner(TexteGarde(
         QStringLiteral("SELECT FIRST 1 CODE FROM TVA WHERE TAUX = 0 AND (UPPER(TRIM(CODE_EXONERATION)) = 'VATEX-FR-FRANCHISE' "
                        "OR (ACTIF IS TRUE AND PAR_DEFAUT IS TRUE AND COALESCE(TRIM(CODE_EXONERATION), '') = '')) "
-                       "ORDER BY IIF(ACTIF IS TRUE AND PAR_DEFAUT IS TRUE, 0, 1), IIF(CODE = 'FRANCHISE', 0, 1), CODE"),
-        {}, QString()));
+                       "ORDER BY IIF(ACTIF IS TRUE AND PAR_DEFAUT IS TRUE, 0, 1), IIF(CODE = 'FRANCHISE', 0, 1), CODE")));
 }
 
 QString TxTvas::ChangementDeRegime(const QString& avant, const QString& apres)

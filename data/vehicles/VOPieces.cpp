@@ -24,17 +24,19 @@ namespace {
 
 const QString Mode = QStringLiteral("VOVN");
 
+// Asked at each load of a sales document: the statement is kept.
 QString ModeStocke(qint64 idPiece)
 {
-    return Rogner(Connexion().ScalaireChaine(QStringLiteral("SELECT MODE FROM VOVN_PIECES WHERE ID_PIECE = ?"),
-                                             {idPiece}, QString()));
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT MODE FROM VOVN_PIECES WHERE ID_PIECE = ?"));
+    q->Lier(0, idPiece);
+    return q->Ouvrir() ? Rogner(q->Champ(0).Texte()) : QString();
 }
 
 // Stored links of the document's current lines, by line id.
 QHash<qint64, QString> LiensStockes(qint64 idPiece)
 {
     QHash<qint64, QString> liens;
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT L.ID_LIGNE, L.ROLE, L.ID_VOVN, L.ID_VEHICULE, L.TYPE_TVA FROM VOVN_PIECES_LIGNES L"
         " JOIN PIECES_VENTE_LIGNES PL ON PL.ID_LIGNE = L.ID_LIGNE WHERE PL.ID_PIECE = ?"));
     q->LierPositions({idPiece});

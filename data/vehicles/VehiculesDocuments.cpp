@@ -192,7 +192,8 @@ QVector<TxVehiculeDePiece> VehiculesDuDocument(qint64 idPiece)
     QVector<TxVehiculeDePiece> r;
     if (idPiece <= 0)
         return r;
-    auto q = Connexion().Requete(QStringLiteral(
+    // Each load of a sales document reads them: the statement is kept.
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT ID_PIECE_VEHICULE, ID_VEHICULE, IMMATRICULATION, MARQUE, MODELE, VIN, KILOMETRAGE, HEURES "
         "FROM PIECES_VENTE_VEHICULES WHERE ID_PIECE = ? ORDER BY ORDRE, ID_PIECE_VEHICULE"));
     q->Lier(0, idPiece);
@@ -405,7 +406,7 @@ QVector<TxTravailDePiece> TravauxDuDocument(qint64 idPiece)
     QVector<TxTravailDePiece> r;
     if (idPiece <= 0)
         return r;
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT ID_PIECE_TRAVAIL, ID_VEHICULE, ID_TRAVAIL, RAPPEL, LIBELLE, URGENCE, DATE_ECHEANCE, KM_ECHEANCE, NOTE "
         "FROM PIECES_VENTE_TRAVAUX WHERE ID_PIECE = ? ORDER BY ORDRE, ID_PIECE_TRAVAIL"));
     q->Lier(0, idPiece);

@@ -1,11 +1,13 @@
 #include "screens/29-settings/Journal.h"
 
 #include "core/CataloguePreferences.h"
+#include "core/Connexion.h"
 #include "core/ControleTechnique.h"
 #include "core/Format.h"
 #include "core/Langue.h"
 #include "core/LitteralSql.h"
 #include "core/StatistiquesIndex.h"
+#include "core/TacheFond.h"
 #include "data/catalogue/Rorade.h"
 #include "data/catalogue/Tarifs.h"
 #include "data/documents/ReparationPiece.h"
@@ -48,12 +50,6 @@ QString Suite(const QString& cle, const QString& prefixe)
     return QStringLiteral("SUBSTRING(%1 FROM %2)").arg(cle).arg(prefixe.size() + 1);
 }
 
-// The label of the counter of that code.
-QString LibelleCompteur(const QString& code)
-{
-    return QStringLiteral("(SELECT C.LIBELLE FROM COMPTEURS C WHERE C.CODE = %1)").arg(code);
-}
-
 TxLibelles Libelles(std::initializer_list<std::pair<const char*, const char*>> liste)
 {
     TxLibelles r;
@@ -70,9 +66,24 @@ TxLibelles Codes(const QStringList& codes, const std::function<QString(const QSt
     return r;
 }
 
+// The counters by their labels, read when the statement is built: the
+// engine ran a sub-select of COMPTEURS for every row of every page, its
+// branch of the CASE taken or not.
+TxLibelles LibellesCompteurs()
+{
+    TxLibelles r;
+    TxConnexion& c = ConnexionCourante();
+    if (!c.EstOuverte())
+        return r;
+    auto q = c.RequeteGardee(QStringLiteral("SELECT CODE, LIBELLE FROM COMPTEURS"));
+    for (bool ok = q->Ouvrir(); ok; ok = q->Suivant())
+        r.append({Rogner(q->Champ(0).Texte()), Rogner(q->Champ(1).Texte()), 0, QString()});
+    return r;
+}
+
 // Every setting by its label: those of the settings screen, then those the
 // other screens write, by key or by the family of keys they belong to.
-QString SqlNomReglage(const QString& cle, const TxLibelles& ecrans)
+QString SqlNomReglage(const QString& cle, const TxLibelles& ecrans, const TxLibelles& compteurs)
 {
     TxLibelles libelles;
     for (const TxDefinitionPreference& d : DefinitionsPreferences())
@@ -124,7 +135,7 @@ QString SqlNomReglage(const QString& cle, const TxLibelles& ecrans)
                  LitteralSql(Format(compta, {Traduire("Libellés des écritures")})))
         + QStringLiteral("WHEN %1 STARTING WITH %2 THEN %3 || ")
               .arg(cle, LitteralSql(annee), LitteralSql(Traduire("Compteurs : année suivante de ")))
-        + OuStocke(LibelleCompteur(Suite(cle, annee)), Suite(cle, annee))
+        + OuStocke(Cas(Suite(cle, annee), compteurs), Suite(cle, annee))
         + QStringLiteral(" WHEN %1 STARTING WITH %2 THEN %3 || ")
               .arg(cle, LitteralSql(vues), LitteralSql(Traduire("Vues « Actifs » et « Inactifs » : ")))
         + OuStocke(Cas(Suite(cle, vues), ecrans), Suite(cle, vues)) + QStringLiteral(" END");
@@ -138,6 +149,7 @@ QString TxVueJournal::SqlNomFiche()
     const QString stocke = QStringLiteral("J.LIBELLE_CIBLE");
     const QString cle = QStringLiteral("UPPER(TRIM(J.LIBELLE_CIBLE))");
     const TxLibelles ecrans = SurCheminsEcrans ? SurCheminsEcrans() : TxLibelles();
+    const TxLibelles compteurs = LibellesCompteurs();
     // Document labels are "<kind code> <number>" as the triggers write them.
     const QString espace = QStringLiteral("POSITION(' ' IN J.LIBELLE_CIBLE)");
     const QString genre = Cas(QStringLiteral("LEFT(J.LIBELLE_CIBLE, ") + espace + QStringLiteral(" - 1)"),
@@ -150,10 +162,10 @@ QString TxVueJournal::SqlNomFiche()
         const char* Tables;
         QString Libelle;
     } nommes[] = {
-        {"'PARAMETRES', 'PARAMETRES_UTILISATEURS'", OuStocke(SqlNomReglage(cle, ecrans), stocke)},
+        {"'PARAMETRES', 'PARAMETRES_UTILISATEURS'", OuStocke(SqlNomReglage(cle, ecrans, compteurs), stocke)},
         {"'DROITS', 'GROUPES_DROITS'", OuStocke(Cas(cle, ecrans), stocke)},
         {"'PIECES_VENTE_OR'", OuStocke(TxPiecesVente::SqlLibelleEtatAtelier(stocke), stocke)},
-        {"'COMPTEURS'", OuStocke(LibelleCompteur(stocke), stocke)},
+        {"'COMPTEURS'", OuStocke(Cas(stocke, compteurs), stocke)},
         {"'ARTICLES_RIVURA'", OuStocke(SqlLibelleNature(stocke), stocke)},
         {"'CONTROLES_TECHNIQUES'",
          OuStocke(Cas(stocke, Codes({QStringLiteral("PER"), QStringLiteral("CV"), QStringLiteral("POL")}, &LibelleNatureControle)),

@@ -58,12 +58,27 @@ bool ContientCle(const QStringList& cles, const QString& cle)
     return false;
 }
 
-// One line cut with an ellipsis, vertically centred.
-void TexteUneLigne(QPainter& p, const QString& texte, const QRect& r, Qt::Alignment alignement)
+// One line cut with an ellipsis, vertically centred. With `largeurs`, the
+// widths of the painter's font already measured, by text: a repaint shapes
+// each text once, to draw it, rather than once more to measure it.
+void TexteUneLigne(QPainter& p, const QString& texte, const QRect& r, Qt::Alignment alignement,
+                   QHash<QString, int>* largeurs = nullptr)
 {
     const QFontMetrics fm = p.fontMetrics();
     const int largeur = std::max(0, r.width());
-    const QString t = fm.horizontalAdvance(texte) > largeur ? fm.elidedText(texte, Qt::ElideRight, largeur) : texte;
+    int avance = 0;
+    if (!largeurs) {
+        avance = fm.horizontalAdvance(texte);
+    } else if (const auto vue = largeurs->constFind(texte); vue != largeurs->constEnd()) {
+        avance = vue.value();
+    } else {
+        // Bounded: the visible cells of a few pages.
+        if (largeurs->size() >= 4096)
+            largeurs->clear();
+        avance = fm.horizontalAdvance(texte);
+        largeurs->insert(texte, avance);
+    }
+    const QString t = avance > largeur ? fm.elidedText(texte, Qt::ElideRight, largeur) : texte;
     p.drawText(r, int(alignement | Qt::AlignVCenter) | Qt::TextSingleLine, t);
 }
 
@@ -1157,11 +1172,17 @@ void TZov_Feuille::paintEvent(QPaintEvent*)
 {
     ++FNbPeintures;
     const int dpi = PixelsParPouce(this);
-    FPolice = PolicePour(Polices().Nom, Polices().Taille, false, dpi);
-    FPoliceGras = PolicePour(Polices().Nom, Polices().Taille, true, dpi);
-    FPolicePetite = PolicePour(Polices().Nom, Polices().TaillePetite, false, dpi);
-    FPolicePetiteGras = PolicePour(Polices().Nom, Polices().TaillePetite, true, dpi);
-    FPoliceNumero = PolicePour(Polices().Nom, Polices().TaillePetite - 1, false, dpi);
+    const QString cle = QStringLiteral("%1|%2|%3|%4").arg(Polices().Nom).arg(Polices().Taille).arg(Polices().TaillePetite).arg(dpi);
+    if (cle != FClePolices) {
+        FPolice = PolicePour(Polices().Nom, Polices().Taille, false, dpi);
+        FPoliceGras = PolicePour(Polices().Nom, Polices().Taille, true, dpi);
+        FPolicePetite = PolicePour(Polices().Nom, Polices().TaillePetite, false, dpi);
+        FPolicePetiteGras = PolicePour(Polices().Nom, Polices().TaillePetite, true, dpi);
+        FPoliceNumero = PolicePour(Polices().Nom, Polices().TaillePetite - 1, false, dpi);
+        FClePolices = cle;
+        for (QHash<QString, int>& l : FLargeurs)
+            l.clear();
+    }
     VerifierOrdre();
     FGeo = TxGeometriePeinture();
     FGeo.Designation = ColonneDesignation();
@@ -1187,10 +1208,11 @@ void TZov_Feuille::paintEvent(QPaintEvent*)
 
 void TZov_Feuille::PeindreEnTete(QPainter& p)
 {
-    const int h = HauteurEnTete(), largeur = LargeurClient(), dpi = PixelsParPouce(this);
+    const int h = HauteurEnTete(), largeur = LargeurClient();
     RemplirRect(p, QRect(0, 0, largeur, h), SurfaceAlternee());
     TracerLigne(p, 0, h - 1, largeur, h - 1, Couleurs().Bordure);
-    PreparerPolice(p, Polices().Nom, Polices().TaillePetite, false, TexteSecondaire(), dpi);
+    p.setFont(FPolicePetite);
+    p.setPen(VersQColor(TexteSecondaire()));
     p.drawText(QRect(0, 0, LargeurFlanc(), h), int(Qt::AlignCenter) | Qt::TextSingleLine, Traduire(QStringLiteral("N°")));
     VerifierOrdre();
     for (int c : FOrdre) {
@@ -1333,7 +1355,7 @@ void TZov_Feuille::PeindreCellule(QPainter& p, int ligne, int c, TColor couleur,
     const bool gras = l.TypeLigne == lfSousTotal || l.TypeLigne == lfRemise;
     p.setFont(gras ? FPoliceGras : FPolice);
     p.setPen(VersQColor(!gras && col.TypeColonne == cfFige ? TexteSecondaire() : couleur));
-    TexteUneLigne(p, t, R, col.Droite ? Qt::AlignRight : Qt::AlignLeft);
+    TexteUneLigne(p, t, R, col.Droite ? Qt::AlignRight : Qt::AlignLeft, &FLargeurs[gras ? 1 : 0]);
 }
 
 void TZov_Feuille::PeindreNiveau(QPainter& p, int ligne, const QRect& r)

@@ -34,10 +34,12 @@
 #include "ui/forms/EditeurCellule.h"
 #include "ui/forms/FeuilleRtf.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QStringList>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -503,8 +505,13 @@ private:
     bool FDemanderAvantSuppression = true;
     int FNbPeintures = 0;
     // Fonts and column geometry of one paint (the columns do not change
-    // while the sheet paints).
+    // while the sheet paints). The fonts stay from one paint to the next
+    // while their face, sizes and resolution do: a new QFont looks its
+    // engine up again at its first text.
     QFont FPolice, FPoliceGras, FPolicePetite, FPolicePetiteGras, FPoliceNumero;
+    QString FClePolices;
+    // Cell widths in FPolice and FPoliceGras, by text (TexteUneLigne).
+    std::array<QHash<QString, int>, 2> FLargeurs;
     struct TxGeometriePeinture {
         bool Active = false;
         QVector<int> X, L;

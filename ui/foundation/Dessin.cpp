@@ -275,6 +275,13 @@ void TracerLigne(QPainter& p, int x1, int y1, int x2, int y2, TColor c)
         x2 -= dx > 0 ? 1 : -1;
     else
         y2 -= dy > 0 ? 1 : -1;
+    // A row or column of whole pixels is those pixels filled: the same
+    // pixels as the one-pixel pen, without a save, a pen and a restore for
+    // each of the many rules a grid or a sheet draws.
+    if ((x1 == x2) != (y1 == y2) && TranslationEntiere(p.deviceTransform())) {
+        p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), VersQColor(c));
+        return;
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(VersQColor(c), 0));

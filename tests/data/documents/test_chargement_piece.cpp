@@ -4,6 +4,9 @@
 #include "data/documents/Sections.h"
 #include "data/payments/AppuisPaiements.h"
 #include "data/payments/EcheancesSaisies.h"
+#include "data/vehicles/VOPieces.h"
+#include "data/vehicles/VehiculesDocuments.h"
+#include "platform/fb/Preparations.h"
 #include "tests/data/documents/PiecesDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -361,4 +364,67 @@ TEST_F(ChargementPiece, PiecesDuTiers)
     const QVector<TxPieceDuTiers> la = P::PiecesDuTiers(FClient, true, 5);
     ASSERT_EQ(la.size(), 1);
     EXPECT_EQ(la[0].Id, achat);
+}
+
+// A document is loaded again and again (a list's print, the VAT on receipts,
+// a transfer): each of its reads runs a statement its attachment keeps, so a
+// second load of any kind prepares nothing, with the program's readings
+// installed, in or out of a transaction, in franchise or not. (The values
+// of the lines' extra zones are read afresh: another workstation's DDL
+// changes their text.)
+TEST_F(ChargementPiece, UnDocumentRechargeNePrepareAucuneInstruction)
+{
+    Tva("T20", 20);
+    Tva("FRANCHISE", 0);
+    Categorie("FRANCE", true, "T20");
+    Categorie("EXPORT", false, "FRANCHISE");
+    InstallerAppuisPaiements();
+    P::DefinirLecturesVehicules({&VehiculesDuDocument, &TravauxDuDocument});
+    InstallerCrochetsVO();
+    const int32_t art = Article("FILTRE");
+    const QString cols = QStringLiteral("ID_TIERS, ETAT, CATEGORIE_VENTE, PORT_HT");
+    struct Cas {
+        const char* Type;
+        const char* Categorie;
+        bool Achat;
+    };
+    const Cas cas[] = {{"FACCLI", "FRANCE", false}, {"FACCLI", "", false}, {"AVOCLI", "EXPORT", false}, {"ORCLI", "", false},
+                       {"DEVCLI", "FRANCE", false}, {"FACFOU", "", true}};
+    QVector<qint64> ids;
+    for (const Cas& c : cas) {
+        const qint64 id = c.Achat ? Piece(c.Type, QStringLiteral("ID_TIERS"), {FClient}, true)
+                                  : Piece(c.Type, cols, {FClient, QStringLiteral("VALIDE"),
+                                         *c.Categorie ? QVariant(QString::fromLatin1(c.Categorie)) : QVariant(), 5});
+        Ligne(id, 1, QStringLiteral("FILTRE"), QStringLiteral("ID_ARTICLE, QUANTITE"), {art, 2});
+        Ligne(id, 2, QStringLiteral("MO"));
+        ids << id;
+    }
+    // The repair order has a vehicle, and its planned work is read.
+    Ecrire(QStringLiteral("INSERT INTO PIECES_VENTE_VEHICULES (ID_PIECE, ORDRE, IMMATRICULATION) VALUES (?, 1, 'AB-123-CD')"), {ids[3]});
+    Ecrire(QStringLiteral("INSERT INTO SOCIETES (CODE, RAISON_SOCIALE) VALUES ('GARAGE', 'Garage')"));
+    QStringList preparees;
+    fb::SurPreparation = [&preparees](const QString& sql) { preparees << sql; };
+    for (const char* regime : {"REEL", "FRANCHISE"}) {
+        Ecrire(QStringLiteral("UPDATE SOCIETES SET REGIME_TVA = ?"), {QString::fromLatin1(regime)});
+        for (bool enTransaction : {false, true})
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                const auto charger = [&] {
+                    P::Charger(ids[i]);
+                    preparees.clear();
+                    const TxPieceVente p = P::Charger(ids[i]);
+                    EXPECT_TRUE(p.Existant);
+                    // The charge takes the default code of the regime.
+                    if (i == 1)
+                        EXPECT_EQ(p.PortCodeTva, QLatin1String(*regime == 'F' ? "D0" : "T20")) << regime;
+                };
+                if (enTransaction)
+                    Connexion().DansTransaction(charger);
+                else
+                    charger();
+                EXPECT_TRUE(preparees.isEmpty()) << cas[i].Type << " " << cas[i].Categorie << " " << regime << " "
+                                                 << enTransaction << "\n" << preparees.join(QStringLiteral("\n")).toStdString();
+            }
+    }
+    fb::SurPreparation = nullptr;
+    RetirerCrochetsVO();
 }

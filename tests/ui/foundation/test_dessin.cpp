@@ -234,6 +234,44 @@ TEST(Dessin, LigneSansSonPointFinal)
     EXPECT_EQ(Alpha(image, 5, 6), 0);
 }
 
+// A straight rule drawn as filled pixels is the one-pixel pen's line, in
+// each direction, short or long, under a whole translation or a fractional
+// one, clipped or not, and with a painter opacity.
+TEST(Dessin, UneRegleDroiteEstLaLigneDuStyloDUnPixel)
+{
+    const QTransform translations[] = {QTransform(), QTransform::fromTranslate(3, -2), QTransform::fromTranslate(0.5, 1.25)};
+    const int lignes[][4] = {{2, 5, 12, 5}, {12, 5, 2, 5}, {7, 1, 7, 30}, {7, 30, 7, 1}, {4, 4, 5, 4}, {4, 4, 4, 5}, {0, 0, 39, 0}, {3, 3, 20, 9}};
+    for (const QTransform& t : translations)
+        for (const auto& l : lignes)
+            for (bool coupe : {false, true}) {
+                const auto dessiner = [&](bool stylo) {
+                    QImage image = Vierge();
+                    QPainter p(&image);
+                    p.setTransform(t);
+                    p.setOpacity(0.6);
+                    if (coupe)
+                        p.setClipRect(QRect(5, 3, 10, 10));
+                    if (!stylo) {
+                        TracerLigne(p, l[0], l[1], l[2], l[3], Hex(0x3366CC));
+                        return image;
+                    }
+                    // The line as it is drawn by the pen, its end point bare.
+                    int x2 = l[2], y2 = l[3];
+                    const int dx = x2 - l[0], dy = y2 - l[1];
+                    if (std::abs(dx) >= std::abs(dy))
+                        x2 -= dx > 0 ? 1 : -1;
+                    else
+                        y2 -= dy > 0 ? 1 : -1;
+                    p.setRenderHint(QPainter::Antialiasing, false);
+                    p.setPen(QPen(QColor(0x33, 0x66, 0xCC), 0));
+                    p.drawLine(l[0], l[1], x2, y2);
+                    return image;
+                };
+                EXPECT_EQ(dessiner(false), dessiner(true))
+                    << l[0] << "," << l[1] << " -> " << l[2] << "," << l[3] << " dx " << t.dx() << " coupe " << coupe;
+            }
+}
+
 TEST(Dessin, TexteVide)
 {
     QImage image = Vierge();
