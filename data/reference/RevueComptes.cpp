@@ -216,14 +216,17 @@ QVector<TxFicheSansCompte> TxComptabilite::LireFichesSansCompte(bool acomptes)
     QVector<TxFicheSansCompte> r;
     const char* condition = acomptes ? SansCompteNiAcompte : SansCompte;
     for (const char* table : {"TIERS_CLIENT", "TIERS_FOURNISSEUR"}) {
-        auto q = Connexion().Requete(SqlFiches(table, condition, "C.ID_TIERS"));
+        // No name: a first login reads thousands of these.
+        auto q = Connexion().Requete(QStringLiteral("SELECT C.ID_TIERS, T.CODE, C.COMPTE_COMPTABLE, C.COMPTE_ACOMPTE "
+                                                    "FROM %1 C JOIN TIERS T ON T.ID_TIERS = C.ID_TIERS %2 ORDER BY C.ID_TIERS")
+                                         .arg(QLatin1String(table), QLatin1String(condition)));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
             TxFicheSansCompte f;
             f.Id = q->Champ(0).Entier();
             f.Fournisseur = qstrcmp(table, "TIERS_FOURNISSEUR") == 0;
             f.Code = Rogner(q->Champ(1).Texte());
-            f.Compte = Rogner(q->Champ(3).Texte());
-            f.Acompte = Rogner(q->Champ(4).Texte());
+            f.Compte = Rogner(q->Champ(2).Texte());
+            f.Acompte = Rogner(q->Champ(3).Texte());
             r.push_back(f);
         }
     }
@@ -300,13 +303,21 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
             QVariantList Valeurs;
         };
         TxFile files[2] = {{"TIERS_CLIENT", MajClient, {}, {}, {}}, {"TIERS_FOURNISSEUR", MajFournisseur, {}, {}, {}}};
-        const auto vider = [](TxFile& f, bool tout) {
+        // Heard after each statement: the caller says it as time passes.
+        int32_t ecrites = 0;
+        const auto dire = [&] {
+            if (avancement)
+                avancement(ecrites, nombre);
+        };
+        const auto vider = [&](TxFile& f, bool tout) {
             while (f.Valeurs.size() >= 3 * FichesParEcriture) {
                 if (!f.Lot)
                     f.Lot = Connexion().Requete(SqlEcritures(f.Table, FichesParEcriture));
                 f.Lot->LierPositions(f.Valeurs.mid(0, 3 * FichesParEcriture));
                 f.Lot->Executer();
                 f.Valeurs.remove(0, 3 * FichesParEcriture);
+                ecrites += FichesParEcriture;
+                dire();
             }
             while (tout && !f.Valeurs.isEmpty()) {
                 if (!f.Seule)
@@ -314,6 +325,8 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
                 f.Seule->LierPositions(f.Valeurs.mid(0, 3));
                 f.Seule->Executer();
                 f.Valeurs.remove(0, 3);
+                ++ecrites;
+                dire();
             }
         };
         int32_t clients = 0;
@@ -323,8 +336,6 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
             file.Valeurs << TexteOuNull(f.Compte) << TexteOuNull(f.Acompte) << f.Id;
             vider(file, false);
             ++(f.Fournisseur ? fournisseurs : clients);
-            if (avancement && (clients + fournisseurs) % 250 == 0)
-                avancement(clients + fournisseurs, nombre);
         }
         vider(files[0], true);
         vider(files[1], true);

@@ -129,7 +129,9 @@ TEST_F(RevueComptes, AuDelaDe50UnSeulResume)
 }
 
 // Hundreds of records after an import: each its own accounts, written by
-// groups, the progress heard first while they are looked for.
+// groups, the progress heard first while they are looked for, then after
+// each statement (groups of 50, the last few one by one), so that the
+// caller can say it as time passes, never after a count of records.
 TEST_F(RevueComptes, DesCentainesDeFichesChacuneLaSienneEnLeDisant)
 {
     const QVector<int> ids = Tiers(SansCompte(520, 3));
@@ -137,7 +139,12 @@ TEST_F(RevueComptes, DesCentainesDeFichesChacuneLaSienneEnLeDisant)
     TxRattrapageComptes r;
     ASSERT_TRUE(TxComptabilite::RattraperComptesUneFois(r, [&](int32_t faites, int32_t nombre) { dits.push_back({faites, nombre}); }));
     EXPECT_EQ(r.Fiches, 523);
-    EXPECT_EQ(dits, (QVector<std::pair<int, int>>{{0, 0}, {0, 523}, {250, 523}, {500, 523}}));
+    QVector<std::pair<int, int>> attendus{{0, 0}, {0, 523}};
+    for (int faites = 50; faites <= 500; faites += 50)
+        attendus.push_back({faites, 523});
+    for (int faites = 501; faites <= 523; ++faites)
+        attendus.push_back({faites, 523});
+    EXPECT_EQ(dits, attendus);
     for (int i : {0, 49, 50, 99, 500, 519})
         EXPECT_EQ(Compte(ids[i]), QStringLiteral("411C%1").arg(i, 3, 10, QLatin1Char('0')).leftJustified(11, u'0')) << i;
     EXPECT_EQ(Compte(ids[519], "COMPTE_ACOMPTE"), QStringLiteral("4191C519").leftJustified(11, u'0'));
