@@ -153,6 +153,42 @@ TEST_F(RevueComptes, DesCentainesDeFichesChacuneLaSienneEnLeDisant)
               0);
 }
 
+// Thousands of records after an import: written two thousand to a
+// transaction, a line of the journal for each; cut short in the second
+// (a record refused), the first stays written and the mark waits, and the
+// next login completes the rest.
+TEST_F(RevueComptes, DesMilliersDeFichesParTransactionsDeDeuxMille)
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE N INTEGER = 0; DECLARE ID INTEGER; BEGIN WHILE (N < 2100) DO BEGIN "
+            "INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('P' || LPAD(:N, 4, '0'), 'CLIENT') RETURNING ID_TIERS INTO :ID; "
+            "INSERT INTO TIERS_CLIENT (ID_TIERS) VALUES (:ID); N = N + 1; END END"));
+        Connexion().Executer(QStringLiteral("CREATE EXCEPTION E_ESSAI_REFUS 'refusé pour l''essai'"));
+    });
+    const int refuse = zov::test::Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'P2050'"));
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("CREATE TRIGGER TR_ESSAI_REFUS FOR TIERS_CLIENT BEFORE UPDATE AS BEGIN "
+                                            "IF (NEW.ID_TIERS = %1) THEN EXCEPTION E_ESSAI_REFUS; END")
+                                 .arg(refuse));
+    });
+    const QString vides = QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT WHERE COMPTE_COMPTABLE IS NULL");
+    TxRattrapageComptes r;
+    EXPECT_ANY_THROW(TxComptabilite::RattraperComptesUneFois(r));
+    EXPECT_EQ(zov::test::Compte(vides), 100);
+    EXPECT_FALSE(TxComptabilite::LireRattrapage(r));
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DROP TRIGGER TR_ESSAI_REFUS")); });
+    QVector<int> faites;
+    ASSERT_TRUE(TxComptabilite::RattraperComptesUneFois(r, [&](int32_t f, int32_t) { faites << f; }));
+    EXPECT_EQ(r.Fiches, 100);
+    EXPECT_EQ(faites.last(), 100);
+    EXPECT_EQ(zov::test::Compte(vides), 0);
+    EXPECT_EQ(Journal("MODIF_LOT", "TIERS"), 2);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT FIRST 1 DETAIL FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT' ORDER BY 1")),
+              QStringLiteral("2000 lignes ecrites\nComptes vides complétés d'après les options comptables : 2000 clients, 0 fournisseur"));
+    EXPECT_TRUE(TxComptabilite::LireRattrapage(r));
+}
+
 TEST_F(RevueComptes, LeLotDeLAppelantResteLeSien)
 {
     Tiers(SansCompte(51, 0));
