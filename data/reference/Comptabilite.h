@@ -167,7 +167,7 @@ public:
     static QVector<TxFicheSansCompte> LireFichesSansCompte(bool acomptes);
     // The records that receive at least one account, proposals filled in.
     static QVector<TxFicheSansCompte> PreparerComptesVides(const TxOptionsComptables& o, TxRattrapageComptes& r);
-    // Gives the records without account the rule's, in transactions of two
+    // Gives the records without account the rule's, in transactions of a
     // thousand records each, or in the caller's transaction when one is
     // open (the migration). avancement, when given, hears (0, 0) while the
     // records are looked for, then those written so far and their number

@@ -44,7 +44,7 @@ const char* const CleRattrapage = "MAJ.COMPTES_TIERS";
 // a record cost more than its row (thousands of customers after an import).
 constexpr int FichesParEcriture = 50;
 // The records one transaction of the one-time completion writes.
-constexpr qsizetype FichesParTransaction = 2000;
+constexpr qsizetype FichesParTransaction = 1000;
 
 // One statement setting the accounts of n records of the table, its
 // markers record after record (account, deposit account, id).

@@ -153,11 +153,11 @@ TEST_F(RevueComptes, DesCentainesDeFichesChacuneLaSienneEnLeDisant)
               0);
 }
 
-// Thousands of records after an import: written two thousand to a
-// transaction, a line of the journal for each; cut short in the second
-// (a record refused), the first stays written and the mark waits, and the
+// Thousands of records after an import: written a thousand to a
+// transaction, a line of the journal for each; cut short in the third (a
+// record refused), the first two stay written and the mark waits, and the
 // next login completes the rest.
-TEST_F(RevueComptes, DesMilliersDeFichesParTransactionsDeDeuxMille)
+TEST_F(RevueComptes, DesMilliersDeFichesParTransactionsDeMille)
 {
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral(
@@ -183,9 +183,9 @@ TEST_F(RevueComptes, DesMilliersDeFichesParTransactionsDeDeuxMille)
     EXPECT_EQ(r.Fiches, 100);
     EXPECT_EQ(faites.last(), 100);
     EXPECT_EQ(zov::test::Compte(vides), 0);
-    EXPECT_EQ(Journal("MODIF_LOT", "TIERS"), 2);
+    EXPECT_EQ(Journal("MODIF_LOT", "TIERS"), 3);
     EXPECT_EQ(Valeur(QStringLiteral("SELECT FIRST 1 DETAIL FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT' ORDER BY 1")),
-              QStringLiteral("2000 lignes ecrites\nComptes vides complétés d'après les options comptables : 2000 clients, 0 fournisseur"));
+              QStringLiteral("1000 lignes ecrites\nComptes vides complétés d'après les options comptables : 1000 clients, 0 fournisseur"));
     EXPECT_TRUE(TxComptabilite::LireRattrapage(r));
 }
 
