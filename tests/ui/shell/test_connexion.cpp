@@ -39,6 +39,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,7 +131,7 @@ public:
 };
 
 // The accounts a first login fills, each statement made slow on purpose
-// (a trigger that loops about 16 ms a record, measured on this machine):
+// (a trigger that loops at least 24 ms a record, measured on this machine):
 // the progress line is said again after each statement that took longer
 // than its quarter of a second, never only after a count of records.
 TEST_F(FenetreConnexion, LesComptesDesTiersSeDisentAuTempsQuiPasse)
@@ -138,13 +140,19 @@ TEST_F(FenetreConnexion, LesComptesDesTiersSeDisentAuTempsQuiPasse)
     const auto boucle = [](qint64 tours) {
         return QStringLiteral("DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO I = I + 1; END").arg(tours);
     };
-    qint64 tours = 200000;
+    // The fastest of three loops measures the machine: a busy moment only
+    // makes the trigger slower than asked, never faster.
+    const qint64 essai = 200000;
+    qint64 plusCourt = std::numeric_limits<qint64>::max();
     Connexion().DansTransaction([&] {
-        QElapsedTimer m;
-        m.start();
-        Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS ") + boucle(tours));
-        tours = std::max<qint64>(1000, tours * 16 / std::max<qint64>(1, m.elapsed()));
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer m;
+            m.start();
+            Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS ") + boucle(essai));
+            plusCourt = std::min(plusCourt, std::max<qint64>(1, m.elapsed()));
+        }
     });
+    const qint64 tours = std::max<qint64>(1000, essai * 24 / plusCourt);
     Connexion().DansTransaction([&] {
         Connexion().Executer(QStringLiteral(
             "EXECUTE BLOCK AS DECLARE N INTEGER = 0; DECLARE ID INTEGER; BEGIN WHILE (N < 100) DO BEGIN "
