@@ -43,6 +43,8 @@ const char* const CleRattrapage = "MAJ.COMPTES_TIERS";
 // The records one statement of the completion writes at once: a statement
 // a record cost more than its row (thousands of customers after an import).
 constexpr int FichesParEcriture = 50;
+// The records one transaction of the one-time completion writes.
+constexpr qsizetype FichesParTransaction = 1000;
 
 // One statement setting the accounts of n records of the table, its
 // markers record after record (account, deposit account, id).
@@ -216,14 +218,17 @@ QVector<TxFicheSansCompte> TxComptabilite::LireFichesSansCompte(bool acomptes)
     QVector<TxFicheSansCompte> r;
     const char* condition = acomptes ? SansCompteNiAcompte : SansCompte;
     for (const char* table : {"TIERS_CLIENT", "TIERS_FOURNISSEUR"}) {
-        auto q = Connexion().Requete(SqlFiches(table, condition, "C.ID_TIERS"));
+        // No name: a first login reads thousands of these.
+        auto q = Connexion().Requete(QStringLiteral("SELECT C.ID_TIERS, T.CODE, C.COMPTE_COMPTABLE, C.COMPTE_ACOMPTE "
+                                                    "FROM %1 C JOIN TIERS T ON T.ID_TIERS = C.ID_TIERS %2 ORDER BY C.ID_TIERS")
+                                         .arg(QLatin1String(table), QLatin1String(condition)));
         for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
             TxFicheSansCompte f;
             f.Id = q->Champ(0).Entier();
             f.Fournisseur = qstrcmp(table, "TIERS_FOURNISSEUR") == 0;
             f.Code = Rogner(q->Champ(1).Texte());
-            f.Compte = Rogner(q->Champ(3).Texte());
-            f.Acompte = Rogner(q->Champ(4).Texte());
+            f.Compte = Rogner(q->Champ(2).Texte());
+            f.Acompte = Rogner(q->Champ(3).Texte());
             r.push_back(f);
         }
     }
@@ -275,24 +280,19 @@ QVector<TxFicheSansCompte> TxComptabilite::PreparerComptesVides(const TxOptionsC
     return gardees;
 }
 
-TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComptes& avancement)
+namespace {
+
+// Writes the accounts of these records in one transaction, each kind by
+// FichesParEcriture records, the last few one by one; one line of the
+// journal for them all beyond SeuilLotAudit. ecrites grows, dire() after
+// each statement.
+void EcrireComptesVides(const QVector<TxFicheSansCompte>& fiches, int32_t& ecrites, const std::function<void()>& dire)
 {
-    const TxOptionsComptables o = Lire();
-    TxRattrapageComptes r;
-    if (avancement)
-        avancement(0, 0); // looking for them
-    const QVector<TxFicheSansCompte> fiches = PreparerComptesVides(o, r);
-    if (fiches.isEmpty())
-        return r;
-    const int32_t nombre = int32_t(fiches.size());
-    if (avancement)
-        avancement(0, nombre);
     Connexion().DansTransaction([&] {
         // A caller's own batch label is left as it is.
-        const bool lot = fiches.size() > SeuilLotAudit && !LotAudit().isValid();
+        const bool lot = fiches.size() > TxComptabilite::SeuilLotAudit && !LotAudit().isValid();
         if (lot)
             MarquerLotAudit();
-        // Each kind by FichesParEcriture records, the last few one by one.
         struct TxFile {
             const char* Table;
             const char* Une;
@@ -300,13 +300,15 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
             QVariantList Valeurs;
         };
         TxFile files[2] = {{"TIERS_CLIENT", MajClient, {}, {}, {}}, {"TIERS_FOURNISSEUR", MajFournisseur, {}, {}, {}}};
-        const auto vider = [](TxFile& f, bool tout) {
+        const auto vider = [&](TxFile& f, bool tout) {
             while (f.Valeurs.size() >= 3 * FichesParEcriture) {
                 if (!f.Lot)
                     f.Lot = Connexion().Requete(SqlEcritures(f.Table, FichesParEcriture));
                 f.Lot->LierPositions(f.Valeurs.mid(0, 3 * FichesParEcriture));
                 f.Lot->Executer();
                 f.Valeurs.remove(0, 3 * FichesParEcriture);
+                ecrites += FichesParEcriture;
+                dire();
             }
             while (tout && !f.Valeurs.isEmpty()) {
                 if (!f.Seule)
@@ -314,6 +316,8 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
                 f.Seule->LierPositions(f.Valeurs.mid(0, 3));
                 f.Seule->Executer();
                 f.Valeurs.remove(0, 3);
+                ++ecrites;
+                dire();
             }
         };
         int32_t clients = 0;
@@ -323,8 +327,6 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
             file.Valeurs << TexteOuNull(f.Compte) << TexteOuNull(f.Acompte) << f.Id;
             vider(file, false);
             ++(f.Fournisseur ? fournisseurs : clients);
-            if (avancement && (clients + fournisseurs) % 250 == 0)
-                avancement(clients + fournisseurs, nombre);
         }
         vider(files[0], true);
         vider(files[1], true);
@@ -337,6 +339,35 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
             RetirerLotAudit();
         }
     });
+}
+
+} // namespace
+
+TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComptes& avancement)
+{
+    const TxOptionsComptables o = Lire();
+    TxRattrapageComptes r;
+    if (avancement)
+        avancement(0, 0); // looking for them
+    const QVector<TxFicheSansCompte> fiches = PreparerComptesVides(o, r);
+    if (fiches.isEmpty())
+        return r;
+    const int32_t nombre = int32_t(fiches.size());
+    if (avancement)
+        avancement(0, nombre);
+    // Heard after each statement: the caller says it as time passes.
+    int32_t ecrites = 0;
+    const auto dire = [&] {
+        if (avancement)
+            avancement(ecrites, nombre);
+    };
+    // In transactions of their own, FichesParTransaction records each: the
+    // commit of twenty thousand records, their pages written to the disk,
+    // took seconds with nothing to say. Within a caller's transaction (the
+    // migration), in that one.
+    const qsizetype part = Connexion().DansUneTransaction() ? fiches.size() : FichesParTransaction;
+    for (qsizetype debut = 0; debut < fiches.size(); debut += part)
+        EcrireComptesVides(fiches.mid(debut, part), ecrites, dire);
     return r;
 }
 
@@ -353,8 +384,11 @@ bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r, const TxAva
     // Dossiers are made from the model: it keeps its accounts empty.
     if (EstLeModele(Connexion().Params().Chemin))
         return false;
+    // The records first, in transactions of their own; the mark once they
+    // are all written. Cut short, what was written stays and the next login
+    // completes the rest: it reads only the accounts still empty.
+    r = CompleterComptesVides(avancement);
     Connexion().DansTransaction([&] {
-        r = CompleterComptesVides(avancement);
         const QString valeur =
             Format(QStringLiteral("%s;fiches=%d;codes_trop_longs=%d;sans_code=%d;le=%s"),
                    {QStringLiteral("regle=2"), r.Fiches, r.CodesTropLongs, r.SansCode,

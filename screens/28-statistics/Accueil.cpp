@@ -618,6 +618,13 @@ void TxVueAccueil::TacheFinie(int partie, const QString& erreur)
             FCacheQuand.insert(CleCache(), MaintenantAccueil());
         }
     }
+    SignalerSiPosee();
+}
+
+void TxVueAccueil::SignalerSiPosee()
+{
+    if (!EnLecture() && !FServeurAbsent)
+        emit Posee();
 }
 
 // Empty while being read or while the server does not answer: a chart says
@@ -936,6 +943,7 @@ void TxVueAccueil::LectureATraiterFinie(const QString& erreur)
         FRelireATraiter = false;
         PoserATraiter();
     }
+    SignalerSiPosee();
 }
 
 void TxVueAccueil::AfficherNbATraiter(int n)

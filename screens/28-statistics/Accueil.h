@@ -80,6 +80,8 @@ public:
     bool Etroite() const;
     bool Chargement() const;
     bool LectureATraiter() const { return FJetonATraiter != 0; }
+    // Whether the home is still reading (its figures or its to-do list).
+    bool EnLecture() const { return Chargement() || LectureATraiter(); }
     int NbLecturesATraiter() const { return FNbLecturesATraiter; }
     // The waiting quotes past the follow-up's months, counted with the to-do list.
     int NbDevisLaisses() const { return FNbDevisLaisses; }
@@ -120,6 +122,11 @@ public:
     void PoserATraiter();
     void PasAnimation();
 
+signals:
+    // Its figures and its to-do list are read, each time they have all
+    // arrived; not after a server that did not answer.
+    void Posee();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
@@ -144,6 +151,7 @@ private:
     void PoserAnneauDevis();
     void PoserAnneauRetards();
     void LectureATraiterFinie(const QString& erreur);
+    void SignalerSiPosee();
     void ServeurSansReponse();
     QString VideDe(int partie) const;
     static std::shared_ptr<TxSourceListe> NouvelleSourceATraiter();

@@ -453,14 +453,33 @@ void AjouterDetail(QWidget* f, const QString& detail, int y, int largeur)
     memo->SetLectureSeule(true);
 }
 
-// The badge and the message of a box.
-void Entete(QWidget* f, TxGenreDialogue genre, const QString& message, int largeurTexte)
+// The badge and the message of a box; a message taller than the box may
+// show (hDefile > 0, at 96 dpi) in a read-only field that scrolls.
+void Entete(QWidget* f, TxGenreDialogue genre, const QString& message, int largeurTexte, int hDefile = 0)
 {
     auto* pastille = new TxPastilleDialogue(f);
     pastille->SetGenre(genre);
     const int ppp = PixelsParPouce(f);
     pastille->setGeometry(Echelle(24, ppp), Echelle(22, ppp), Echelle(44, ppp), Echelle(44, ppp));
-    AjouterEtiquette(f, message, 76, 24, largeurTexte, TxRoleTexte::rtCorps);
+    if (hDefile <= 0) {
+        AjouterEtiquette(f, message, 76, 24, largeurTexte, TxRoleTexte::rtCorps);
+        return;
+    }
+    auto* memo = new TZov_Memo(f);
+    memo->setGeometry(Echelle(76, ppp), Echelle(24, ppp), Echelle(largeurTexte, ppp), Echelle(hDefile, ppp));
+    memo->SetAvecDefilement(true);
+    memo->SetTexte(message);
+    memo->SetLectureSeule(true);
+}
+
+// The tallest message a box shows whole, at 96 dpi: the work area of the
+// window that asks, less the box's frame, detail and buttons.
+int PlaceDuMessage(int autres)
+{
+    const QWidget* hote = FenetreHote();
+    const QRect zone = ZoneDeTravail(hote ? hote->geometry().center() : QPoint());
+    const int ppp = std::max(1, PixelsParPouce(nullptr));
+    return zone.height() * 96 / ppp - autres - 80; // the title bar and a margin
 }
 
 } // namespace
@@ -487,11 +506,16 @@ int Dialogue(const TxMessageBoite& boite, const QString& titre, TxGenreDialogue 
                          ExceptionASignaler(incident);
     if (support)
         incident.Contexte.Annexe = QStringLiteral("Message affiche : ") + message;
-    const int h = std::max(HauteurTexte(message, 340), 40);
+    int h = std::max(HauteurTexte(message, 340), 40);
     const int hDetail = boite.Detail().isEmpty() ? 0 : HauteurDetail + 12;
+    // Never taller than the screen: a long message scrolls, its buttons stay in sight.
+    const int place = std::max(120, PlaceDuMessage(hDetail + Mesures().HauteurBouton + 68));
+    const bool defile = h > place;
+    if (defile)
+        h = place;
     std::unique_ptr<TxFenetreDialogue> f(CreerFenetreDialogue(titre.isEmpty() ? TitreParDefaut(genre) : titre, 440,
                                                               h + hDetail + Mesures().HauteurBouton + 68));
-    Entete(f.get(), genre, message, 340);
+    Entete(f.get(), genre, message, 340, defile ? h : 0);
     if (hDetail > 0)
         AjouterDetail(f.get(), boite.Detail(), h + 40, 392);
     int bord = 420;

@@ -14,6 +14,7 @@
 #include "data/payments/Clotures.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Accord.h"
+#include "screens/28-statistics/Accueil.h"
 #include "screens/28-statistics/data/Meteo.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
 #include "screens/29-settings/Compteurs.h"
@@ -51,6 +52,23 @@ QString SuffixeServeur(const QString& serveur)
     const bool local = s.isEmpty() || s.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || s == QLatin1String("127.0.0.1");
     return local ? QStringLiteral(", local") : QStringLiteral(", reseau");
 }
+
+namespace {
+
+// travail once the shell's home has read what it shows; at once when no
+// home reads (none opened, a result kept from before).
+void QuandAccueilPose(TfrmShell* shell, const std::function<void()>& travail)
+{
+    for (TxVueAccueil* accueil : shell->findChildren<TxVueAccueil*>()) {
+        if (accueil->EnLecture()) {
+            QObject::connect(accueil, &TxVueAccueil::Posee, shell, travail, Qt::SingleShotConnection);
+            return;
+        }
+    }
+    travail();
+}
+
+} // namespace
 
 void TfrmShell::Demarrer()
 {
@@ -91,7 +109,8 @@ void TfrmShell::Demarrer()
     // 2. Payment closures: what the login's catch-up left is tried again,
     //    then what both closed, or what still fails, is said once. With
     //    background work on, the missing archives are written on a task
-    //    of their own and what they add is said again once written.
+    //    of their own once the home has read what it shows (step 12), and
+    //    what they add is said again once written.
     const bool archivesEnFond = LectureFondActive;
     const bool rattraper = Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte();
     try {
@@ -102,20 +121,6 @@ void TfrmShell::Demarrer()
     }
     const TxBilanRattrapage rattrapage = std::exchange(RattrapageDeLaConnexion(), TxBilanRattrapage());
     MontrerRattrapage(rattrapage);
-    if (rattraper && archivesEnFond && rattrapage.Echec.isEmpty()) {
-        QPointer<TfrmShell> fenetre(this);
-        try {
-            TxArchivesReglements::EcrireManquantesEnFond([fenetre, rattrapage](const QVector<int32_t>& annees, const QString&) {
-                if (!fenetre || annees.isEmpty())
-                    return;
-                TxBilanRattrapage b = rattrapage;
-                b.Archives += annees;
-                fenetre->MontrerRattrapage(b);
-            });
-        } catch (const std::exception&) {
-            // No thread: the next catch-up writes them.
-        }
-    }
     // 3. Navigation.
     QPointer<TfrmShell> soi(this);
     Navigation().OnChangement = [soi] {
@@ -155,16 +160,37 @@ void TfrmShell::Demarrer()
         } catch (const std::exception&) {
         }
     }
-    // 12. Index statistics, when the dossier has grown by a large share
-    //     since they were last recomputed: on a connection of their own,
-    //     in their own transaction. Not in the tests' windows, which close
-    //     their databases at once, nor in an archive, which is read-only.
-    if (LectureFondActive && Connexion().EstOuverte() && !TxConnexion::EstArchiveOuverte()) {
+    // 12. Once the home has read its figures and its to-do list, never
+    //     beside those reads, which share the dossier's engine: the
+    //     missing archives of closed years, then the index statistics
+    //     when the dossier has grown by a large share since they were
+    //     last recomputed, each on a connection of its own. Not in the
+    //     tests' windows, which close their databases at once, nor in an
+    //     archive, which is read-only.
+    if (!LectureFondActive || !rattraper)
+        return;
+    const bool archiver = rattrapage.Echec.isEmpty();
+    QuandAccueilPose(this, [soi, rattrapage, archiver] {
+        if (!soi || !Connexion().EstOuverte())
+            return;
+        if (archiver) {
+            try {
+                TxArchivesReglements::EcrireManquantesEnFond([soi, rattrapage](const QVector<int32_t>& annees, const QString&) {
+                    if (!soi || annees.isEmpty())
+                        return;
+                    TxBilanRattrapage b = rattrapage;
+                    b.Archives += annees;
+                    soi->MontrerRattrapage(b);
+                });
+            } catch (const std::exception&) {
+                // No thread: the next catch-up writes them.
+            }
+        }
         try {
             RecalculerStatistiquesIndexEnFond(TxQuandStatistiques::SiAnciennes);
         } catch (const std::exception&) {
         }
-    }
+    });
 }
 
 void TfrmShell::MontrerRattrapage(const TxBilanRattrapage& rattrapage)

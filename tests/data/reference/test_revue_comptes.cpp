@@ -129,7 +129,9 @@ TEST_F(RevueComptes, AuDelaDe50UnSeulResume)
 }
 
 // Hundreds of records after an import: each its own accounts, written by
-// groups, the progress heard first while they are looked for.
+// groups, the progress heard first while they are looked for, then after
+// each statement (groups of 50, the last few one by one), so that the
+// caller can say it as time passes, never after a count of records.
 TEST_F(RevueComptes, DesCentainesDeFichesChacuneLaSienneEnLeDisant)
 {
     const QVector<int> ids = Tiers(SansCompte(520, 3));
@@ -137,13 +139,54 @@ TEST_F(RevueComptes, DesCentainesDeFichesChacuneLaSienneEnLeDisant)
     TxRattrapageComptes r;
     ASSERT_TRUE(TxComptabilite::RattraperComptesUneFois(r, [&](int32_t faites, int32_t nombre) { dits.push_back({faites, nombre}); }));
     EXPECT_EQ(r.Fiches, 523);
-    EXPECT_EQ(dits, (QVector<std::pair<int, int>>{{0, 0}, {0, 523}, {250, 523}, {500, 523}}));
+    QVector<std::pair<int, int>> attendus{{0, 0}, {0, 523}};
+    for (int faites = 50; faites <= 500; faites += 50)
+        attendus.push_back({faites, 523});
+    for (int faites = 501; faites <= 523; ++faites)
+        attendus.push_back({faites, 523});
+    EXPECT_EQ(dits, attendus);
     for (int i : {0, 49, 50, 99, 500, 519})
         EXPECT_EQ(Compte(ids[i]), QStringLiteral("411C%1").arg(i, 3, 10, QLatin1Char('0')).leftJustified(11, u'0')) << i;
     EXPECT_EQ(Compte(ids[519], "COMPTE_ACOMPTE"), QStringLiteral("4191C519").leftJustified(11, u'0'));
     EXPECT_EQ(Compte(ids[522], "COMPTE_COMPTABLE", "TIERS_FOURNISSEUR"), QStringLiteral("401F002").leftJustified(11, u'0'));
     EXPECT_EQ(zov::test::Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT WHERE COMPTE_COMPTABLE IS NULL OR COMPTE_ACOMPTE IS NULL")),
               0);
+}
+
+// Thousands of records after an import: written a thousand to a
+// transaction, a line of the journal for each; cut short in the third (a
+// record refused), the first two stay written and the mark waits, and the
+// next login completes the rest.
+TEST_F(RevueComptes, DesMilliersDeFichesParTransactionsDeMille)
+{
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE N INTEGER = 0; DECLARE ID INTEGER; BEGIN WHILE (N < 2100) DO BEGIN "
+            "INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('P' || LPAD(:N, 4, '0'), 'CLIENT') RETURNING ID_TIERS INTO :ID; "
+            "INSERT INTO TIERS_CLIENT (ID_TIERS) VALUES (:ID); N = N + 1; END END"));
+        Connexion().Executer(QStringLiteral("CREATE EXCEPTION E_ESSAI_REFUS 'refusé pour l''essai'"));
+    });
+    const int refuse = zov::test::Compte(QStringLiteral("SELECT ID_TIERS FROM TIERS WHERE CODE = 'P2050'"));
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("CREATE TRIGGER TR_ESSAI_REFUS FOR TIERS_CLIENT BEFORE UPDATE AS BEGIN "
+                                            "IF (NEW.ID_TIERS = %1) THEN EXCEPTION E_ESSAI_REFUS; END")
+                                 .arg(refuse));
+    });
+    const QString vides = QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT WHERE COMPTE_COMPTABLE IS NULL");
+    TxRattrapageComptes r;
+    EXPECT_ANY_THROW(TxComptabilite::RattraperComptesUneFois(r));
+    EXPECT_EQ(zov::test::Compte(vides), 100);
+    EXPECT_FALSE(TxComptabilite::LireRattrapage(r));
+    Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DROP TRIGGER TR_ESSAI_REFUS")); });
+    QVector<int> faites;
+    ASSERT_TRUE(TxComptabilite::RattraperComptesUneFois(r, [&](int32_t f, int32_t) { faites << f; }));
+    EXPECT_EQ(r.Fiches, 100);
+    EXPECT_EQ(faites.last(), 100);
+    EXPECT_EQ(zov::test::Compte(vides), 0);
+    EXPECT_EQ(Journal("MODIF_LOT", "TIERS"), 3);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT FIRST 1 DETAIL FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT' ORDER BY 1")),
+              QStringLiteral("1000 lignes ecrites\nComptes vides complétés d'après les options comptables : 1000 clients, 0 fournisseur"));
+    EXPECT_TRUE(TxComptabilite::LireRattrapage(r));
 }
 
 TEST_F(RevueComptes, LeLotDeLAppelantResteLeSien)

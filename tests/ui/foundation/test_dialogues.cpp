@@ -111,6 +111,37 @@ TEST_F(Dialogues, UnLongMessageAgranditLaFenetre)
     EXPECT_GT(HauteurTexte(huit, 340), 100);
 }
 
+// A message taller than the screen leaves (a hundred closures named one by
+// one) reads in a field that scrolls: the box fits the work area, its
+// buttons in sight, with or without a detail.
+TEST_F(Dialogues, UnMessagePlusHautQueLEcranDefileDansLaBoite)
+{
+    ForcerZoneDeTravail(QRect(0, 0, 1360, 740));
+    QString lu;
+    QRect ok;
+    FMain = [&](TxFenetreDialogue* d) {
+        for (TZov_Memo* m : d->findChildren<TZov_Memo*>())
+            if (lu.isEmpty())
+                lu = m->Texte();
+        if (TZov_Bouton* b = d->findChild<TZov_Bouton*>())
+            ok = b->geometry();
+        Touche(d, Qt::Key_Return);
+    };
+    QStringList mois;
+    for (int i = 0; i < 130; ++i)
+        mois << QStringLiteral("les règlements du mois %1 sont clos").arg(i);
+    const QString texte = mois.join(QStringLiteral(", ")) + u'.';
+    ASSERT_GT(HauteurTexte(texte, 340), 1000);
+    for (const QString& detail : {QString(), QStringLiteral("Détail de la boîte")}) {
+        lu.clear();
+        EXPECT_EQ(Informer({TxPhrase::DuProgramme(texte), {}, detail}), mrOk);
+        EXPECT_LE(FVu.Taille.height() + 80, 740) << detail.toStdString();
+        EXPECT_EQ(lu, texte) << detail.toStdString();
+        EXPECT_LE(ok.bottom(), FVu.Taille.height()) << detail.toStdString();
+    }
+    ForcerZoneDeTravail(QRect());
+}
+
 // A box opens on its default button; the keyboard moved to another, Enter
 // answers that one, as Space would (a way-out question: « Attendre » by
 // Enter, « Fermer quand même » once the person went to it).

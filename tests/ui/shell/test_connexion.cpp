@@ -22,6 +22,7 @@
 #include "tests/ui/foundation/support/FenetreEssai.h"
 #include "tests/ui/foundation/support/Galerie.h"
 #include "tests/ui/shell/RepondeurEssai.h"
+#include "ui/foundation/Controles.h"
 #include "ui/foundation/ListeDeroulante.h"
 #include "ui/foundation/Theme.h"
 #include "ui/shell/Login.h"
@@ -33,9 +34,12 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -109,6 +113,62 @@ TEST_F(FenetreConnexion, LesAnneesDuesSeCloturentAvantLaFenetreEnLeDisant)
     g.PreparerSaisie();
     g.RattraperClotures();
     EXPECT_FALSE(Banniere(g).contains(QStringLiteral("clôture")));
+}
+
+// The texts the login's progress line showed, in the order it painted them.
+class TxTextesBanniere : public QObject {
+public:
+    explicit TxTextesBanniere(TZov_Etiquette* banniere) : Banniere(banniere) { Banniere->installEventFilter(this); }
+    ~TxTextesBanniere() override { Banniere->removeEventFilter(this); }
+    TZov_Etiquette* Banniere;
+    QStringList Textes;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && (Textes.isEmpty() || Textes.last() != Banniere->Texte()))
+            Textes << Banniere->Texte();
+        return false;
+    }
+};
+
+// The accounts a first login fills, each statement made slow on purpose
+// (a trigger that loops at least 24 ms a record, measured on this machine):
+// the progress line is said again after each statement that took longer
+// than its quarter of a second, never only after a count of records.
+TEST_F(FenetreConnexion, LesComptesDesTiersSeDisentAuTempsQuiPasse)
+{
+    Societe();
+    const auto boucle = [](qint64 tours) {
+        return QStringLiteral("DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO I = I + 1; END").arg(tours);
+    };
+    // The fastest of three loops measures the machine: a busy moment only
+    // makes the trigger slower than asked, never faster.
+    const qint64 essai = 200000;
+    qint64 plusCourt = std::numeric_limits<qint64>::max();
+    Connexion().DansTransaction([&] {
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer m;
+            m.start();
+            Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS ") + boucle(essai));
+            plusCourt = std::min(plusCourt, std::max<qint64>(1, m.elapsed()));
+        }
+    });
+    const qint64 tours = std::max<qint64>(1000, essai * 24 / plusCourt);
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE N INTEGER = 0; DECLARE ID INTEGER; BEGIN WHILE (N < 100) DO BEGIN "
+            "INSERT INTO TIERS (CODE, TYPE_TIERS) VALUES ('LENT' || LPAD(:N, 3, '0'), 'CLIENT') RETURNING ID_TIERS INTO :ID; "
+            "INSERT INTO TIERS_CLIENT (ID_TIERS) VALUES (:ID); N = N + 1; END END"));
+        Connexion().Executer(QStringLiteral("CREATE TRIGGER TR_ESSAI_LENT FOR TIERS_CLIENT BEFORE UPDATE AS ") + boucle(tours));
+    });
+    TfrmLogin f;
+    f.PreparerSaisie();
+    f.show();
+    TxTextesBanniere textes(f.lblBanniere);
+    f.RattraperComptes();
+    const auto sur = [](int faites) { return Format(QStringLiteral("Comptes comptables des tiers qui n'en ont pas : %d sur %d…"), {faites, 100}).Texte(); };
+    for (int faites : {0, 50, 100})
+        EXPECT_TRUE(textes.Textes.contains(sur(faites))) << faites << textes.Textes.join(u'|').toStdString();
+    EXPECT_EQ(Compte(QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT WHERE COMPTE_COMPTABLE IS NULL")), 0);
 }
 
 // A dossier behind the program with years to close: the administrator is

@@ -14,6 +14,7 @@
 #include "core/Format.h"
 #include "data/reference/Societe.h"
 #include "einvoice/Accord.h"
+#include "screens/28-statistics/Accueil.h"
 #include "screens/28-statistics/data/Meteo.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
@@ -23,13 +24,19 @@
 #include "ui/forms/BandeauConnexion.h"
 #include "ui/foundation/Controles.h"
 #include "ui/foundation/PetitsControles.h"
+#include "ui/foundation/Registre.h"
 #include "ui/shell/EnTete.h"
 #include "ui/shell/Login.h"
 #include "ui/shell/Navigation.h"
 #include "ui/shell/Onglets.h"
 #include "ui/shell/Rail.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -157,8 +164,9 @@ TEST_F(FenetrePrincipaleBase, UnRattrapageQuiEchoueLeDitDansLeBandeau)
 }
 
 // Years closed by the login of a dossier grown without closures: their
-// archives are written on a task of their own, the main window drawn and
-// answering meanwhile, and the strip's detail names them once written.
+// archives are written on a task of their own once the home has read what
+// it shows (never beside those reads), the main window drawn and answering
+// meanwhile, and the strip's detail names them once written.
 TEST_F(FenetrePrincipaleBase, LesArchivesDesAnneesClosesSEcriventEnFond)
 {
     const int annee = TxClotures::AujourdhuiMoteur().VersDate().year() - 3;
@@ -177,12 +185,34 @@ TEST_F(FenetrePrincipaleBase, LesArchivesDesAnneesClosesSEcriventEnFond)
     const int annees = Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM CLOTURES_REGLEMENTS WHERE NATURE = 'ANNEE'"), {}, 0);
     ASSERT_GE(annees, 3);
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS"), {}, -1), 0);
+    // The real home, its reads held until the archives are seen not started.
+    const TxClasseVue avant = TxRegistreVues::Classe(QStringLiteral("ACCUEIL"));
+    TxRegistreVues::Enregistrer<TxVueAccueil>(QStringLiteral("ACCUEIL"));
+    std::atomic<bool> lache{false};
+    TxVueAccueil::DefinirAvantTravail([&](int) {
+        QElapsedTimer m;
+        m.start();
+        while (!lache && m.elapsed() < 60000)
+            QThread::msleep(5);
+    });
+    const auto remettre = qScopeGuard([&] {
+        lache = true;
+        Attendre([] { return TxTacheFond::EnCours() == 0; }, 60000);
+        AttendreLecturesFond(20000);
+        TxVueAccueil::DefinirAvantTravail({});
+        TxRegistreVues::Enregistrer(QStringLiteral("ACCUEIL"), avant);
+        LectureFondActive = false;
+    });
     Ouvrir();
-    EXPECT_TRUE(TxArchivesReglements::EnFond());
-    const bool finies = Attendre([] { return !TxArchivesReglements::EnFond() && TxTacheFond::EnCours() == 0; }, 60000);
-    AttendreLecturesFond(20000);
-    LectureFondActive = false;
-    ASSERT_TRUE(finies);
+    TxVueAccueil* accueil = FShell->findChild<TxVueAccueil*>();
+    ASSERT_NE(accueil, nullptr);
+    EXPECT_TRUE(accueil->EnLecture());
+    QTest::qWait(300);
+    EXPECT_FALSE(TxArchivesReglements::EnFond());
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS"), {}, -1), 0);
+    lache = true;
+    ASSERT_TRUE(Attendre([&] { return !accueil->EnLecture() && !TxArchivesReglements::EnFond() && TxTacheFond::EnCours() == 0; },
+                         60000));
     EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM ARCHIVES_REGLEMENTS"), {}, -1), annees);
     EXPECT_TRUE(TxArchivesReglements::Verifier().Intactes());
     ASSERT_NE(FShell->bandeauConnexion->LienAction(), nullptr);
