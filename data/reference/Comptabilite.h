@@ -167,16 +167,15 @@ public:
     static QVector<TxFicheSansCompte> LireFichesSansCompte(bool acomptes);
     // The records that receive at least one account, proposals filled in.
     static QVector<TxFicheSansCompte> PreparerComptesVides(const TxOptionsComptables& o, TxRattrapageComptes& r);
-    // Gives the records without account the rule's, in transactions of a
-    // thousand records each, or in the caller's transaction when one is
-    // open (the migration). avancement, when given, hears (0, 0) while the
+    // Gives the records without account the rule's, in one transaction (the
+    // caller's when one is open). avancement, when given, hears (0, 0) while the
     // records are looked for, then those written so far and their number
     // after each statement (a few dozen records): thousands of customers
     // take seconds, and the caller says them as time passes.
     using TxAvancementComptes = std::function<void(int32_t faites, int32_t nombre)>;
     static TxRattrapageComptes CompleterComptesVides(const TxAvancementComptes& avancement = {});
     // Once per dossier, never on the model database: false when it did not
-    // run. The mark is written once every record is.
+    // run. The records and the mark in one transaction.
     static bool RattraperComptesUneFois(TxRattrapageComptes& r, const TxAvancementComptes& avancement = {});
     static bool LireRattrapage(TxRattrapageComptes& r);
     static void CompterComptesVides(int32_t& clients, int32_t& fournisseurs);

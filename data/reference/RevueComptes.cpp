@@ -43,8 +43,6 @@ const char* const CleRattrapage = "MAJ.COMPTES_TIERS";
 // The records one statement of the completion writes at once: a statement
 // a record cost more than its row (thousands of customers after an import).
 constexpr int FichesParEcriture = 50;
-// The records one transaction of the one-time completion writes.
-constexpr qsizetype FichesParTransaction = 1000;
 
 // One statement setting the accounts of n records of the table, its
 // markers record after record (account, deposit account, id).
@@ -361,13 +359,8 @@ TxRattrapageComptes TxComptabilite::CompleterComptesVides(const TxAvancementComp
         if (avancement)
             avancement(ecrites, nombre);
     };
-    // In transactions of their own, FichesParTransaction records each: the
-    // commit of twenty thousand records, their pages written to the disk,
-    // took seconds with nothing to say. Within a caller's transaction (the
-    // migration), in that one.
-    const qsizetype part = Connexion().DansUneTransaction() ? fiches.size() : FichesParTransaction;
-    for (qsizetype debut = 0; debut < fiches.size(); debut += part)
-        EcrireComptesVides(fiches.mid(debut, part), ecrites, dire);
+    // One transaction: a completion cut short leaves no record half done.
+    EcrireComptesVides(fiches, ecrites, dire);
     return r;
 }
 
@@ -384,11 +377,9 @@ bool TxComptabilite::RattraperComptesUneFois(TxRattrapageComptes& r, const TxAva
     // Dossiers are made from the model: it keeps its accounts empty.
     if (EstLeModele(Connexion().Params().Chemin))
         return false;
-    // The records first, in transactions of their own; the mark once they
-    // are all written. Cut short, what was written stays and the next login
-    // completes the rest: it reads only the accounts still empty.
-    r = CompleterComptesVides(avancement);
+    // The records and the mark in one transaction.
     Connexion().DansTransaction([&] {
+        r = CompleterComptesVides(avancement);
         const QString valeur =
             Format(QStringLiteral("%s;fiches=%d;codes_trop_longs=%d;sans_code=%d;le=%s"),
                    {QStringLiteral("regle=2"), r.Fiches, r.CodesTropLongs, r.SansCode,

@@ -153,11 +153,10 @@ TEST_F(RevueComptes, DesCentainesDeFichesChacuneLaSienneEnLeDisant)
               0);
 }
 
-// Thousands of records after an import: written a thousand to a
-// transaction, a line of the journal for each; cut short in the third (a
-// record refused), the first two stay written and the mark waits, and the
-// next login completes the rest.
-TEST_F(RevueComptes, DesMilliersDeFichesParTransactionsDeMille)
+// Thousands of records in one transaction: cut short by a record refused,
+// none is written and the mark waits; the next login writes them all, one
+// line of the journal for them all.
+TEST_F(RevueComptes, DesMilliersDeFichesEnUneTransaction)
 {
     Connexion().DansTransaction([] {
         Connexion().Executer(QStringLiteral(
@@ -173,19 +172,19 @@ TEST_F(RevueComptes, DesMilliersDeFichesParTransactionsDeMille)
                                  .arg(refuse));
     });
     const QString vides = QStringLiteral("SELECT COUNT(*) FROM TIERS_CLIENT WHERE COMPTE_COMPTABLE IS NULL");
+    const int avant = zov::test::Compte(vides);
+    ASSERT_GE(avant, 2100);
     TxRattrapageComptes r;
     EXPECT_ANY_THROW(TxComptabilite::RattraperComptesUneFois(r));
-    EXPECT_EQ(zov::test::Compte(vides), 100);
+    EXPECT_EQ(zov::test::Compte(vides), avant);
     EXPECT_FALSE(TxComptabilite::LireRattrapage(r));
     Connexion().DansTransaction([] { Connexion().Executer(QStringLiteral("DROP TRIGGER TR_ESSAI_REFUS")); });
     QVector<int> faites;
     ASSERT_TRUE(TxComptabilite::RattraperComptesUneFois(r, [&](int32_t f, int32_t) { faites << f; }));
-    EXPECT_EQ(r.Fiches, 100);
-    EXPECT_EQ(faites.last(), 100);
+    EXPECT_EQ(r.Fiches, avant);
+    EXPECT_EQ(faites.last(), avant);
     EXPECT_EQ(zov::test::Compte(vides), 0);
-    EXPECT_EQ(Journal("MODIF_LOT", "TIERS"), 3);
-    EXPECT_EQ(Valeur(QStringLiteral("SELECT FIRST 1 DETAIL FROM JOURNAL_AUDIT WHERE ACTION = 'MODIF_LOT' ORDER BY 1")),
-              QStringLiteral("1000 lignes ecrites\nComptes vides complétés d'après les options comptables : 1000 clients, 0 fournisseur"));
+    EXPECT_EQ(Journal("MODIF_LOT", "TIERS"), 1);
     EXPECT_TRUE(TxComptabilite::LireRattrapage(r));
 }
 
