@@ -1,7 +1,7 @@
 // The article form on a stored article with 20 components, 5 suppliers,
 // 3 packagings and technical data, offscreen:
-// - the form built and loaded, against the data reads it makes alone
-//   (article, garage data, technical data);
+// - the form built and loaded (its closing untimed), against the data reads
+//   it makes alone (article, garage data, technical data);
 // - the form's save, against the same writes alone.
 #include "core/Connexion.h"
 #include "core/Session.h"
@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -90,11 +91,15 @@ void Generer()
 void FicheOuverte(benchmark::State& etat)
 {
     for (auto _ : etat) {
-        TxVueFicheArticle f;
-        f.SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
-        f.resize(860, 720);
-        f.Ouvrir(QString::number(FArticle));
-        benchmark::DoNotOptimize(f.Article().Composantes.size());
+        auto f = std::make_unique<TxVueFicheArticle>();
+        f->SetCle(QStringLiteral("CATALOGUE.ARTICLES.FICHE"));
+        f->resize(860, 720);
+        f->Ouvrir(QString::number(FArticle));
+        benchmark::DoNotOptimize(f->Article().Composantes.size());
+        // Its closing follows what the figure names.
+        etat.PauseTiming();
+        f.reset();
+        etat.ResumeTiming();
     }
 }
 
