@@ -5,6 +5,7 @@
 #include "migration/Parametres.h"
 #include "migration/Tiers.h"
 #include "migration/TotauxDocuments.h"
+#include "tests/support/SommesLignes.h"
 #include "tests/migration/Pieces.h"
 #include "tests/migration/Reprise.h"
 #include "tests/support/Texte.h"
@@ -280,6 +281,9 @@ TEST(ReprisePieces, TotauxRefaitsDesLignes)
     EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.REPRISE = 'VELCOR' AND P.TOTAL_HT_LIGNES <> "
                                        "(SELECT COALESCE(SUM(L.MONTANT_HT), 0) FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = P.ID_PIECE)")),
               0);
+    // Each keeps the sums of its article lines the statistics read.
+    EXPECT_EQ(DocumentsAuxSommesEcartees(), u"");
+    EXPECT_GT(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE WHERE REPRISE = 'VELCOR' AND QUANTITE_LIGNES <> 0")), 0);
 
     // The list of differences.
     Connexion().DansTransaction([&] { RapporterEcartsCentimes(c); });

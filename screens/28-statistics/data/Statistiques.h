@@ -116,18 +116,10 @@ public:
     // Whether the request's axis is summed by document as its months are:
     // one read then gives both (SqlAvecMois), each key by month.
     static bool MoisAvecAxe(const TxDemandeStat& demande);
-    // Whether the axis is summed by line while its months are by document:
-    // the months' counts and amounts then come from the documents alone
-    // (SqlMoisDocuments), their quantities and costs from the axis's read
-    // of the lines by month (SqlAvecMois).
-    static bool MoisParDocuments(const TxDemandeStat& demande);
     // The axis's query grouped by key and month (MOIS, and COUT1 the cost
-    // of P-1); empty unless MoisAvecAxe or MoisParDocuments.
+    // of P-1); empty unless MoisAvecAxe.
     static QString SqlAvecMois(const TxDemandeStat& demande, DateHeure p1Du, DateHeure p1Au, bool colonnesP1, const QString& composes,
                                DateHeure trancheDu = {}, DateHeure trancheAu = {});
-    // The months' counts and amounts read from their documents alone.
-    static QString SqlMoisDocuments(const TxDemandeStat& demande, DateHeure p1Du, DateHeure p1Au, DateHeure trancheDu = {},
-                                    DateHeure trancheAu = {});
     // The slices of dates a calculation reads: the whole (empty bounds) up
     // to two years from the first day read to the last, runs of whole
     // months beyond, MoisMinParTranche months at least and MaxTranchesStat

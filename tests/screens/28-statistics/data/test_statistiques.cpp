@@ -155,8 +155,8 @@ TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
         const TxResultatStat lignes = TxStatistiques::Calculer(ck);
         EXPECT_EQ(Groupe(lignes, QString::number(k)), nullptr) << n; // its components count instead
         EXPECT_EQ(Groupe(lignes, a).Ca, M("735")) << n;              // 675 + 60
-        // Its months: counts and amounts by document, quantities by line.
-        EXPECT_TRUE(TxStatistiques::MoisParDocuments(ck));
+        // Its months from the documents alone, their kept line sums.
+        EXPECT_FALSE(TxStatistiques::MoisAvecAxe(ck));
         ASSERT_EQ(lignes.QteMois.size(), 1) << n;
         EXPECT_EQ(lignes.QteMois[0], 5) << n;
         EXPECT_EQ(lignes.PiecesMois[0], 2) << n;
