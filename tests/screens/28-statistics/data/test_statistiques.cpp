@@ -245,18 +245,19 @@ TEST_F(Statistiques, UneLonguePeriodeSeLitParSuitesDeMoisAuxMemesSommes)
     }
     ASSERT_GE(pleines.size(), 3);
     std::mutex verrou;
-    int lectures = 0;
+    int lectures = 0, lignes = 0;
     struct TxNoteLectures {
-        TxNoteLectures(std::mutex& verrou, int& lectures)
+        TxNoteLectures(std::mutex& verrou, int& lectures, int& lignes)
         {
-            fb::SurPreparation = [&verrou, &lectures](const QString& sql) {
+            fb::SurPreparation = [&verrou, &lectures, &lignes](const QString& sql) {
                 std::lock_guard<std::mutex> v(verrou);
-                lectures += sql.contains(QLatin1String("PIECES_VENTE_LIGNES")) ? 1 : 0;
+                lectures += sql.contains(QLatin1String("GROUP BY")) ? 1 : 0;
+                lignes += sql.contains(QLatin1String("PIECES_VENTE_LIGNES")) ? 1 : 0;
             };
         }
         ~TxNoteLectures() { fb::SurPreparation = nullptr; }
     };
-    std::optional<TxNoteLectures> note(std::in_place, verrou, lectures);
+    std::optional<TxNoteLectures> note(std::in_place, verrou, lectures, lignes);
 
     QVector<std::pair<int32_t, int32_t>> etapes;
     TxResultatStat r;
@@ -268,6 +269,7 @@ TEST_F(Statistiques, UneLonguePeriodeSeLitParSuitesDeMoisAuxMemesSommes)
     ASSERT_TRUE(Attendre([&] { return fini; }));
     note.reset();
     EXPECT_EQ(lectures, pleines.size()) << "une instruction par suite de mois où un document est daté";
+    EXPECT_EQ(lignes, 0) << "par client, les sommes que les documents tiennent, sans leurs lignes";
     ASSERT_EQ(etapes.size(), tranches);
     EXPECT_EQ(etapes.last(), std::make_pair(tranches, tranches));
     EXPECT_EQ(Groupe(r, F.C001).Ca, M("900"));
