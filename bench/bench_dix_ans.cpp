@@ -697,7 +697,7 @@ TxDixAns StatistiquesDixAns()
     d.Periode = TxPeriode::Par(cpLibre, DateHeure::Depuis(auj.addYears(-10)), DateHeure::Depuis(auj));
     DateHeure du, au;
     TxStatistiques::PeriodeP1(d.Periode, du, au);
-    r.Tranches = int(TxStatistiques::Tranches(d.Periode, du, au).size());
+    r.Tranches = int(TxStatistiques::Tranches(d.Periode, du, au, TxStatistiques::MoisMinTranches(d)).size());
     Rouvrir();
     QElapsedTimer montre;
     montre.start();

@@ -558,7 +558,12 @@ QString TxStatistiques::SqlAvecMois(const TxDemandeStat& d, DateHeure p1Du, Date
     return SqlAxe(d, o);
 }
 
-QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au)
+int TxStatistiques::MoisMinTranches(const TxDemandeStat& d)
+{
+    return ModeDe(d, d.Axe) == mPiece && ModeDe(d, asMois) == mPiece ? MoisMinParTranche : MoisMinParTrancheLignes;
+}
+
+QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au, int moisMin)
 {
     QDate debut = periode.Du.VersDate();
     QDate fin = periode.Au.VersDate();
@@ -570,10 +575,11 @@ QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriod
         return {{DateHeure(), DateHeure()}};
     // Runs of whole months, many and even: the progress moves at each end
     // whatever the years hold (runs of years left a few long reads, the
-    // progress still for seconds). A quarter at least, MaxTranchesStat at
-    // most: each part prepares its statements and joins the articles again.
+    // progress still for seconds). A quarter at least (a year for the
+    // lines), MaxTranchesStat at most: each part prepares its statements
+    // and reads its keys' codes and labels again.
     const int mois = (fin.year() * 12 + fin.month()) - (debut.year() * 12 + debut.month()) + 1;
-    const int parTranche = std::max(MoisMinParTranche, (mois + MaxTranchesStat - 1) / MaxTranchesStat);
+    const int parTranche = std::max(moisMin, (mois + MaxTranchesStat - 1) / MaxTranchesStat);
     QVector<std::pair<DateHeure, DateHeure>> r;
     for (QDate m(debut.year(), debut.month(), 1); m <= fin; m = m.addMonths(parTranche))
         r.push_back({DateHeure::Depuis(std::max(debut, m)), DateHeure::Depuis(std::min(fin, m.addMonths(parTranche).addDays(-1)))});
@@ -734,7 +740,7 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
     // end. Never side by side: the engine reads one dossier's statements
     // one at a time, and each part on its own attachment only added its
     // attachment, its preparations and its joins to the same wait.
-    const QVector<std::pair<DateHeure, DateHeure>> parties = Tranches(d.Periode, r.P1Du, r.P1Au);
+    const QVector<std::pair<DateHeure, DateHeure>> parties = Tranches(d.Periode, r.P1Du, r.P1Au, MoisMinTranches(d));
     // An axis summed by document as the months are: one read gives both.
     // Otherwise the months on their own (from the documents alone unless a
     // filter reads the lines), the axis by its key only.

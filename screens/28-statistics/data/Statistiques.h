@@ -90,6 +90,9 @@ struct TxResultatStat {
 
 inline constexpr int MaxTranchesStat = 48;
 inline constexpr int MoisMinParTranche = 3;
+// An axis read from the lines pays each run's keys again (their codes and
+// labels): its runs are whole years.
+inline constexpr int MoisMinParTrancheLignes = 12;
 
 class TxStatistiques {
 public:
@@ -122,9 +125,13 @@ public:
                                DateHeure trancheDu = {}, DateHeure trancheAu = {});
     // The slices of dates a calculation reads: the whole (empty bounds) up
     // to two years from the first day read to the last, runs of whole
-    // months beyond, MoisMinParTranche months at least and MaxTranchesStat
-    // runs at most.
-    static QVector<std::pair<DateHeure, DateHeure>> Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au);
+    // months beyond, moisMin months at least and MaxTranchesStat runs at
+    // most.
+    static QVector<std::pair<DateHeure, DateHeure>> Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au,
+                                                             int moisMin = MoisMinParTranche);
+    // The months of a run at least for the request: MoisMinParTrancheLignes
+    // when its axis or a filter reads the lines.
+    static int MoisMinTranches(const TxDemandeStat& demande);
 };
 
 } // namespace zov

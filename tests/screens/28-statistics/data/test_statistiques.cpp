@@ -215,7 +215,15 @@ TEST_F(Statistiques, UneLonguePeriodeSeLitParSuitesDeMoisAuxMemesSommes)
     d.Periode = TxPeriode::Par(cpLibre, DateHeure::Depuis(F.M1.addYears(-5)), DateHeure::Depuis(F.M1.addMonths(1).addDays(-1)));
     DateHeure p1Du, p1Au;
     TxStatistiques::PeriodeP1(d.Periode, p1Du, p1Au);
+    ASSERT_EQ(TxStatistiques::MoisMinTranches(d), MoisMinParTranche);
     const auto parties = TxStatistiques::Tranches(d.Periode, p1Du, p1Au);
+    // An axis of the lines reads whole years.
+    TxDemandeStat parArticle = d;
+    parArticle.Axe = asArticle;
+    EXPECT_EQ(TxStatistiques::MoisMinTranches(parArticle), MoisMinParTrancheLignes);
+    const QDate premier(p1Du.VersDate().year(), p1Du.VersDate().month(), 1);
+    EXPECT_EQ(TxStatistiques::Tranches(d.Periode, p1Du, p1Au, MoisMinParTrancheLignes).value(1).second,
+              DateHeure::Depuis(premier.addMonths(2 * MoisMinParTrancheLignes).addDays(-1)));
     const int tranches = int(parties.size());
     ASSERT_GT(tranches, MaxTranchesStat / 2) << "des suites de mois, pas des années";
     EXPECT_LE(tranches, MaxTranchesStat);
