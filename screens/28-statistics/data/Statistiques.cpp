@@ -213,9 +213,7 @@ public:
         return debut + QStringLiteral("SELECT ") + Cle + QStringLiteral(" AS CLE,") +
                (O.ParMois ? QStringLiteral(" ") + SqlMois + QStringLiteral(" AS MOIS,") : QString()) + Colonnes() + From() + Where() +
                QStringLiteral(" GROUP BY ") + groupe + QStringLiteral(") K") + jointure +
-               (ComposesApres ? QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ARTICLES AX WHERE AX.ID_ARTICLE = K.CLE AND "
-                                               "AX.TYPE_ARTICLE = 'COMPOSE')")
-                              : QString());
+               (ComposesApres ? QStringLiteral(" WHERE X.TYPE_ARTICLE IS DISTINCT FROM 'COMPOSE'") : QString());
     }
 
 private:
@@ -473,6 +471,13 @@ private:
         jointure.clear();
         switch (X) {
         case asArticle:
+            // Read from the lines alone, no hash join beside them: the
+            // articles joined by their key, one lookup for each.
+            if (Mode == mLignes) {
+                jointure = QStringLiteral(" LEFT JOIN ARTICLES X ON X.ID_ARTICLE = K.CLE");
+                return QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, X.CODE AS CODE, X.LIBELLE AS LIBELLE,") + suite;
+            }
+            return debutArticle("ARTICLES", "ID_ARTICLE");
         case asCompose:
             return debutArticle("ARTICLES", "ID_ARTICLE");
         case asFamilleArticle:
@@ -516,7 +521,7 @@ private:
     // By article, a composed article's lines are its own group: the groups
     // are left after the sums, where the articles' hash join beside every
     // line cost as much as the sums themselves.
-    const bool ComposesApres;
+    const bool ComposesApres; // by article from the lines, X the article of each group
     bool AvecP1 = false, Contigus = false;
     QDate Bas, Haut;
     QString Ca, Qte, Cout, Nb;
