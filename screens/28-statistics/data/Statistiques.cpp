@@ -477,7 +477,7 @@ private:
                 jointure = QStringLiteral(" LEFT JOIN ARTICLES X ON X.ID_ARTICLE = K.CLE");
                 return QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, X.CODE AS CODE, X.LIBELLE AS LIBELLE,") + suite;
             }
-            return debutArticle("ARTICLES", "ID_ARTICLE");
+            [[fallthrough]];
         case asCompose:
             return debutArticle("ARTICLES", "ID_ARTICLE");
         case asFamilleArticle:
