@@ -213,12 +213,17 @@ QString CodeCompare(const QString& code)
     return r;
 }
 
-// The one row of the choices whose text is t; -1 for none, -2 for two.
-int SeuleEgale(const QString& t, const QStringList& codes, const QStringList& textes)
+// The one row of the n choices whose compared form is t; -1 for none, -2 for
+// two. forme(i) is null for a row without that form.
+template <class Choix, class Forme>
+int SeuleEgale(const QString& t, int n, const Choix& choix, const Forme& forme)
 {
     int trouvee = -1;
-    for (int i = 0; i < codes.size() && i < textes.size(); ++i) {
-        if (Rogner(codes[i]).isEmpty() || CodeCompare(textes[i]) != t)
+    for (int i = 0; i < n; ++i) {
+        if (!choix(i))
+            continue;
+        const QString* f = forme(i);
+        if (f == nullptr || *f != t)
             continue;
         if (trouvee >= 0)
             return -2;
@@ -227,39 +232,54 @@ int SeuleEgale(const QString& t, const QStringList& codes, const QStringList& te
     return trouvee;
 }
 
-} // namespace
-
-int LigneNommee(const QString& tape, const QStringList& codes, const QStringList& libelles)
+// LigneNommee over forms already compared (CodeCompare): a list searched at
+// each key folds its rows once, not at every key.
+template <class Choix, class Code, class Libelle>
+int LigneNommeeParFormes(const QString& tape, int n, const Choix& choix, const Code& code, const Libelle& libelle)
 {
     const QString t = CodeCompare(tape);
-    int seule = -1, choix = 0;
-    for (int i = 0; i < codes.size(); ++i)
-        if (!Rogner(codes[i]).isEmpty()) {
-            ++choix;
+    int seule = -1, nombre = 0;
+    for (int i = 0; i < n; ++i)
+        if (choix(i)) {
+            ++nombre;
             seule = i;
         }
     if (!t.isEmpty()) {
         // The code first; a label only when no code is the text.
-        int r = SeuleEgale(t, codes, codes);
+        int r = SeuleEgale(t, n, choix, code);
         if (r == -1)
-            r = SeuleEgale(t, codes, libelles);
+            r = SeuleEgale(t, n, choix, libelle);
         if (r != -1)
             return std::max(r, -1);
     }
-    return choix == 1 ? seule : -1;
+    return nombre == 1 ? seule : -1;
+}
+
+} // namespace
+
+int LigneNommee(const QString& tape, const QStringList& codes, const QStringList& libelles)
+{
+    const int n = int(codes.size());
+    QVector<bool> choix(n);
+    QStringList formesCodes, formesLibelles;
+    for (int i = 0; i < n; ++i) {
+        choix[i] = !Rogner(codes[i]).isEmpty();
+        formesCodes << (choix[i] ? CodeCompare(codes[i]) : QString());
+        formesLibelles << (choix[i] && i < libelles.size() ? CodeCompare(libelles[i]) : QString());
+    }
+    return LigneNommeeParFormes(
+        tape, n, [&](int i) { return bool(choix[i]); }, [&](int i) { return &formesCodes[i]; },
+        [&](int i) { return i < libelles.size() ? &formesLibelles[i] : nullptr; });
 }
 
 bool TxPopupListe::NommeeOuDesignee(const QString& tape)
 {
     if (FDesignee)
         return ElementPointe() >= 0;
-    QStringList codes, libelles;
-    for (int l = 0; l < NbLignes(); ++l) {
-        const bool choix = FLignes[l] >= 0 && !LigneSeparateur(l);
-        codes << (choix ? FElements[FLignes[l]].Code : QString());
-        libelles << (choix ? FElements[FLignes[l]].Libelle : QString());
-    }
-    const int l = LigneNommee(tape, codes, libelles);
+    const auto choix = [this](int l) { return FLignes[l] >= 0 && FNommables[FLignes[l]]; };
+    const int l = LigneNommeeParFormes(
+        tape, NbLignes(), choix, [this](int l) { return &FCodesCompares[FLignes[l]]; },
+        [this](int l) { return &FLibellesCompares[FLignes[l]]; });
     if (l < 0)
         return false;
     FIndex = l;
@@ -276,9 +296,15 @@ void TxPopupListe::Definir(const QVector<TxCodeLibelle>& elements, bool avecCode
     FPremier = 0;
     FCodesPlies.resize(FElements.size());
     FLibellesPlies.resize(FElements.size());
+    FCodesCompares.resize(FElements.size());
+    FLibellesCompares.resize(FElements.size());
+    FNommables.resize(FElements.size());
     for (qsizetype i = 0; i < FElements.size(); ++i) {
         FCodesPlies[i] = PlierTexte(FElements[i].Code);
         FLibellesPlies[i] = PlierTexte(FElements[i].Libelle);
+        FCodesCompares[i] = CodeCompare(FElements[i].Code);
+        FLibellesCompares[i] = CodeCompare(FElements[i].Libelle);
+        FNommables[i] = !EstSeparateur(FElements[i]) && !Rogner(FElements[i].Code).isEmpty();
     }
 }
 

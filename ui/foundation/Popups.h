@@ -163,6 +163,8 @@ private:
     void Choisir(const QPoint& p);
     QVector<TxCodeLibelle> FElements;
     QVector<QString> FCodesPlies, FLibellesPlies; // folded once per Definir (PlierTexte)
+    QVector<QString> FCodesCompares, FLibellesCompares; // the forms a typed text names, once per Definir
+    QVector<bool> FNommables;                           // a choice a typed text can name
     QVector<int> FLignes;
     int FIndex = -1, FPremier = 0;
     bool FAvecCode = false, FAvecVide = false, FDesignee = false, FFiltree = false;
