@@ -310,6 +310,13 @@ void PreparerQuarante()
         zov::report::LireOctets(zov::mesure::RacineSources() + QStringLiteral("/tests/report/fixtures/facture-impression.modele")));
     zov::InstallerAssembleurFacturX();
     zov::FabriqueFacturX() = zov::ImprimerFacturX;
+    // The window's faces read once, as they are by the time a person opens
+    // it from a list of the running program.
+    {
+        QWidget fenetre;
+        for (const zov::TxRoleTexte role : {zov::TxRoleTexte::rtTitre, zov::TxRoleTexte::rtCorps, zov::TxRoleTexte::rtFaible})
+            zov::AjouterEtiquette(&fenetre, QStringLiteral("Facture électronique"), 0, 0, 200, role);
+    }
     // One print first: the template and fonts read once, for both runs.
     zov::ImprimerFacturX(Quarante.value(0), zov::EcrireCII(zov::TxFluxFactures::Preparer(Quarante.value(0)).Facture), QStringLiteral("urn:cen.eu:en16931:2017"));
 }

@@ -239,7 +239,7 @@ TxLiensChaine LiensDe(const TxPieceVente& piece)
     }
 
     if (piece.Id > 0) {
-        auto q = Connexion().Requete(QStringLiteral("SELECT C.NATURE_ORIGINE, P.SORTE, P.NUMERO, P.DATE_PIECE FROM FE_CHAINE C "
+        auto q = Connexion().RequeteGardee(QStringLiteral("SELECT C.NATURE_ORIGINE, P.SORTE, P.NUMERO, P.DATE_PIECE FROM FE_CHAINE C "
                                                     "LEFT JOIN FE_CHAINE_PIECES P ON P.ID_PIECE = C.ID_PIECE "
                                                     "WHERE C.ID_PIECE = :ID ORDER BY P.ORDRE"));
         q->Lier(QStringLiteral("ID"), piece.Id);

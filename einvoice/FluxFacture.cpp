@@ -39,7 +39,7 @@ void RefuserSiBloquee(const TxPreparationFacture& p)
 
 bool EstValidee(qint64 idPiece)
 {
-    auto q = Connexion().Requete(QStringLiteral("SELECT VALIDEE_LE FROM PIECES_VENTE WHERE ID_PIECE = ?"));
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT VALIDEE_LE FROM PIECES_VENTE WHERE ID_PIECE = ?"));
     q->Lier(0, idPiece);
     const bool v = q->Ouvrir() && !q->Champ(0).EstNull();
     q->Fermer();
@@ -65,7 +65,7 @@ qint64 ExecuterGardee(const QString& sql, const QVariantList& valeurs)
 
 void VerrouillerPiece(qint64 idPiece)
 {
-    auto q = Connexion().Requete(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ? WITH LOCK"));
+    auto q = Connexion().RequeteGardee(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE WHERE ID_PIECE = ? WITH LOCK"));
     q->Lier(0, idPiece);
     q->Ouvrir();
     q->Fermer();

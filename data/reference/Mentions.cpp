@@ -63,7 +63,7 @@ bool TxMention::EstCalculee() const { return Meme(Code, FormeCapital) || Meme(Co
 QVector<TxMention> TxMentions::Lister()
 {
     QVector<TxMention> l;
-    auto q = Connexion().Requete(Selection + QStringLiteral(
+    auto q = Connexion().RequeteGardee(Selection + QStringLiteral(
         " ORDER BY CASE GROUPE WHEN 'OBLIGATOIRE' THEN 1 WHEN 'PARTICULIERE' THEN 2 WHEN 'EXONERATION' THEN 3 ELSE 4 END, "
         "ORDRE, ID_MENTION"));
     for (q->Ouvrir(); !q->Eof(); q->Suivant())

@@ -71,7 +71,7 @@ QVector<TxCodeTvaMotif> LireCodesTvaMotifs(TxRequete& q)
 
 QVector<TxCodeTvaMotif> LireCodesTvaMotifs()
 {
-    auto q = ConnexionCourante().Requete(SqlCodesTvaMotifs());
+    auto q = ConnexionCourante().RequeteGardee(SqlCodesTvaMotifs());
     return LireCodesTvaMotifs(*q);
 }
 

@@ -148,7 +148,7 @@ void TxAteliers::Supprimer(int32_t id)
 QHash<int32_t, TxAtelier> TxAteliers::ParArticle()
 {
     QHash<int32_t, TxAtelier> r;
-    auto q = Connexion().Requete(QStringLiteral(
+    auto q = Connexion().RequeteGardee(QStringLiteral(
         "SELECT G.ID_ARTICLE, T.ID_ATELIER, T.CODE, T.LIBELLE, T.ACTIF, T.VERSION_LIGNE  FROM ARTICLES_RIVURA G "
         "JOIN ATELIERS T ON T.ID_ATELIER = G.ID_ATELIER"));
     for (bool l = q->Ouvrir(); l; l = q->Suivant())

@@ -1519,6 +1519,10 @@ int Instruction::IndexChamp(const QString& nom) const
         for (int k = int(FColonnes.size()) - 1; k >= 0; --k)
             FIndexNoms.insert(FColonnes[k]->Nom.toUpper(), k);
     }
+    // Names are nearly always asked as the statement writes them, in capitals:
+    // looked up as given before an upper-cased copy is made.
+    if (const auto i = FIndexNoms.constFind(nom); i != FIndexNoms.cend())
+        return *i;
     return FIndexNoms.value(nom.toUpper(), -1);
 }
 

@@ -232,16 +232,40 @@ QByteArray PdfDocument(const QString& typeEdition, qint64 id, int32_t numero)
     return PdfEnOctets(document.get(), images);
 }
 
-QByteArray PdfFacturX(const QString& typeEdition, qint64 id, const QByteArray& cii, const QString& identifiant,
-                      const TxIdentiteFacturX& identite, int32_t numero)
+namespace {
+
+void ExigerAssemblageFacturX(const QByteArray& cii)
 {
     if (cii.trimmed().isEmpty())
         throw ExReport(Traduire(QStringLiteral("Factur-X : le XML de la facture est vide")));
     if (!AssembleurFacturXInstalle())
         throw ExReport(QStringLiteral("Factur-X : l'assemblage des factures n'est pas installé"));
+}
+
+} // namespace
+
+QByteArray PdfFacturX(const QString& typeEdition, qint64 id, const QByteArray& cii, const QString& identifiant,
+                      const TxIdentiteFacturX& identite, int32_t numero)
+{
+    ExigerAssemblageFacturX(cii);
     QString images;
     const auto document = RendreDocumentType(typeEdition, id, numero, &images);
     return AssemblerPdfFacturX(document.get(), images, cii, identifiant, identite);
+}
+
+QByteArray PdfFacturX(const zov::TxPieceVente& piece, const QByteArray& cii, const QString& identifiant,
+                      const TxIdentiteFacturX& identite, int32_t numero)
+{
+    ExigerAssemblageFacturX(cii);
+    if (!piece.Existant)
+        throw ExReport(Traduire(QStringLiteral("Ce document n'existe plus.")));
+    TxDemandeEdition d;
+    d.TypeEdition = TxPiecesVente::TypeEdition(piece.TypePiece);
+    const TxContexteEdition c = ContexteDemande(d, numero);
+    if (auto* source = dynamic_cast<TxSourceEditions*>(c.Source.get()))
+        source->DeclarerPiece(piece);
+    const auto document = RendreDocument(c, rdApercu);
+    return AssemblerPdfFacturX(document.get(), DossierImagesContexte(c), cii, identifiant, identite);
 }
 
 } // namespace zov::report

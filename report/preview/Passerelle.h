@@ -69,5 +69,9 @@ QByteArray PdfDocument(const QString& typeEdition, qint64 id, int32_t numero);
 // empty XML or a missing assembler is refused before anything runs.
 QByteArray PdfFacturX(const QString& typeEdition, qint64 id, const QByteArray& cii, const QString& identifiant,
                       const TxIdentiteFacturX& identite, int32_t numero);
+// The same for a document its caller has just read: printed from that
+// record, not read again.
+QByteArray PdfFacturX(const zov::TxPieceVente& piece, const QByteArray& cii, const QString& identifiant,
+                      const TxIdentiteFacturX& identite, int32_t numero);
 
 } // namespace zov::report

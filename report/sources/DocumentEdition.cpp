@@ -142,7 +142,7 @@ QString TxSourceEditions::NumeroTvaTiers(int32_t idTiers)
 {
     if (idTiers <= 0)
         return {};
-    auto q = NouvelleRequete(QStringLiteral("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"));
+    auto q = RequeteGardee(QStringLiteral("SELECT NUMERO_TVA FROM TIERS WHERE ID_TIERS = ?"));
     q->Lier(0, idTiers);
     return q->Ouvrir() ? Rogner(q->Champ(0).Texte()) : QString();
 }

@@ -368,7 +368,7 @@ QString TxSourceEditions::TextePrelevement(const TxPieceVente& p)
         return {};
     const int32_t debiteur = p.IdTiersPayeur > 0 ? p.IdTiersPayeur : p.IdTiers;
     {
-        auto q = NouvelleRequete(QStringLiteral("SELECT MOYEN_NORME FROM MODES_REGLEMENT WHERE CODE = ?"));
+        auto q = RequeteGardee(QStringLiteral("SELECT MOYEN_NORME FROM MODES_REGLEMENT WHERE CODE = ?"));
         q->Lier(0, p.ModeReglement);
         if (!q->Ouvrir())
             return {};
@@ -378,7 +378,7 @@ QString TxSourceEditions::TextePrelevement(const TxPieceVente& p)
     }
     QString mandat, compte;
     {
-        auto q = NouvelleRequete(QStringLiteral("SELECT MANDAT_SEPA, IBAN FROM TIERS_BANQUE WHERE ID_TIERS = ?"));
+        auto q = RequeteGardee(QStringLiteral("SELECT MANDAT_SEPA, IBAN FROM TIERS_BANQUE WHERE ID_TIERS = ?"));
         q->Lier(0, debiteur);
         if (!q->Ouvrir())
             return {};

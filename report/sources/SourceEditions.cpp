@@ -126,6 +126,13 @@ std::unique_ptr<TxRequete> TxSourceEditions::NouvelleRequete(const QString& sql)
     return std::make_unique<TxRequete>(*FConnexion, *FTransaction, sql, true);
 }
 
+std::unique_ptr<TxRequete> TxSourceEditions::RequeteGardee(const QString& sql)
+{
+    if (!FTransaction->EstActive())
+        FTransaction->Demarrer();
+    return std::make_unique<TxRequete>(*FConnexion, *FTransaction, sql, fb::ModePreparation::Gardee);
+}
+
 PxListe TxSourceEditions::OuvrirListe(const QString& sql, const TxValeurs& valeurs, bool avecValeurs,
                                       const QString& table, const QStringList& segments, int32_t plafond)
 {

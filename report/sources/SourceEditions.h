@@ -164,6 +164,9 @@ private:
     void LireRelations();
     void LireNomsZones();
     std::unique_ptr<TxRequete> NouvelleRequete(const QString& sql);
+    // A fixed text of the source's own that every document reads again:
+    // kept prepared on the attachment, run in the source's transaction.
+    std::unique_ptr<TxRequete> RequeteGardee(const QString& sql);
     // Opens the statement as a list; avecValeurs binds valeurs to its "?".
     PxListe OuvrirListe(const QString& sql, const TxValeurs& valeurs, bool avecValeurs, const QString& table,
                         const QStringList& segments, int32_t plafond = 0);

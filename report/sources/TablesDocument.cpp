@@ -168,13 +168,13 @@ TxAffichageTva AffichageTva(const TxPieceVente& piece, const QVector<TxCodeTvaMo
 
 QString TxSourceEditions::RegimeTva()
 {
-    auto q = NouvelleRequete(QStringLiteral("SELECT FIRST 1 REGIME_TVA FROM SOCIETES ORDER BY ID_SOCIETE"));
+    auto q = RequeteGardee(QStringLiteral("SELECT FIRST 1 REGIME_TVA FROM SOCIETES ORDER BY ID_SOCIETE"));
     return q->Ouvrir() ? Rogner(q->Champ(0).Texte()) : QString();
 }
 
 QVector<TxCodeTvaMotif> TxSourceEditions::CodesTvaMotifs()
 {
-    auto q = NouvelleRequete(SqlCodesTvaMotifs());
+    auto q = RequeteGardee(SqlCodesTvaMotifs());
     return LireCodesTvaMotifs(*q);
 }
 

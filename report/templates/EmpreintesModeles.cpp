@@ -228,7 +228,7 @@ TxEmpreinteModele EmpreinteModele(const QString& fichier, const QByteArray* octe
         return e;
     const QByteArray lus = octets ? *octets : LireOctets(fichier);
     ReleverSiPremiereFois(*c);
-    auto q = c->Requete(QStringLiteral("SELECT E.EMPREINTE, E.NATURE, E.POSTE, E.ENREGISTRE_LE, U.CODE, U.NOM "
+    auto q = c->RequeteGardee(QStringLiteral("SELECT E.EMPREINTE, E.NATURE, E.POSTE, E.ENREGISTRE_LE, U.CODE, U.NOM "
                                        "FROM EDITIONS_EMPREINTES E LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = E.ID_UTILISATEUR "
                                        "WHERE E.CHEMIN_CLE = ?"));
     q->Lier(0, Cle(e.Chemin));

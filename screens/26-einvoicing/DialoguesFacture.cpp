@@ -198,7 +198,8 @@ QByteArray ImprimerFacturX(qint64 idPiece, const QByteArray& xml, const QString&
     identite.Auteur = Rogner(TxSocieteDal::Lire().RaisonSociale);
     identite.Sujet = QStringLiteral("Factur-X");
     identite.Createur = QStringLiteral("Zov Rorade ") + QLatin1String(VersionProgramme);
-    return report::PdfFacturX(TxPiecesVente::TypeEdition(piece.TypePiece), idPiece, xml, profil, identite, 0);
+    // printed from the record just read: the document is read once per print
+    return report::PdfFacturX(piece, xml, profil, identite, 0);
 }
 
 void OuvrirDansLeNavigateur(const QString& adresse)

@@ -350,7 +350,12 @@ void TFConcepteur::ConstruireBarre()
 
     FTailles = new QComboBox(FBarre);
     FTailles->setObjectName(QStringLiteral("tailles"));
-    FTailles->setEditable(true);
+    // Editable through its own line edit: setEditable would ask the style
+    // as a box not yet editable, which builds the list's popup container
+    // with every window; the list is then made when it first drops down.
+    auto* saisie = new QLineEdit(FTailles);
+    saisie->setPalette(FTailles->palette());
+    FTailles->setLineEdit(saisie);
     FTailles->setFocusPolicy(Qt::ClickFocus);
     FTailles->setMaxVisibleItems(16);
     for (double t : TaillesProposees)
@@ -373,13 +378,21 @@ void TFConcepteur::ConstruireCouleurs()
     FEncres->setObjectName(QStringLiteral("encres"));
     FFonds = new QMenu(this);
     FFonds->setObjectName(QStringLiteral("fonds"));
-    QAction* transparent = FFonds->addAction(IconeCouleur(-1), Traduire("Transparent"));
-    transparent->setData(-1);
-    for (const TxCouleurNommee& c : Couleurs16) {
-        const QIcon icone(IconeCouleur(c.Rgb)); // painted once for both menus
-        FEncres->addAction(icone, Traduire(c.Nom))->setData(c.Rgb);
-        FFonds->addAction(icone, Traduire(c.Nom))->setData(c.Rgb);
-    }
+    // Their colours are painted when one of them first drops down: most
+    // openings of the designer never change a colour.
+    const auto remplir = [this] {
+        if (!FFonds->isEmpty())
+            return;
+        QAction* transparent = FFonds->addAction(IconeCouleur(-1), Traduire("Transparent"));
+        transparent->setData(-1);
+        for (const TxCouleurNommee& c : Couleurs16) {
+            const QIcon icone(IconeCouleur(c.Rgb)); // painted once for both menus
+            FEncres->addAction(icone, Traduire(c.Nom))->setData(c.Rgb);
+            FFonds->addAction(icone, Traduire(c.Nom))->setData(c.Rgb);
+        }
+    };
+    connect(FEncres, &QMenu::aboutToShow, this, remplir);
+    connect(FFonds, &QMenu::aboutToShow, this, remplir);
     connect(FEncres, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(false, a->data().toInt()); });
     connect(FFonds, &QMenu::triggered, this, [this](QAction* a) { AppliquerCouleur(true, a->data().toInt()); });
     FBarre->DefinirMenu(QStringLiteral("encre"), FEncres);

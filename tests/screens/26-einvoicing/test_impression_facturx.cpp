@@ -7,6 +7,7 @@
 #include "einvoice/CII.h"
 #include "einvoice/FacturXPdf.h"
 #include "einvoice/FluxFacture.h"
+#include "platform/fb/Preparations.h"
 #include "report/output/AssemblageFacturX.h"
 #include "report/preview/Passerelle.h"
 #include "screens/26-einvoicing/FactureElectronique.h"
@@ -99,6 +100,39 @@ TEST_F(ImpressionFacturX, LePdfPorteLeCiiEtLIdentiteDuDocument)
     // Issued as Factur-X: the stored file is that PDF's kind.
     const int32_t flux = TxFluxFactures::Emettre(id, TxFormatFacture::ffFacturX, QStringLiteral("MANUEL"));
     EXPECT_TRUE(TxFluxFactures::Fichier(flux).startsWith("%PDF"));
+}
+
+// A Factur-X emission prints its invoice twice (the trial, then the stored
+// file). What each document reads by a fixed text (its lines, VAT codes,
+// mentions, workshops, the company, the template's fingerprint, the chain,
+// the validation date, the lock) stays prepared on the connection: the next
+// emission prepares none of it again.
+TEST_F(ImpressionFacturX, UneEmissionDePlusNePrepareAucuneLectureDuDocument)
+{
+    QVector<qint64> ids;
+    for (const char* prix : {"50.00", "60.00"}) {
+        TxPieceVente p = Nouvelle("FACCLI", FClientFr);
+        p.Lignes = {Ligne(FPneu, 2, prix, "T20", "Pce")};
+        ids << Valider(p);
+    }
+    ASSERT_FALSE(TxPiecesVente::Charger(ids[1]).EstValidee());
+    ASSERT_GT(TxFluxFactures::Emettre(ids[0], TxFormatFacture::ffFacturX, QStringLiteral("MANUEL")), 0);
+    QStringList preparees;
+    int32_t flux = 0;
+    {
+        struct TxNote {
+            explicit TxNote(QStringList& l) { fb::SurPreparation = [&l](const QString& sql) { l << sql; }; }
+            ~TxNote() { fb::SurPreparation = nullptr; }
+        } note(preparees);
+        flux = TxFluxFactures::Emettre(ids[1], TxFormatFacture::ffFacturX, QStringLiteral("MANUEL"));
+    }
+    ASSERT_GT(flux, 0);
+    EXPECT_TRUE(TxPiecesVente::Charger(ids[1]).EstValidee());
+    EXPECT_TRUE(TxFluxFactures::Fichier(flux).startsWith("%PDF"));
+    for (const char* lecture : {"PIECES_VENTE_LIGNES", "FROM TVA", "FROM MENTIONS", "ARTICLES_RIVURA", "FROM SOCIETES",
+                                "EDITIONS_EMPREINTES", "FE_CHAINE", "MODES_REGLEMENT", "SELECT VALIDEE_LE", "WITH LOCK"})
+        for (const QString& sql : std::as_const(preparees))
+            EXPECT_FALSE(sql.contains(QLatin1String(lecture))) << lecture << " : " << sql.toStdString();
 }
 
 TEST_F(ImpressionFacturX, UneImpressionManqueeNEnregistreRien)

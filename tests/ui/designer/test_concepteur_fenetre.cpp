@@ -539,6 +539,56 @@ TEST_F(ConcepteurEssai, ListeDesPolicesDeroulee)
     });
 }
 
+// The size box and the colour menus are made whole when first used: the
+// box edits and drops its sizes, each menu holds its colours once open and
+// gives the chosen one to the zone.
+TEST_F(ConcepteurEssai, TaillesEtCouleursAuPremierUsage)
+{
+    const QString f1 = Ecrire("FACTURE/2 Essai.modele", "modele\n  type FACTURE\n  numero 2\n  libelle \"Essai\"\nfin\n"
+                                                        "bloc Entete\n  hauteur 30\n  texte 0 0 50 8 \"Total\"\nfin\n");
+    Concevoir(Contexte(D), f1, "FACTURE", "Factures", 0, [&](TFConcepteur* f) {
+        const auto zone = [f] { return f->Concepteur()->Zone(TxRefZone::Creer(0, 0)); };
+        f->Concepteur()->DefinirSelection({{0, 0}});
+        QComboBox* tailles = f->Tailles();
+        ASSERT_TRUE(tailles->isEditable());
+        ASSERT_NE(tailles->lineEdit(), nullptr);
+        EXPECT_EQ(tailles->currentText(), U("10"));
+        EXPECT_EQ(tailles->count(), 16);
+        tailles->showPopup();
+        ASSERT_TRUE(tailles->view()->isVisible());
+        tailles->hidePopup();
+        // a size of the list, then one typed in the box, given when it is left
+        emit tailles->textActivated(U("14"));
+        EXPECT_EQ(zone()->Style.Taille, 14);
+        tailles->setFocus();
+        tailles->lineEdit()->selectAll();
+        QTest::keyClicks(tailles->lineEdit(), U("9,5"));
+        EXPECT_EQ(tailles->currentText(), U("9,5"));
+        f->setFocus();
+        EXPECT_EQ(zone()->Style.Taille, 9.5);
+
+        struct TxCas {
+            const char* Element;
+            int Couleurs;
+            bool Fond;
+        };
+        for (const TxCas& cas : {TxCas{"encre", 16, false}, TxCas{"fond", 17, true}}) {
+            QMenu* menu = f->Barre()->Element(U(cas.Element))->Menu;
+            ASSERT_NE(menu, nullptr) << cas.Element;
+            f->Barre()->Cliquer(U(cas.Element));
+            ASSERT_TRUE(test::Attendre([menu] { return menu->isVisible(); })) << cas.Element;
+            ASSERT_EQ(menu->actions().size(), cas.Couleurs) << cas.Element;
+            QAction* bleu = menu->actions().at(cas.Couleurs - 2);
+            EXPECT_EQ(bleu->text(), U("Bleu")) << cas.Element;
+            EXPECT_FALSE(bleu->icon().isNull()) << cas.Element;
+            bleu->trigger();
+            menu->hide();
+            EXPECT_EQ(cas.Fond ? zone()->Style.Fond : zone()->Style.Encre, 0x0000FF) << cas.Element;
+        }
+        f->close();
+    });
+}
+
 TEST_F(ConcepteurEssai, CommandesDeFormat)
 {
     const QString f1 = Ecrire("FACTURE/2 Essai.modele",
