@@ -3,7 +3,10 @@
 // movements replayed through one prepared call of the stock procedure,
 // against 50,000 executions of that same prepared call in one transaction.
 // Then the step's cost per movement at 50,000 against 5,000. Every round is
-// rolled back, so that each starts from the same tables.
+// rolled back, so that each starts from the same tables. The ratios are of
+// CPU time: the copy of the model writes its pages synchronously, and once
+// the larger rounds outgrow the page cache the clock mostly counts the
+// shared disk's waits, the same rows written either way.
 #include "core/Connexion.h"
 #include "core/Journal.h"
 #include "migration/Stock.h"
@@ -183,22 +186,26 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("procedure/50000/1", Procedure, 50000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("procedure/5000/1", Procedure, 5000)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::Initialize(&argc, argv);
-    zov::mesure::Releve releve;
+    zov::mesure::ReleveCpu releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
 
-    const double petit = releve.Meilleur("etape/5000", 2), grand = releve.Meilleur("etape/50000", 2),
-                 procedure = releve.Meilleur("procedure/50000", 1);
+    const double petit = releve.MeilleurCpu("etape/5000", 2), grand = releve.MeilleurCpu("etape/50000", 2),
+                 procedure = releve.MeilleurCpu("procedure/50000", 1);
     if (procedure > 0 && grand > 0)
         std::printf("Reprise du stock : 50000 mouvements sur %d articles rejoués / 50000 appels d'une procédure de mouvement préparée une fois, en une "
-                    "transaction : %.0f ms / %.0f ms ; rapport %.3f (objectif : 1.3 au plus)\n",
+                    "transaction : %.0f ms / %.0f ms de processeur ; rapport %.3f (objectif : 1.3 au plus)\n",
                     NbArticles, grand, procedure, grand / procedure);
-    const double procedurePetite = releve.Meilleur("procedure/5000", 1);
+    const double procedurePetite = releve.MeilleurCpu("procedure/5000", 1);
     if (procedurePetite > 0 && procedure > 0)
         std::printf("Procédure de mouvement seule, pour mémoire : coût par appel à 50000 / à 5000 : %.4f ms / %.4f ms ; rapport %.3f\n",
                     procedure / 50000, procedurePetite / 5000, (procedure / 50000) / (procedurePetite / 5000));
     if (petit > 0 && grand > 0)
-        std::printf("Reprise du stock : coût par mouvement à 50000 / à 5000 : %.4f ms / %.4f ms ; rapport %.3f (objectif : 1.3 au plus)\n", grand / 50000,
-                    petit / 5000, (grand / 50000) / (petit / 5000));
+        std::printf("Reprise du stock : coût par mouvement à 50000 / à 5000 : %.4f ms / %.4f ms de processeur ; rapport %.3f (objectif : 1.3 au plus)\n",
+                    grand / 50000, petit / 5000, (grand / 50000) / (petit / 5000));
+    const double petitHorloge = releve.Meilleur("etape/5000", 2), grandHorloge = releve.Meilleur("etape/50000", 2);
+    if (petitHorloge > 0 && grandHorloge > 0)
+        std::printf("Reprise du stock, pour mémoire : par mouvement à l'horloge, à 50000 / à 5000 : %.4f ms / %.4f ms\n", grandHorloge / 50000,
+                    petitHorloge / 5000);
     benchmark::Shutdown();
     zov::mesure::FermerConnexion();
     return petit > 0 && grand > 0 && procedure > 0 ? 0 : 1;

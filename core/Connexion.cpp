@@ -98,8 +98,6 @@ QString CheminProgramme()
 
 } // namespace connexion_interne
 
-using namespace connexion_interne;
-
 QString NormaliserServeur(const QString& serveur)
 {
     const QString s = Rogner(serveur);
@@ -114,7 +112,7 @@ fb::ParametresAttachement VersParametresAttachement(const TxParamsConnexion& p)
     const QString serveur = NormaliserServeur(p.Serveur);
     const bool local = serveur == QLatin1String("127.0.0.1");
     a.Bibliotheque = Rogner(p.ClientLib);
-    a.NomProcessus = CheminProgramme();
+    a.NomProcessus = connexion_interne::CheminProgramme();
     a.IdProcessus = getpid();
     if (Rogner(p.Utilisateur).isEmpty()) {
         // No account: this machine's database file is opened in-process.
@@ -138,7 +136,7 @@ TxConnexion::TxConnexion() = default;
 
 TxConnexion::~TxConnexion()
 {
-    OublierPerte(*this);
+    connexion_interne::OublierPerte(*this);
     try {
         FTra.reset();
         if (FAtt)
@@ -158,7 +156,7 @@ TxConnexion& TxConnexion::Instance()
 void TxConnexion::Liberer()
 {
     Singleton().reset();
-    ArchiveMemorisee() = {};
+    connexion_interne::ArchiveMemorisee() = {};
 }
 
 namespace {
@@ -198,7 +196,7 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
         throw EZov(Traduire("La configuration de la base de données est incomplète."));
     ++FGeneration;
     FParams = params;
-    OublierPerte(*this);
+    connexion_interne::OublierPerte(*this);
     if (FAtt) {
         // Disconnecting rolls back whatever was pending.
         FTra.reset();
@@ -237,9 +235,9 @@ void TxConnexion::Ouvrir(const TxParamsConnexion& params)
     // Once attached the clear password is kept only where it is read again:
     // the process-wide connection's parameters, from which background tasks
     // attach.
-    EffacerMotDePasse(a.MotDePasse);
+    connexion_interne::EffacerMotDePasse(a.MotDePasse);
     if (Singleton().get() != this)
-        EffacerMotDePasse(FParams.MotDePasse);
+        connexion_interne::EffacerMotDePasse(FParams.MotDePasse);
 }
 
 void TxConnexion::DefinirBorneReponse(int millisecondes)
@@ -258,7 +256,7 @@ void TxConnexion::Fermer()
     FIdConnexion = 0;
     ++FGeneration;
     FEcrit = false;
-    OublierPerte(*this);
+    connexion_interne::OublierPerte(*this);
     if (FTra && FTra->EstActive()) {
         try {
             FTra->Annuler();
@@ -278,12 +276,12 @@ void TxConnexion::Fermer()
 
 // A connection whose server was lost still counts as open: its statements
 // fail at once as the lost server, until it is attached again.
-bool TxConnexion::EstOuverte() const { return (FAtt && FAtt->EstAttache()) || EstPerdue(*this); }
+bool TxConnexion::EstOuverte() const { return (FAtt && FAtt->EstAttache()) || connexion_interne::EstPerdue(*this); }
 
 fb::Attachement& TxConnexion::Attachement()
 {
-    if (EstPerdue(*this) && !RetablirAvantUsage(*this))
-        LeverServeurPerdu();
+    if (connexion_interne::EstPerdue(*this) && !connexion_interne::RetablirAvantUsage(*this))
+        connexion_interne::LeverServeurPerdu();
     if (!EstOuverte())
         throw fb::EPilote(QStringLiteral("La base de données n'est pas ouverte."));
     return *FAtt;
@@ -371,7 +369,7 @@ void TxConnexion::DansTransaction(const std::function<void()>& action)
     // A dossier met damaged takes no more saves; its reads go on.
     if (externe)
         TxDossierAbime::RefuserSiMarque(FParams.Chemin);
-    if (externe && (!EnTransaction() || EstPerdue(*this)))
+    if (externe && (!EnTransaction() || connexion_interne::EstPerdue(*this)))
         Garder(*this, [&] { Transaction().Demarrer(); });
     const auto annuler = [this] {
         FEcrit = false;
@@ -574,7 +572,7 @@ void TxRequete::Assurer()
         FInstr.reset(); // the connection was reopened since: prepare again
     if (!FInstr) {
         FTransaction = &t;
-        const fb::ModePreparation mode = PreparationsGardees(FConnexion) ? fb::ModePreparation::Gardee : FMode;
+        const fb::ModePreparation mode = connexion_interne::PreparationsGardees(FConnexion) ? fb::ModePreparation::Gardee : FMode;
         FInstr = FTelQuel ? std::make_unique<fb::Instruction>(t, FSql, true)
                           : std::make_unique<fb::Instruction>(t, FSql, mode);
         for (const auto& [p, v] : FPositions)

@@ -24,8 +24,6 @@
 
 namespace zov {
 
-using namespace connexion_interne;
-
 namespace {
 
 const QLatin1String NomConfig("ZovRivura.ini");
@@ -226,7 +224,7 @@ QString TxConnexion::DossierProgramme()
         return DossierProgrammeImpose();
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QFileInfo(CheminProgramme()).absolutePath();
+    return QFileInfo(connexion_interne::CheminProgramme()).absolutePath();
 }
 
 void TxConnexion::DefinirDossierProgramme(const QString& dossier) { DossierProgrammeImpose() = SansSeparateurFinal(dossier); }

@@ -36,8 +36,6 @@
 
 namespace zov {
 
-using namespace connexion_interne;
-
 namespace {
 
 const QLatin1String Donnees("Donnees");
@@ -302,7 +300,7 @@ void TxConnexion::EcrireMarqueurArchive(const QString& repertoire, const QString
         } catch (...) {
         }
     }
-    ArchiveMemorisee() = {};
+    connexion_interne::ArchiveMemorisee() = {};
 }
 
 bool TxConnexion::EstArchiveOuverte()
@@ -311,7 +309,7 @@ bool TxConnexion::EstArchiveOuverte()
     if (!c.EstOuverte() || Rogner(c.Params().Chemin).isEmpty())
         return false;
     const QString chemin = c.Params().Chemin;
-    ReponseArchive& r = ArchiveMemorisee();
+    connexion_interne::ReponseArchive& r = connexion_interne::ArchiveMemorisee();
     if (chemin.compare(r.Chemin, Qt::CaseInsensitive) != 0) {
         r.Chemin = chemin;
         r.Archive = false;
@@ -345,7 +343,7 @@ void InscrireSociete(const QString& chemin, const QString& code, const QString& 
     const TxEcritureSansCompte creation("CREATION_DOSSIER");
     try {
         c.Ouvrir(p);
-        EffacerMotDePasse(p.MotDePasse);
+        connexion_interne::EffacerMotDePasse(p.MotDePasse);
         if (const QStringList compteurs = modele.isEmpty() ? QStringList() : xCompteursImpossibles(c); !compteurs.isEmpty()) {
             JournaliserErreur(QString(), QStringLiteral("Base modèle %1 :\n").arg(modele) + compteurs.join(u'\n'));
             throw EModeleAbime(modele);
@@ -362,7 +360,7 @@ void InscrireSociete(const QString& chemin, const QString& code, const QString& 
         c.Fermer();
         throw;
     } catch (const std::exception& e) {
-        EffacerMotDePasse(p.MotDePasse);
+        connexion_interne::EffacerMotDePasse(p.MotDePasse);
         try {
             c.Fermer();
         } catch (...) {
@@ -517,7 +515,7 @@ TxDossier FaireProvisoire(const QString& c, const QString& nom, const QString& v
         }
     }
     TxParamsConnexion p = TxConnexion::LireParams(TxConnexion::CheminConfig());
-    EffacerMotDePasse(p.MotDePasse);
+    connexion_interne::EffacerMotDePasse(p.MotDePasse);
     TxDossier d;
     d.Code = c;
     d.Nom = Rogner(nom).isEmpty() ? c : Rogner(nom);
@@ -820,7 +818,7 @@ QVector<TxDossier> TxConnexion::Dossiers()
 {
     QVector<TxDossier> liste;
     TxParamsConnexion p = LireParams(CheminConfig());
-    EffacerMotDePasse(p.MotDePasse);
+    connexion_interne::EffacerMotDePasse(p.MotDePasse);
 
     const QString vue = RacineVue();
     const QString serveur = RacineServeur();

@@ -1057,10 +1057,12 @@ void TxUtilisateurs::Debloquer(const QString& code, const QString& reponse, cons
 QStringList TxUtilisateurs::DeblocagesRecents(DateHeure depuis)
 {
     QStringList r;
+    // Read through the action's index whatever the statistics: unlocks are
+    // few, the days of the journal are not.
     TxRequete q(Connexion(), QStringLiteral("SELECT J.HORODATAGE, U.CODE, U.NOM, J.POSTE FROM JOURNAL_AUDIT J "
                                             "LEFT JOIN UTILISATEURS U ON U.ID_UTILISATEUR = J.ID_CIBLE "
                                             "WHERE J.ACTION = 'MDP_DEBLOCAGE' "
-                                            "AND J.HORODATAGE > MAXVALUE(CAST(? AS TIMESTAMP), DATEADD(-90 DAY TO LOCALTIMESTAMP)) "
+                                            "AND J.HORODATAGE + 0 > MAXVALUE(CAST(? AS TIMESTAMP), DATEADD(-90 DAY TO LOCALTIMESTAMP)) "
                                             "ORDER BY J.HORODATAGE, J.ID_JOURNAL"));
     q.Lier(0, QVariant::fromValue(depuis));
     for (q.Ouvrir(); !q.Eof(); q.Suivant()) {

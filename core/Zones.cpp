@@ -23,14 +23,12 @@
 
 namespace zov {
 
-using namespace zones_detail;
-
 namespace {
 
 // ---------------------------------------------------------------------------
 // Placements
 
-TxEmplacementZone VersEmplacement(const Placement& p)
+TxEmplacementZone VersEmplacement(const zones_detail::Placement& p)
 {
     TxEmplacementZone e;
     e.Code = QString::fromLatin1(p.Code);
@@ -41,10 +39,10 @@ TxEmplacementZone VersEmplacement(const Placement& p)
     return e;
 }
 
-const Placement* Trouver(const QString& code)
+const zones_detail::Placement* Trouver(const QString& code)
 {
     const QString c = Rogner(code);
-    for (const Placement& p : LesPlacements)
+    for (const zones_detail::Placement& p : zones_detail::LesPlacements)
         if (c.compare(QLatin1String(p.Code), Qt::CaseInsensitive) == 0)
             return &p;
     return nullptr;
@@ -108,12 +106,12 @@ TxZone LireLigne(const TxRequete& q)
 // it can: a known placement, its table, a valid upper-case name, its column.
 QString DefautDefinition(const TxZone& z)
 {
-    const Placement* p = Trouver(z.Emplacement);
+    const zones_detail::Placement* p = Trouver(z.Emplacement);
     if (!p || z.Emplacement != QLatin1String(p->Code))
-        return Inconnu(z.Emplacement);
+        return zones_detail::Inconnu(z.Emplacement);
     if (z.TableCible != QLatin1String(p->Table))
-        return Inconnu(z.TableCible);
-    const QString m = MessageNom(z.Nom);
+        return zones_detail::Inconnu(z.TableCible);
+    const QString m = zones_detail::MessageNom(z.Nom);
     if (!m.isEmpty())
         return m;
     if (z.Nom != z.Nom.toUpper())
@@ -155,26 +153,26 @@ QString ColonneOuCopieSure(const QString& colonne)
 {
     if (colonne.endsWith(QLatin1String("_T"))) {
         try {
-            return CopieSure(colonne.chopped(2));
+            return zones_detail::CopieSure(colonne.chopped(2));
         } catch (const EZov&) {
         }
     }
-    return ColonneSure(colonne);
+    return zones_detail::ColonneSure(colonne);
 }
 
 QString SqlAjouter(const QString& table, const QString& colonne, const QString& domaine)
 {
-    return QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(TableSure(table), ColonneOuCopieSure(colonne), domaine);
+    return QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(zones_detail::TableSure(table), ColonneOuCopieSure(colonne), domaine);
 }
 
 QString SqlRetirer(const QString& table, const QString& colonne)
 {
-    return QStringLiteral("ALTER TABLE %1 DROP %2").arg(TableSure(table), ColonneOuCopieSure(colonne));
+    return QStringLiteral("ALTER TABLE %1 DROP %2").arg(zones_detail::TableSure(table), ColonneOuCopieSure(colonne));
 }
 
 QString DomaineTexte(int32_t longueur)
 {
-    return QStringLiteral("VARCHAR(%1) CHARACTER SET UTF8 COLLATE UNICODE_CI_AI").arg(Borner(longueur, 1, 255));
+    return QStringLiteral("VARCHAR(%1) CHARACTER SET UTF8 COLLATE UNICODE_CI_AI").arg(zones_detail::Borner(longueur, 1, 255));
 }
 
 // The six steps that shorten a text column through its copy. When a step
@@ -182,9 +180,9 @@ QString DomaineTexte(int32_t longueur)
 // so that no value is lost.
 void Raccourcir(const TxZone& s, int32_t n)
 {
-    const QString table = TableSure(s.TableCible);
-    const QString col = ColonneSure(s.Colonne);
-    const QString copie = CopieSure(s.Colonne);
+    const QString table = zones_detail::TableSure(s.TableCible);
+    const QString col = zones_detail::ColonneSure(s.Colonne);
+    const QString copie = zones_detail::CopieSure(s.Colonne);
     const QString domaine = DomaineTexte(n);
     auto copier = [&](const QString& vers, const QString& depuis) {
         try {
@@ -258,7 +256,7 @@ QString TxZone::DefautChoix() const
 {
     const QStringList l = ListeChoix();
     for (const QString& v : l)
-        if (NbCaracteres(v) > TxZones::LongueurChoixMax)
+        if (zones_detail::NbCaracteres(v) > TxZones::LongueurChoixMax)
             return Format(Traduire(QStringLiteral("La valeur « %s » dépasse %d caractères.")), {v, TxZones::LongueurChoixMax});
     for (qsizetype i = 0; i < l.size(); ++i)
         for (qsizetype j = 0; j < i; ++j)
@@ -280,37 +278,37 @@ bool TxZone::SAppliqueA(const QString& typePiece) const
 
 TxTypeColonne TxZone::TypeColonne() const
 {
-    if (Egal(TypeZone, "NOMBRE"))
+    if (zones_detail::Egal(TypeZone, "NOMBRE"))
         return Decimales > 0 ? tcDecimal : tcEntier;
-    if (Egal(TypeZone, "DATE"))
+    if (zones_detail::Egal(TypeZone, "DATE"))
         return tcDate;
-    if (Egal(TypeZone, "OUI_NON"))
+    if (zones_detail::Egal(TypeZone, "OUI_NON"))
         return tcBooleen;
     return tcTexte;
 }
 
 QString TxZone::DomaineSql() const
 {
-    if (Egal(TypeZone, "NOMBRE"))
-        return QStringLiteral("NUMERIC(18,%1)").arg(Borner(Decimales, 0, 6));
-    if (Egal(TypeZone, "DATE"))
+    if (zones_detail::Egal(TypeZone, "NOMBRE"))
+        return QStringLiteral("NUMERIC(18,%1)").arg(zones_detail::Borner(Decimales, 0, 6));
+    if (zones_detail::Egal(TypeZone, "DATE"))
         return QStringLiteral("DATE");
-    if (Egal(TypeZone, "OUI_NON"))
+    if (zones_detail::Egal(TypeZone, "OUI_NON"))
         return QStringLiteral("BOOLEAN");
-    if (Egal(TypeZone, "CHOIX"))
+    if (zones_detail::Egal(TypeZone, "CHOIX"))
         return DomaineTexte(TxZones::LongueurChoixMax);
     return DomaineTexte(Longueur);
 }
 
 int32_t TxZone::LargeurColonne() const
 {
-    if (Egal(TypeZone, "NOMBRE"))
+    if (zones_detail::Egal(TypeZone, "NOMBRE"))
         return 90;
-    if (Egal(TypeZone, "DATE"))
+    if (zones_detail::Egal(TypeZone, "DATE"))
         return 100;
-    if (Egal(TypeZone, "OUI_NON"))
+    if (zones_detail::Egal(TypeZone, "OUI_NON"))
         return 70;
-    if (Egal(TypeZone, "CHOIX"))
+    if (zones_detail::Egal(TypeZone, "CHOIX"))
         return 140;
     return int32_t(std::clamp<qint64>(7 * qint64(Longueur), 80, 260));
 }
@@ -334,43 +332,43 @@ bool TxZones::Disponible(TxConnexion* connexion)
 QVector<TxEmplacementZone> TxZones::Emplacements()
 {
     QVector<TxEmplacementZone> r;
-    for (const Placement& p : LesPlacements)
+    for (const zones_detail::Placement& p : zones_detail::LesPlacements)
         r.push_back(VersEmplacement(p));
     return r;
 }
 
 TxEmplacementZone TxZones::EmplacementDe(const QString& code)
 {
-    const Placement* p = Trouver(code);
+    const zones_detail::Placement* p = Trouver(code);
     if (!p)
-        throw EZov(Inconnu(code));
+        throw EZov(zones_detail::Inconnu(code));
     return VersEmplacement(*p);
 }
 
 QString TxZones::LibelleEmplacement(const QString& code)
 {
-    const Placement* p = Trouver(code);
+    const zones_detail::Placement* p = Trouver(code);
     return p ? Traduire(QString::fromUtf8(p->Libelle)) : code;
 }
 
 QString TxZones::LibelleType(const QString& type)
 {
-    if (Egal(type, "NOMBRE"))
+    if (zones_detail::Egal(type, "NOMBRE"))
         return Traduire(QStringLiteral("Nombre"));
-    if (Egal(type, "DATE"))
+    if (zones_detail::Egal(type, "DATE"))
         return Traduire(QStringLiteral("Date"));
-    if (Egal(type, "OUI_NON"))
+    if (zones_detail::Egal(type, "OUI_NON"))
         return Traduire(QStringLiteral("Oui / Non"));
-    if (Egal(type, "CHOIX"))
+    if (zones_detail::Egal(type, "CHOIX"))
         return Traduire(QStringLiteral("Choix dans une liste"));
     return Traduire(QStringLiteral("Texte"));
 }
 
 QString TxZones::LibelleMajuscules(const QString& regle)
 {
-    if (Egal(regle, "PREMIERE"))
+    if (zones_detail::Egal(regle, "PREMIERE"))
         return Traduire(QStringLiteral("Première lettre en majuscule"));
-    if (Egal(regle, "TOUTES"))
+    if (zones_detail::Egal(regle, "TOUTES"))
         return Traduire(QStringLiteral("Tout en majuscules"));
     return Traduire(QStringLiteral("Tel quel"));
 }
@@ -440,7 +438,7 @@ QVector<TxZone> TxZones::PourEmplacementTypes(const QString& code, const QString
 
 int32_t TxZones::NombrePour(const QString& code)
 {
-    if (Egal(Rogner(code), "CLIENT_FOURNISSEUR"))
+    if (zones_detail::Egal(Rogner(code), "CLIENT_FOURNISSEUR"))
         return int32_t(std::max(PourEmplacement(QStringLiteral("CLIENT")).size(), PourEmplacement(QStringLiteral("FOURNISSEUR")).size()));
     return int32_t(PourEmplacement(code).size());
 }
@@ -523,9 +521,9 @@ int32_t TxZones::Creer(TxZone& zone)
     zone.Colonne = QStringLiteral("ZS_") + zone.Nom;
     zone.TypeZone = Rogner(zone.TypeZone).toUpper();
     if (zone.TypeZone == QLatin1String("TEXTE"))
-        zone.Longueur = Borner(zone.Longueur, 1, 255);
+        zone.Longueur = zones_detail::Borner(zone.Longueur, 1, 255);
     if (zone.TypeZone == QLatin1String("NOMBRE"))
-        zone.Decimales = Borner(zone.Decimales, 0, 6);
+        zone.Decimales = zones_detail::Borner(zone.Decimales, 0, 6);
     if (NomPris(zone.TableCible, zone.Nom, 0))
         throw EZov(Format(Traduire(QStringLiteral("Une zone « %s » existe déjà sur cette table.")), {zone.Nom}));
     if (ColonneExiste(zone.TableCible, zone.Colonne))
@@ -537,8 +535,8 @@ int32_t TxZones::Creer(TxZone& zone)
     if (zone.TypeZone == QLatin1String("CHOIX") && !zone.DefautChoix().isEmpty())
         throw EZov(zone.DefautChoix());
     zone.Id = 0;
-    const QString table = TableSure(zone.TableCible);
-    const QString colonne = ColonneSure(zone.Colonne);
+    const QString table = zones_detail::TableSure(zone.TableCible);
+    const QString colonne = zones_detail::ColonneSure(zone.Colonne);
     Ddl(SqlAjouter(table, colonne, zone.DomaineSql()));
     try {
         EcrireMeta(zone);
@@ -564,13 +562,13 @@ void TxZones::Modifier(TxZone& zone)
     zone.Nom = s.Nom;
     zone.Colonne = s.Colonne;
     zone.TypeZone = s.TypeZone;
-    if (Egal(zone.TypeZone, "CHOIX") && !zone.DefautChoix().isEmpty())
+    if (zones_detail::Egal(zone.TypeZone, "CHOIX") && !zone.DefautChoix().isEmpty())
         throw EZov(zone.DefautChoix());
-    const QString table = TableSure(s.TableCible);
-    const QString colonne = ColonneSure(s.Colonne);
+    const QString table = zones_detail::TableSure(s.TableCible);
+    const QString colonne = zones_detail::ColonneSure(s.Colonne);
 
-    if (Egal(s.TypeZone, "TEXTE")) {
-        const int32_t n = Borner(zone.Longueur, 1, 255);
+    if (zones_detail::Egal(s.TypeZone, "TEXTE")) {
+        const int32_t n = zones_detail::Borner(zone.Longueur, 1, 255);
         zone.Longueur = n;
         if (n > s.Longueur) {
             // Firebird 3 takes no COLLATE here; the column keeps its own.
@@ -590,8 +588,8 @@ void TxZones::Modifier(TxZone& zone)
         zone.Longueur = s.Longueur;
     }
 
-    if (Egal(s.TypeZone, "NOMBRE")) {
-        const int32_t n = Borner(zone.Decimales, 0, 6);
+    if (zones_detail::Egal(s.TypeZone, "NOMBRE")) {
+        const int32_t n = zones_detail::Borner(zone.Decimales, 0, 6);
         zone.Decimales = n;
         if (n != s.Decimales) {
             try {
@@ -615,7 +613,7 @@ void TxZones::Supprimer(int32_t id)
 {
     const TxZone z = Lire(id);
     if (ColonneExiste(z.TableCible, z.Colonne))
-        Ddl(SqlRetirer(TableSure(z.TableCible), ColonneSure(z.Colonne)));
+        Ddl(SqlRetirer(zones_detail::TableSure(z.TableCible), zones_detail::ColonneSure(z.Colonne)));
     Connexion().DansTransaction([&] { Connexion().Executer(QStringLiteral("DELETE FROM ZONES_SUPPLEMENTAIRES WHERE ID_ZONE = ?"), {id}); });
     Invalider();
 }
@@ -640,7 +638,7 @@ bool TxZones::SeulSurLeDossier(int32_t& nombre, bool avecCeProgramme)
 int32_t TxZones::NbValeursPlusLongues(const TxZone& zone, int32_t n)
 {
     return Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CHAR_LENGTH(%2) > ?")
-                                          .arg(TableSure(zone.TableCible), ColonneSure(zone.Colonne)),
+                                          .arg(zones_detail::TableSure(zone.TableCible), zones_detail::ColonneSure(zone.Colonne)),
                                       {n}, 0);
 }
 
@@ -661,12 +659,12 @@ void TxZones::Ddl(const QString& instruction)
 void TxZones::EcrireSansTrace(const QString& instruction)
 {
     TxConnexion& c = Connexion();
-    SansTrace(c, [&] { c.Executer(instruction); });
+    zones_detail::SansTrace(c, [&] { c.Executer(instruction); });
 }
 
 void TxZones::EcrireMeta(TxZone& zone)
 {
-    if (Egal(zone.TypeZone, "CHOIX")) {
+    if (zones_detail::Egal(zone.TypeZone, "CHOIX")) {
         const QString d = zone.DefautChoix();
         if (!d.isEmpty())
             throw EZov(d);

@@ -13,8 +13,6 @@
 
 namespace zov {
 
-using namespace zones_detail;
-
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -225,7 +223,7 @@ QString TxZones::TexteValeur(const TxZone& zone, const QVariant& valeur)
 {
     if (ValeurVide(valeur))
         return QString();
-    if (Egal(zone.TypeZone, "NOMBRE")) {
+    if (zones_detail::Egal(zone.TypeZone, "NOMBRE")) {
         double x = 0;
         if (!VersDouble(valeur, x))
             return valeur.toString();
@@ -233,13 +231,13 @@ QString TxZones::TexteValeur(const TxZone& zone, const QVariant& valeur)
             return QString();
         return FormaterDecimales(x, zone.Decimales <= 0 ? 0 : std::min(zone.Decimales, 6));
     }
-    if (Egal(zone.TypeZone, "DATE")) {
+    if (zones_detail::Egal(zone.TypeZone, "DATE")) {
         DateHeure d;
         if (!VersDate(valeur, d) || d.EstVide())
             return EstVariantTexte(valeur) ? valeur.toString() : QString();
         return d.VersDate().toString(QStringLiteral("dd/MM/yyyy"));
     }
-    if (Egal(zone.TypeZone, "OUI_NON")) {
+    if (zones_detail::Egal(zone.TypeZone, "OUI_NON")) {
         bool b = false;
         VersBooleen(valeur, b);
         return b ? Traduire(QStringLiteral("Oui")) : Traduire(QStringLiteral("Non"));
@@ -252,25 +250,25 @@ QVariant TxZones::Normaliser(const TxZone& zone, const QVariant& valeur)
     if (EstSansValeur(valeur))
         return QVariant();
     const bool texte = EstVariantTexte(valeur);
-    if (Egal(zone.TypeZone, "TEXTE") || Egal(zone.TypeZone, "CHOIX")) {
+    if (zones_detail::Egal(zone.TypeZone, "TEXTE") || zones_detail::Egal(zone.TypeZone, "CHOIX")) {
         QString t = Rogner(valeur.toString());
         if (t.isEmpty())
             return QVariant();
-        if (Egal(zone.Majuscules, "TOUTES"))
+        if (zones_detail::Egal(zone.Majuscules, "TOUTES"))
             t = QLocale().toUpper(t);
-        else if (Egal(zone.Majuscules, "PREMIERE"))
+        else if (zones_detail::Egal(zone.Majuscules, "PREMIERE"))
             t = PremiereMajuscule(t);
         return t;
     }
-    if (Egal(zone.TypeZone, "NOMBRE")) {
+    if (zones_detail::Egal(zone.TypeZone, "NOMBRE")) {
         if (texte && Rogner(valeur.toString()).isEmpty())
             return QVariant();
         double x = 0;
         if (!VersDouble(valeur, x))
             throw EZov(MessageNombre(zone));
-        return Arrondir(x, Borner(zone.Decimales, 0, 6));
+        return Arrondir(x, zones_detail::Borner(zone.Decimales, 0, 6));
     }
-    if (Egal(zone.TypeZone, "DATE")) {
+    if (zones_detail::Egal(zone.TypeZone, "DATE")) {
         if (texte && Rogner(valeur.toString()).isEmpty())
             return QVariant();
         DateHeure d;
@@ -280,7 +278,7 @@ QVariant TxZones::Normaliser(const TxZone& zone, const QVariant& valeur)
             return QVariant();
         return QVariant::fromValue(d.SansHeure());
     }
-    if (Egal(zone.TypeZone, "OUI_NON")) {
+    if (zones_detail::Egal(zone.TypeZone, "OUI_NON")) {
         if (texte && Rogner(valeur.toString()).isEmpty())
             return QVariant();
         bool b = false;
@@ -302,20 +300,20 @@ bool TxZones::Controler(const TxZone& zone, const QVariant& valeur, QString& mes
         return false;
     }
     if (!v.isValid()) {
-        if (zone.Obligatoire && !Egal(zone.TypeZone, "OUI_NON"))
+        if (zone.Obligatoire && !zones_detail::Egal(zone.TypeZone, "OUI_NON"))
             message = Format(Traduire(QStringLiteral("« %s » est obligatoire.")), {zone.Libelle});
         return message.isEmpty();
     }
-    if (Egal(zone.TypeZone, "TEXTE")) {
-        if (NbCaracteres(v.toString()) > zone.Longueur)
+    if (zones_detail::Egal(zone.TypeZone, "TEXTE")) {
+        if (zones_detail::NbCaracteres(v.toString()) > zone.Longueur)
             message = Format(Traduire(QStringLiteral("« %s » : %d caractères au plus.")), {zone.Libelle, zone.Longueur});
-    } else if (Egal(zone.TypeZone, "NOMBRE")) {
+    } else if (zones_detail::Egal(zone.TypeZone, "NOMBRE")) {
         const double x = v.toDouble();
         if (zone.AvecMinimum && x < zone.Minimum)
             message = Format(Traduire(QStringLiteral("« %s » : au moins %s.")), {zone.Libelle, NombreCourt(zone.Minimum)});
         else if (zone.AvecMaximum && x > zone.Maximum)
             message = Format(Traduire(QStringLiteral("« %s » : au plus %s.")), {zone.Libelle, NombreCourt(zone.Maximum)});
-    } else if (Egal(zone.TypeZone, "CHOIX")) {
+    } else if (zones_detail::Egal(zone.TypeZone, "CHOIX")) {
         const QString t = v.toString();
         const QStringList l = zone.ListeChoix();
         if (std::none_of(l.begin(), l.end(), [&](const QString& c) { return c.compare(t, Qt::CaseInsensitive) == 0; }))
@@ -331,21 +329,21 @@ bool TxZones::ValeurSaisie(const TxZone& zone, const QString& texte, QVariant& v
     const QString t = Rogner(texte);
     QVariant v;
     if (!t.isEmpty()) {
-        if (Egal(zone.TypeZone, "NOMBRE")) {
+        if (zones_detail::Egal(zone.TypeZone, "NOMBRE")) {
             double x = 0;
             if (!LireNombre(t, x)) {
                 message = MessageNombre(zone);
                 return false;
             }
             v = x;
-        } else if (Egal(zone.TypeZone, "DATE")) {
+        } else if (zones_detail::Egal(zone.TypeZone, "DATE")) {
             DateHeure d;
             if (!LireDate(t, d)) {
                 message = MessageDate(zone);
                 return false;
             }
             v = QVariant::fromValue(d);
-        } else if (Egal(zone.TypeZone, "OUI_NON")) {
+        } else if (zones_detail::Egal(zone.TypeZone, "OUI_NON")) {
             const QString l = t.toLower();
             if (EstOui(l)) {
                 v = true;
@@ -355,7 +353,7 @@ bool TxZones::ValeurSaisie(const TxZone& zone, const QString& texte, QVariant& v
                 message = MessageOuiNon(zone);
                 return false;
             }
-        } else if (Egal(zone.TypeZone, "CHOIX")) {
+        } else if (zones_detail::Egal(zone.TypeZone, "CHOIX")) {
             v = t;
             for (const QString& c : zone.ListeChoix())
                 if (c.compare(t, Qt::CaseInsensitive) == 0) {
@@ -379,11 +377,11 @@ QVariant LireColonne(const TxZone& z, const fb::Champ& c)
 {
     if (c.EstNull())
         return QVariant();
-    if (Egal(z.TypeZone, "NOMBRE"))
+    if (zones_detail::Egal(z.TypeZone, "NOMBRE"))
         return c.Double();
-    if (Egal(z.TypeZone, "DATE"))
+    if (zones_detail::Egal(z.TypeZone, "DATE"))
         return QVariant::fromValue(c.Date());
-    if (Egal(z.TypeZone, "OUI_NON"))
+    if (zones_detail::Egal(z.TypeZone, "OUI_NON"))
         return c.Booleen();
     return c.Texte();
 }
@@ -392,7 +390,7 @@ QStringList ColonnesSures(const QVector<TxZone>& zones)
 {
     QStringList l;
     for (const TxZone& z : zones)
-        l << ColonneSure(z.Colonne);
+        l << zones_detail::ColonneSure(z.Colonne);
     return l;
 }
 
@@ -401,7 +399,7 @@ QVariant PourLier(const TxZone& z, const QVariant& normale)
 {
     if (!normale.isValid())
         return QVariant();
-    if (Egal(z.TypeZone, "DATE"))
+    if (zones_detail::Egal(z.TypeZone, "DATE"))
         return normale.value<DateHeure>().VersDate();
     return normale;
 }
@@ -417,7 +415,7 @@ QVariantList TxZones::LireValeurs(const QString& code, qint64 id, const QVector<
         return r;
     const TxEmplacementZone e = EmplacementDe(code);
     auto q = Connexion().Requete(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(ColonnesSures(zones).join(QStringLiteral(", ")), TableSure(e.Table), e.Cle));
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(ColonnesSures(zones).join(QStringLiteral(", ")), zones_detail::TableSure(e.Table), e.Cle));
     q->LierPositions({id});
     if (q->Ouvrir())
         for (qsizetype i = 0; i < zones.size(); ++i)
@@ -432,8 +430,8 @@ QHash<qint64, TxValeursZones> TxZones::LireValeursDe(const QString& code, const 
         return r;
     const TxEmplacementZone e = EmplacementDe(code);
     auto q = Connexion().Requete(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
-                                     .arg(e.Cle, ColonnesSures(zones).join(QStringLiteral(", ")), TableSure(e.Table),
-                                          IdentifiantSur(Rogner(colonne))));
+                                     .arg(e.Cle, ColonnesSures(zones).join(QStringLiteral(", ")), zones_detail::TableSure(e.Table),
+                                          zones_detail::IdentifiantSur(Rogner(colonne))));
     q->LierPositions({id});
     for (bool ok = q->Ouvrir(); ok; ok = q->Suivant()) {
         TxValeursZones v;
@@ -458,13 +456,13 @@ void TxZones::Ecrire(const QString& code, qint64 id, const QVector<TxZone>& zone
     QStringList affectations;
     for (qsizetype i = 0; i < colonnes.size(); ++i)
         affectations << QStringLiteral("%1 = :V%2").arg(colonnes[i]).arg(i);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :ID").arg(TableSure(e.Table), affectations.join(QStringLiteral(", ")), e.Cle);
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :ID").arg(zones_detail::TableSure(e.Table), affectations.join(QStringLiteral(", ")), e.Cle);
     // A value that is not of its kind is refused before anything is written.
     QVariantList liees;
     for (qsizetype i = 0; i < zones.size(); ++i)
         liees << PourLier(zones[i], Normaliser(zones[i], valeurs[i]));
     TxConnexion& c = Connexion();
-    SansTrace(c, [&] {
+    zones_detail::SansTrace(c, [&] {
         auto q = c.Requete(sql);
         for (qsizetype i = 0; i < liees.size(); ++i)
             q->Lier(QStringLiteral("V%1").arg(i), liees[i]);
@@ -515,7 +513,7 @@ QString TxZones::SqlAvecZones(const QString& code, const QString& select, const 
     for (const QString& c : ColonnesSures(d))
         colonnes += QStringLiteral(", T.") + c;
     return QStringLiteral("SELECT X.*%1 FROM (%2) X %3 %4 T ON T.%5 = X.%5")
-        .arg(colonnes, select, jointureGauche ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN"), TableSure(e.Table), e.Cle);
+        .arg(colonnes, select, jointureGauche ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN"), zones_detail::TableSure(e.Table), e.Cle);
 }
 
 QString TxZones::ColonnesSql(const QString& code, const QString& alias, const QStringList& typesPieces)
@@ -523,7 +521,7 @@ QString TxZones::ColonnesSql(const QString& code, const QString& alias, const QS
     const QVector<TxZone> d = PourEmplacementTypes(code, typesPieces);
     if (d.isEmpty())
         return QString();
-    const QString a = IdentifiantSur(Rogner(alias));
+    const QString a = zones_detail::IdentifiantSur(Rogner(alias));
     QString r;
     for (const QString& c : ColonnesSures(d))
         r += QStringLiteral(", ") + a + u'.' + c;
@@ -540,8 +538,8 @@ std::vector<std::unique_ptr<TxColonneListe>> TxZones::ColonnesListe(const QStrin
 {
     std::vector<std::unique_ptr<TxColonneListe>> r;
     for (const TxZone& z : PourEmplacementTypes(code, typesPieces)) {
-        auto c = std::make_unique<TxColonneListe>(ColonneSure(z.Colonne), z.Libelle, z.TypeColonne(), z.LargeurColonne());
-        c->Totalisable = Egal(z.TypeZone, "NOMBRE");
+        auto c = std::make_unique<TxColonneListe>(zones_detail::ColonneSure(z.Colonne), z.Libelle, z.TypeColonne(), z.LargeurColonne());
+        c->Totalisable = zones_detail::Egal(z.TypeZone, "NOMBRE");
         c->Visible = z.EnColonne;
         c->Groupe = groupe;
         r.push_back(std::move(c));

@@ -2,9 +2,10 @@
 # clang-tidy sur les unités changées depuis la dernière version livrée (son
 # étiquette, hors celle du commit même), les changements non validés
 # compris, avec les vérifications de .clang-tidy et les commandes de la
-# construction (compile_commands.json) ; un fichier de tests compilé par lots
-# s'analyse dans son lot, une unité du programme compilée par lots seule, avec
-# la commande de son lot. Une remarque fait échouer l'analyse.
+# construction (compile_commands.json). Un fichier compilé par lots (du
+# programme ou des tests) s'analyse seul, avec la commande de son lot : ce
+# qu'il oublie d'inclure, un voisin du lot ne le lui donne pas. Une remarque
+# fait échouer l'analyse.
 #   analyse-tidy.sh [dossier de construction]        (build par défaut)
 # Les options que seul GCC connaît (son entête précompilé, qu'il est seul à
 # lire, et l'avertissement qui va avec) sont retirées pour clang-tidy seul,
@@ -81,20 +82,21 @@ for c in commandes:
         unites.add(fichier)
     elif "/Unity/" in fichier and os.path.exists(fichier):
         dedans = open(fichier, encoding="utf-8").read()
-        for f in sorted(f for f in changes if '"%s"' % f in dedans):
-            if f.startswith(os.path.join(racine, "tests") + os.sep):
-                unites.add(fichier)
-            else:
-                # A program unit of a batch is analysed alone, with its batch's command.
-                seule = [f if m == fichier else m for m in propres]
-                garde.append({"directory": c["directory"], "file": f, "arguments": seule})
-                unites.add(f)
+        fs = sorted(f for f in changes if '"%s"' % f in dedans)
+        for f in fs:
+            # Alone, with its batch's command: what it forgets to include,
+            # a neighbour of the batch would give it.
+            seule = [f if m == fichier else m for m in propres]
+            garde.append({"directory": c["directory"], "file": f, "arguments": seule})
+            unites.add(f)
 json.dump(garde, open(os.path.join(copie, "compile_commands.json"), "w"))
-open(os.path.join(copie, "unites"), "w").write("".join(u + "\n" for u in sorted(unites)))
+open(os.path.join(copie, "unites"), "w").write("".join(f"{u}\n" for u in sorted(unites)))
+n = sum(1 for l in open(os.path.join(copie, "changes")) if l.strip())
+open(os.path.join(copie, "compte"), "w").write(f"{n} {len(unites)}\n")
 PY
-n=$(wc -l <"$copie/unites")
-echo "analyse-tidy : $n unités changées depuis $base."
-[ "$n" -gt 0 ] || exit 0
+read -r n u <"$copie/compte"
+echo "analyse-tidy : $n fichiers changés depuis $base, en $u unités d'analyse."
+[ "$u" -gt 0 ] || exit 0
 # Un clang-tidy par unité, autant à la fois que nproc le permet ; les
 # remarques de tous, puis le verdict.
 if ! xargs -a "$copie/unites" -d '\n' -P "$(nproc)" -n 1 clang-tidy-14 --quiet -p "$copie" >"$copie/sortie" 2>&1; then

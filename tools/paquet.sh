@@ -194,7 +194,13 @@ chmod 0644 -- "$arbre/DEBIAN/control" "$arbre/DEBIAN/md5sums"
 
 mkdir -p -- "$sortie"
 paquet=$sortie/zovrivura_${version}_${architecture}.deb
-dpkg-deb --root-owner-group -Zxz --build "$arbre" "$travail/$(basename -- "$paquet")" >/dev/null
+# Un paquet d'essai (--sans-construire) se comprime au niveau 1 de xz : le même
+# format et le même contenu, six fois plus vite ; l'essai paquet.debian, qui en
+# fait deux, passait au niveau 6 de celui qu'on livre 142 s de processeur au
+# lieu de 66 (14 Mo de paquet au lieu de 17).
+niveau_xz=6
+((construire)) || niveau_xz=1
+dpkg-deb --root-owner-group -Zxz "-z$niveau_xz" --build "$arbre" "$travail/$(basename -- "$paquet")" >/dev/null
 # Un paquet de la construction du paquet ne sort que durci : c'est celui qu'on livre.
 if ((construire)); then
     "$racine/tools/durcissement.sh" "$travail/$(basename -- "$paquet")" >&2 ||

@@ -16,8 +16,6 @@
 
 namespace zov {
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
 QDate& AujourdhuiImpose()
@@ -298,6 +296,7 @@ TxFiltreTraduit FiltreNombre(const QString& col, const QString& texte)
 
 TxFiltreTraduit FiltreDate(const QString& col, const QString& texte)
 {
+    using namespace Qt::Literals::StringLiterals;
     const QString t = texte.trimmed();
     if (t.isEmpty())
         return NonReconnu();
@@ -510,6 +509,7 @@ int NumeroMois(const QString& mot)
 
 TxFiltreTraduit TraduireFiltre(const QString& colonne, const QString& texte, TxTypeColonne type)
 {
+    using namespace Qt::Literals::StringLiterals;
     const QString t = texte.trimmed();
     if (t.isEmpty())
         return NonReconnu();
@@ -543,6 +543,7 @@ namespace {
 // its range (day above 31, month above 12, or 0) is refused with a joker too.
 bool DateEcriteFausse(const QString& morceau)
 {
+    using namespace Qt::Literals::StringLiterals;
     const QString t = morceau.trimmed();
     if (!t.contains(u'/'))
         return false;
@@ -602,6 +603,7 @@ QString RefusFiltre(const QString& texte, TxTypeColonne type)
 
 QString AideFiltre(TxTypeColonne type)
 {
+    using namespace Qt::Literals::StringLiterals;
     QStringList l;
     switch (type) {
     case tcEntier:

@@ -49,8 +49,6 @@ bool EstAvoir(const QString& typePiece)
 
 } // namespace financier
 
-using namespace financier;
-
 namespace {
 
 const QString SqlEcheances = QStringLiteral(
@@ -75,7 +73,7 @@ QString LibelleDe(const QString& table, qint64 idPiece)
     return Rogner(TxPiecesVente::NomType(type, 0) + u' ' + numero);
 }
 
-bool LireDocumentClient(qint64 idPiece, TxDocumentEcheances& d)
+bool LireDocumentClient(qint64 idPiece, financier::TxDocumentEcheances& d)
 {
     auto p = Connexion().Requete(QStringLiteral(
         "SELECT P.TYPE_PIECE, P.ETAT, COALESCE(P.SUIVI, '') AS SUIVI, COALESCE(P.MODE_REGLEMENT, '') AS MODE_REGLEMENT, "
@@ -85,10 +83,10 @@ bool LireDocumentClient(qint64 idPiece, TxDocumentEcheances& d)
     p->Lier(0, idPiece);
     if (!p->Ouvrir())
         return false;
-    d = DocumentDeRequete(*p);
+    d = financier::DocumentDeRequete(*p);
     const int32_t idTiers = p->Champ(QStringLiteral("ID_TIERS")).Entier();
     const int32_t idPayeur = p->Champ(QStringLiteral("ID_TIERS_PAYEUR")).Entier();
-    const QString typePayeur = TexteRogne(*p, QStringLiteral("TYPE_TIERS_PAYEUR"));
+    const QString typePayeur = financier::TexteRogne(*p, QStringLiteral("TYPE_TIERS_PAYEUR"));
     d.Proprietaire =
         idPayeur > 0 && typePayeur.compare(QLatin1String("PAYEUR_SIMPLE"), Qt::CaseInsensitive) != 0 ? idPayeur : idTiers;
     return true;
@@ -96,7 +94,7 @@ bool LireDocumentClient(qint64 idPiece, TxDocumentEcheances& d)
 
 } // namespace
 
-const TxCoteEcheances& financier::CoteClients()
+const financier::TxCoteEcheances& financier::CoteClients()
 {
     static const TxCoteEcheances cote{.Pieces = QStringLiteral("PIECES_VENTE"),
                                       .Echeances = QStringLiteral("PIECES_VENTE_ECHEANCES"),
@@ -110,10 +108,10 @@ const TxCoteEcheances& financier::CoteClients()
 
 int32_t TxEcheance::Retard(DateHeure date) const
 {
-    const DateHeure jour = Jour(date);
-    if (Soldee() || DateEcheance.EstVide() || Jour(DateEcheance) >= jour)
+    const DateHeure jour = financier::Jour(date);
+    if (Soldee() || DateEcheance.EstVide() || financier::Jour(DateEcheance) >= jour)
         return 0;
-    return int32_t(jour - Jour(DateEcheance));
+    return int32_t(jour - financier::Jour(DateEcheance));
 }
 
 bool TxReglement::EstArgent() const
@@ -132,7 +130,7 @@ TxEcheance EcheanceDeRequete(const TxRequete& q)
     e.DateEcheance = q.Champ(QStringLiteral("DATE_ECHEANCE")).Date().SansHeure();
     e.Montant = q.Champ(QStringLiteral("MONTANT")).Devise();
     e.Regle = q.Champ(QStringLiteral("REGLE")).Devise();
-    e.ModeReglement = TexteRogne(q, QStringLiteral("MODE_REGLEMENT"));
+    e.ModeReglement = financier::TexteRogne(q, QStringLiteral("MODE_REGLEMENT"));
     e.Litige = q.Champ(QStringLiteral("LITIGE")).Booleen();
     if (q.AChamp(QStringLiteral("NIVEAU_RELANCE")))
         e.NiveauRelance = q.Champ(QStringLiteral("NIVEAU_RELANCE")).Entier();
@@ -142,23 +140,23 @@ TxEcheance EcheanceDeRequete(const TxRequete& q)
         e.IdPieceIndemnite = q.Champ(QStringLiteral("ID_PIECE_INDEMNITE")).Entier64();
     e.Note = q.Champ(QStringLiteral("NOTE")).Texte();
     e.VersionLigne = q.Champ(QStringLiteral("VERSION_LIGNE")).Entier();
-    e.TypePiece = TexteRogne(q, QStringLiteral("TYPE_PIECE"));
-    e.NumeroPiece = TexteRogne(q, QStringLiteral("NUMERO_PIECE"));
+    e.TypePiece = financier::TexteRogne(q, QStringLiteral("TYPE_PIECE"));
+    e.NumeroPiece = financier::TexteRogne(q, QStringLiteral("NUMERO_PIECE"));
     e.DatePiece = q.Champ(QStringLiteral("DATE_PIECE")).Date().SansHeure();
-    e.CodeTiers = TexteRogne(q, QStringLiteral("CODE_TIERS"));
-    e.NomTiers = TexteRogne(q, QStringLiteral("NOM_TIERS"));
+    e.CodeTiers = financier::TexteRogne(q, QStringLiteral("CODE_TIERS"));
+    e.NomTiers = financier::TexteRogne(q, QStringLiteral("NOM_TIERS"));
     if (q.AChamp(QStringLiteral("NOM_PIECE")))
-        e.NomPiece = TexteRogne(q, QStringLiteral("NOM_PIECE"));
+        e.NomPiece = financier::TexteRogne(q, QStringLiteral("NOM_PIECE"));
     return e;
 }
 
 TxReglement ReglementDeRequete(const TxRequete& q)
 {
-    TxReglement r = ReglementCommunDeRequete(q);
+    TxReglement r = financier::ReglementCommunDeRequete(q);
     r.ValideLe = q.Champ(QStringLiteral("VALIDE_LE")).Date();
-    r.GesteValidation = TexteRogne(q, QStringLiteral("GESTE_VALIDATION"));
+    r.GesteValidation = financier::TexteRogne(q, QStringLiteral("GESTE_VALIDATION"));
     r.SupprimeLe = q.Champ(QStringLiteral("SUPPRIME_LE")).Date();
-    r.Empreinte = TexteRogne(q, QStringLiteral("EMPREINTE"));
+    r.Empreinte = financier::TexteRogne(q, QStringLiteral("EMPREINTE"));
     r.OrdreChaine = q.Champ(QStringLiteral("ORDRE_CHAINE")).Entier64();
     r.IdRemise = q.Champ(QStringLiteral("ID_REMISE")).Entier64();
     return r;
@@ -166,7 +164,7 @@ TxReglement ReglementDeRequete(const TxRequete& q)
 
 QVector<TxEcheance> EcheancesDeRequete(const QString& sql, const QVariantList& valeurs)
 {
-    return EcheancesLues(sql, valeurs, EcheanceDeRequete);
+    return financier::EcheancesLues(sql, valeurs, EcheanceDeRequete);
 }
 
 QString MontantEnTexte(Monnaie montant) { return FormaterDecimales(montant, 2) + QStringLiteral(" €"); }
@@ -216,7 +214,7 @@ void MemoriserEcheancesSaisies(bool achat, qint64 idPiece)
     t->Lier(0, idPiece);
     if (!t->Ouvrir())
         return;
-    const int facteur = EstAvoir(Rogner(t->Champ(0).Texte())) ? -1 : 1;
+    const int facteur = financier::EstAvoir(Rogner(t->Champ(0).Texte())) ? -1 : 1;
     t->Fermer();
     QVector<TxEcheanceSaisie> lues;
     auto q = Connexion().Requete(
@@ -227,7 +225,7 @@ void MemoriserEcheancesSaisies(bool achat, qint64 idPiece)
     q->Fermer();
     if (lues.size() == 1) {
         Connexion().Executer(QStringLiteral("UPDATE %1 SET DATE_ECHEANCE = ? WHERE ID_PIECE = ?").arg(pieces),
-                             {DateSql(lues[0].DateEcheance), idPiece});
+                             {financier::DateSql(lues[0].DateEcheance), idPiece});
         SupprimerEcheancesSaisies(achat, idPiece);
     } else if (lues.size() > 1) {
         EnregistrerEcheancesSaisies(achat, idPiece, lues);
@@ -278,7 +276,7 @@ QVector<TxLigneMode> TxEcheancier::LignesDuMode(const QString& mode)
 
 DateHeure TxEcheancier::DateDeLigne(DateHeure base, const TxLigneMode& ligne)
 {
-    QDate d = Jour(base).VersDate();
+    QDate d = financier::Jour(base).VersDate();
     if (!d.isValid())
         d = QDate(1899, 12, 30);
     d = d.addDays(ligne.NbJours);
@@ -314,16 +312,16 @@ QVector<Monnaie> TxEcheancier::RepartirMontant(Monnaie total, const QVector<TxLi
 // ---------------------------------------------------------------------------
 // Generation
 
-void TxEcheancier::Generer(qint64 idPiece) { GenererEcheances(CoteClients(), idPiece); }
+void TxEcheancier::Generer(qint64 idPiece) { financier::GenererEcheances(financier::CoteClients(), idPiece); }
 
-void TxEcheancier::SupprimerDuDocument(qint64 idPiece) { SupprimerEcheances(CoteClients(), idPiece); }
+void TxEcheancier::SupprimerDuDocument(qint64 idPiece) { financier::SupprimerEcheances(financier::CoteClients(), idPiece); }
 
 // ---------------------------------------------------------------------------
 // Reads
 
-TxEcheance TxEcheancier::Lire(qint64 id) { return LireEcheance(CoteClients(), id); }
+TxEcheance TxEcheancier::Lire(qint64 id) { return financier::LireEcheance(financier::CoteClients(), id); }
 
-QVector<TxEcheance> TxEcheancier::DuDocument(qint64 idPiece) { return EcheancesDuDocument(CoteClients(), idPiece); }
+QVector<TxEcheance> TxEcheancier::DuDocument(qint64 idPiece) { return financier::EcheancesDuDocument(financier::CoteClients(), idPiece); }
 
 QVector<TxEcheance> TxEcheancier::DuReglement(qint64 idReglement)
 {
@@ -335,7 +333,7 @@ QVector<TxEcheance> TxEcheancier::DuReglement(qint64 idReglement)
 
 QVector<TxEcheance> TxEcheancier::Ouvertes(int32_t idTiers)
 {
-    QVector<TxEcheance> r = EcheancesOuvertes(CoteClients(), idTiers);
+    QVector<TxEcheance> r = financier::EcheancesOuvertes(financier::CoteClients(), idTiers);
     if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST 1 P.ID_PIECE FROM PIECES_VENTE P "
                                                   "WHERE P.ID_TIERS_PAYEUR = ?)"),
                                    {idTiers}, 0)
@@ -357,21 +355,21 @@ QVector<TxEcheance> TxEcheancier::Ouvertes(int32_t idTiers)
     return r;
 }
 
-Monnaie TxEcheancier::Du(int32_t idTiers) { return DuTiers(CoteClients(), idTiers); }
+Monnaie TxEcheancier::Du(int32_t idTiers) { return financier::DuTiers(financier::CoteClients(), idTiers); }
 
-Monnaie TxEcheancier::ResteDuDocument(qint64 idPiece) { return ResteDocument(CoteClients(), idPiece); }
+Monnaie TxEcheancier::ResteDuDocument(qint64 idPiece) { return financier::ResteDocument(financier::CoteClients(), idPiece); }
 
-Monnaie TxEcheancier::RegleDuDocument(qint64 idPiece) { return RegleDocument(CoteClients(), idPiece); }
+Monnaie TxEcheancier::RegleDuDocument(qint64 idPiece) { return financier::RegleDocument(financier::CoteClients(), idPiece); }
 
 // ---------------------------------------------------------------------------
 // Writes of the payment screens
 
-void TxEcheancier::Reporter(qint64 id, DateHeure nouvelleDate) { ReporterEcheance(CoteClients(), id, nouvelleDate); }
+void TxEcheancier::Reporter(qint64 id, DateHeure nouvelleDate) { financier::ReporterEcheance(financier::CoteClients(), id, nouvelleDate); }
 
 qint64 financier::DetacherPart(bool achat, const TxEcheance& e, Monnaie montant, DateHeure date)
 {
     const QString table = achat ? QStringLiteral("PIECES_ACHAT_ECHEANCES") : QStringLiteral("PIECES_VENTE_ECHEANCES");
-    const Monnaie part = PartFraction(montant, e.Montant);
+    const Monnaie part = financier::PartFraction(montant, e.Montant);
     const Monnaie reste = e.Reste();
     const Monnaie absPart = part < Monnaie() ? -part : part;
     const Monnaie absReste = reste < Monnaie() ? -reste : reste;
@@ -388,7 +386,7 @@ qint64 financier::DetacherPart(bool achat, const TxEcheance& e, Monnaie montant,
         "CAST(? AS NUMERIC(18,4)), 0, CAST(? AS VARCHAR(20)), CAST(? AS VARCHAR(1000)) "
         "FROM %1 E WHERE E.ID_PIECE = ? RETURNING ID_ECHEANCE")
                                      .arg(table));
-    q->LierPositions({e.IdPiece, e.IdTiers, DateSql(date), QVariant::fromValue(part), TexteOuNull(e.ModeReglement),
+    q->LierPositions({e.IdPiece, e.IdTiers, financier::DateSql(date), QVariant::fromValue(part), TexteOuNull(e.ModeReglement),
                       Format(Traduire("Fractionnée de l'échéance %d"), {e.Numero}), e.IdPiece});
     q->Executer();
     const qint64 nouvelle = q->Champ(0).Entier64();
@@ -399,12 +397,12 @@ qint64 financier::DetacherPart(bool achat, const TxEcheance& e, Monnaie montant,
 
 qint64 TxEcheancier::Fractionner(qint64 id, Monnaie montant, DateHeure date)
 {
-    return FractionnerEcheance(CoteClients(), id, montant, date);
+    return financier::FractionnerEcheance(financier::CoteClients(), id, montant, date);
 }
 
 void TxEcheancier::PoserLitige(qint64 id, bool litige, const QString& note)
 {
-    PoserLitigeEcheance(CoteClients(), id, litige, note);
+    financier::PoserLitigeEcheance(financier::CoteClients(), id, litige, note);
 }
 
 } // namespace zov

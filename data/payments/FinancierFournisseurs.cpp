@@ -7,8 +7,6 @@
 
 namespace zov {
 
-using namespace financier;
-
 namespace {
 
 const QString SqlEcheances = QStringLiteral(
@@ -23,7 +21,7 @@ const QString SqlEcheances = QStringLiteral(
 
 // The supplier's document date counts first; the instalments belong to the
 // payer when there is one.
-bool LireDocumentFournisseur(qint64 idPiece, TxDocumentEcheances& d)
+bool LireDocumentFournisseur(qint64 idPiece, financier::TxDocumentEcheances& d)
 {
     auto p = Connexion().Requete(QStringLiteral(
         "SELECT TYPE_PIECE, ETAT, COALESCE(SUIVI, '') AS SUIVI, COALESCE(MODE_REGLEMENT, '') AS MODE_REGLEMENT, "
@@ -32,7 +30,7 @@ bool LireDocumentFournisseur(qint64 idPiece, TxDocumentEcheances& d)
     p->Lier(0, idPiece);
     if (!p->Ouvrir())
         return false;
-    d = DocumentDeRequete(*p);
+    d = financier::DocumentDeRequete(*p);
     const int32_t idPayeur = p->Champ(QStringLiteral("ID_TIERS_PAYEUR")).Entier();
     d.Proprietaire = idPayeur > 0 ? idPayeur : p->Champ(QStringLiteral("ID_TIERS")).Entier();
     return true;
@@ -40,7 +38,7 @@ bool LireDocumentFournisseur(qint64 idPiece, TxDocumentEcheances& d)
 
 } // namespace
 
-const TxCoteEcheances& financier::CoteFournisseurs()
+const financier::TxCoteEcheances& financier::CoteFournisseurs()
 {
     static const TxCoteEcheances cote{.Achat = true, .Pieces = QStringLiteral("PIECES_ACHAT"),
                                       .Echeances = QStringLiteral("PIECES_ACHAT_ECHEANCES"), .Suffixe = QStringLiteral("FOU"),
@@ -61,49 +59,49 @@ TxEcheance EcheanceFournisseurDeRequete(const TxRequete& q)
 
 TxReglement ReglementFournisseurDeRequete(const TxRequete& q)
 {
-    TxReglement r = ReglementCommunDeRequete(q);
+    TxReglement r = financier::ReglementCommunDeRequete(q);
     r.ValideLe = q.Champ(QStringLiteral("FIGE_LE")).Date();
-    r.GesteValidation = TexteRogne(q, QStringLiteral("GESTE_FIGE"));
+    r.GesteValidation = financier::TexteRogne(q, QStringLiteral("GESTE_FIGE"));
     return r;
 }
 
 QVector<TxEcheance> EcheancesFournisseurDeRequete(const QString& sql, const QVariantList& valeurs)
 {
-    return EcheancesLues(sql, valeurs, EcheanceFournisseurDeRequete);
+    return financier::EcheancesLues(sql, valeurs, EcheanceFournisseurDeRequete);
 }
 
-void TxEcheancierFournisseurs::Generer(qint64 idPiece) { GenererEcheances(CoteFournisseurs(), idPiece); }
+void TxEcheancierFournisseurs::Generer(qint64 idPiece) { financier::GenererEcheances(financier::CoteFournisseurs(), idPiece); }
 
-void TxEcheancierFournisseurs::SupprimerDuDocument(qint64 idPiece) { SupprimerEcheances(CoteFournisseurs(), idPiece); }
+void TxEcheancierFournisseurs::SupprimerDuDocument(qint64 idPiece) { financier::SupprimerEcheances(financier::CoteFournisseurs(), idPiece); }
 
-TxEcheance TxEcheancierFournisseurs::Lire(qint64 id) { return LireEcheance(CoteFournisseurs(), id); }
+TxEcheance TxEcheancierFournisseurs::Lire(qint64 id) { return financier::LireEcheance(financier::CoteFournisseurs(), id); }
 
 QVector<TxEcheance> TxEcheancierFournisseurs::DuDocument(qint64 idPiece)
 {
-    return EcheancesDuDocument(CoteFournisseurs(), idPiece);
+    return financier::EcheancesDuDocument(financier::CoteFournisseurs(), idPiece);
 }
 
-QVector<TxEcheance> TxEcheancierFournisseurs::Ouvertes(int32_t idTiers) { return EcheancesOuvertes(CoteFournisseurs(), idTiers); }
+QVector<TxEcheance> TxEcheancierFournisseurs::Ouvertes(int32_t idTiers) { return financier::EcheancesOuvertes(financier::CoteFournisseurs(), idTiers); }
 
-Monnaie TxEcheancierFournisseurs::Du(int32_t idTiers) { return DuTiers(CoteFournisseurs(), idTiers); }
+Monnaie TxEcheancierFournisseurs::Du(int32_t idTiers) { return financier::DuTiers(financier::CoteFournisseurs(), idTiers); }
 
-Monnaie TxEcheancierFournisseurs::ResteDuDocument(qint64 idPiece) { return ResteDocument(CoteFournisseurs(), idPiece); }
+Monnaie TxEcheancierFournisseurs::ResteDuDocument(qint64 idPiece) { return financier::ResteDocument(financier::CoteFournisseurs(), idPiece); }
 
-Monnaie TxEcheancierFournisseurs::RegleDuDocument(qint64 idPiece) { return RegleDocument(CoteFournisseurs(), idPiece); }
+Monnaie TxEcheancierFournisseurs::RegleDuDocument(qint64 idPiece) { return financier::RegleDocument(financier::CoteFournisseurs(), idPiece); }
 
 void TxEcheancierFournisseurs::Reporter(qint64 id, DateHeure nouvelleDate)
 {
-    ReporterEcheance(CoteFournisseurs(), id, nouvelleDate);
+    financier::ReporterEcheance(financier::CoteFournisseurs(), id, nouvelleDate);
 }
 
 qint64 TxEcheancierFournisseurs::Fractionner(qint64 id, Monnaie montant, DateHeure date)
 {
-    return FractionnerEcheance(CoteFournisseurs(), id, montant, date);
+    return financier::FractionnerEcheance(financier::CoteFournisseurs(), id, montant, date);
 }
 
 void TxEcheancierFournisseurs::PoserLitige(qint64 id, bool litige, const QString& note)
 {
-    PoserLitigeEcheance(CoteFournisseurs(), id, litige, note);
+    financier::PoserLitigeEcheance(financier::CoteFournisseurs(), id, litige, note);
 }
 
 } // namespace zov

@@ -12,8 +12,6 @@
 
 namespace zov {
 
-using namespace financier;
-
 namespace {
 
 const QString SqlReglements = QStringLiteral(
@@ -44,7 +42,7 @@ TxReglement TxReglements::Nouveau(int32_t idTiers)
 
 void TxReglements::CompleterMoyen(TxReglement& r)
 {
-    r.Moyen = TxMoyensPaiement::MoyenPourNorme(NormeParDefaut(r.ModeReglement));
+    r.Moyen = TxMoyensPaiement::MoyenPourNorme(financier::NormeParDefaut(r.ModeReglement));
     const int32_t banque = TxMoyensPaiement::Banque(r.Moyen);
     if (banque > 0
         && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM BANQUES WHERE ID_BANQUE = ? AND ACTIF"), {banque}, 0) > 0)
@@ -106,7 +104,7 @@ void TxReglements::ControlerSaisieReglement(TxReglement& r)
         throw EZov(Traduire(QStringLiteral("Le règlement n'a pas de tiers.")));
     if (r.DateReglement.EstVide())
         throw EZov(Traduire(QStringLiteral("Le règlement n'a pas de date.")));
-    r.DateReglement = Jour(r.DateReglement);
+    r.DateReglement = financier::Jour(r.DateReglement);
     if (r.Nature == u"ENCAISSEMENT" && r.Montant <= Monnaie())
         throw EZov(Traduire(QStringLiteral("Un encaissement est un montant positif.")));
     if (r.Nature == u"REMBOURSEMENT" && r.Montant >= Monnaie())
@@ -115,15 +113,15 @@ void TxReglements::ControlerSaisieReglement(TxReglement& r)
         throw EZov(Traduire(QStringLiteral("Une reprise porte un montant.")));
     r.IdAnnule = 0;
     r.Motif.clear();
-    ExigerLongueursReglement(r);
+    financier::ExigerLongueursReglement(r);
 }
 
 void TxReglements::ControlerReglement(TxReglement& r, const QVector<TxPose>& poses)
 {
     if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM TIERS WHERE ID_TIERS = ?"), {r.IdTiers}, 0) == 0)
         throw EZov(Traduire(QStringLiteral("Ce tiers n'existe plus.")));
-    const Monnaie s = ControlerPoses(r.IdTiers, poses);
-    ControlerSuiteReglement(r, s);
+    const Monnaie s = financier::ControlerPoses(r.IdTiers, poses);
+    financier::ControlerSuiteReglement(r, s);
 }
 
 qint64 TxReglements::Enregistrer(TxReglement& r, const QVector<TxPose>& poses)
@@ -136,12 +134,12 @@ qint64 TxReglements::Enregistrer(TxReglement& r, const QVector<TxPose>& poses)
         n.CleEnregistrement = NouvelleCleEnregistrement();
     Monnaie somme;
     EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement}, [&] {
-        DansGardesReglements([&] {
+        financier::DansGardesReglements([&] {
             Connexion().DansTransaction([&] {
                 const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dCreer);
                 ControlerReglement(n, poses);
-                InsererReglement(n);
-                EcrirePoses(n.Id, poses, false);
+                financier::InsererReglement(n);
+                financier::EcrirePoses(n.Id, poses, false);
             });
         });
     });
@@ -162,7 +160,7 @@ void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
     if (n.CleEnregistrement.isEmpty())
         n.CleEnregistrement = NouvelleCleEnregistrement();
     EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_CLIENTS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement},
-                       [&] { DansGardesReglements([&] {
+                       [&] { financier::DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dModifier);
             const TxReglement stocke = Lire(n.Id);
@@ -183,7 +181,7 @@ void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
                 "UPDATE REGLEMENTS_CLIENTS SET NATURE = :NAT, ID_TIERS = :T, DATE_REGLEMENT = :D, MONTANT = :M, MODE_REGLEMENT = :MODE, "
                 "MOYEN_NORME = :MOYEN, MOYEN = :MP, REFERENCE = :REF, ID_BANQUE = :B, ID_ANNULE = :ANN, MOTIF = :MOTIF, ID_PIECE = :P, "
                 "NOTE = :NOTE, CLE_ENREGISTREMENT = :CLE WHERE ID_REGLEMENT = :ID AND VALIDE_LE IS NULL AND ID_REMISE IS NULL"));
-            LierParametresReglement(*q, n);
+            financier::LierParametresReglement(*q, n);
             q->Lier(QStringLiteral("CLE"), n.CleEnregistrement);
             q->Lier(QStringLiteral("ID"), Id64(n.Id));
             int touches = 0;
@@ -203,7 +201,7 @@ void TxReglements::Modifier(TxReglement& r, const QVector<TxPose>& poses)
                     throw EZov(MotifBlocage(maintenant));
                 throw EZov(Traduire(QStringLiteral("Ce règlement a été validé par un autre poste : il ne se modifie plus.")));
             }
-            EcrirePoses(n.Id, poses, false);
+            financier::EcrirePoses(n.Id, poses, false);
         });
     }); });
     r = Lire(n.Id);
@@ -224,7 +222,7 @@ void TxReglements::DecomposerNumero(const QString& numero, QString& prefixe, qin
 bool TxReglements::Supprimer(qint64 id, const QString& motif)
 {
     bool retire = false;
-    DansGardesReglements([&] {
+    financier::DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dSupprimer);
             const TxReglement r = Lire(id);

@@ -15,8 +15,6 @@
 
 namespace zov {
 
-using namespace financier;
-
 namespace {
 
 const QString SqlReglements = QStringLiteral(
@@ -209,16 +207,16 @@ qint64 TxReglementsFournisseurs::Enregistrer(TxReglement& r, const QVector<TxPos
     if (r.Existant)
         throw EZov(Traduire(QStringLiteral("Ce règlement est déjà enregistré : il se modifie.")));
     TxReglement n = r;
-    ControlerSaisieReglementFournisseur(n);
+    financier::ControlerSaisieReglementFournisseur(n);
     if (n.CleEnregistrement.isEmpty())
         n.CleEnregistrement = NouvelleCleEnregistrement();
     EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_FOURNISSEURS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement},
                        [&] {
                            Connexion().DansTransaction([&] {
                                const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_FOURNISSEURS"), dCreer);
-                               ControlerReglementFournisseur(n, poses);
-                               InsererReglementFournisseur(n);
-                               EcrirePosesFournisseur(n.Id, poses);
+                               financier::ControlerReglementFournisseur(n, poses);
+                               financier::InsererReglementFournisseur(n);
+                               financier::EcrirePosesFournisseur(n.Id, poses);
                            });
                        });
     n.CleEnregistrement.clear();
@@ -235,7 +233,7 @@ void TxReglementsFournisseurs::Modifier(TxReglement& r, const QVector<TxPose>& p
     if (!r.Existant || r.Id <= 0)
         throw EZov(Traduire(QStringLiteral("Ce règlement n'est pas encore enregistré.")));
     TxReglement n = r;
-    ControlerSaisieReglementFournisseur(n);
+    financier::ControlerSaisieReglementFournisseur(n);
     if (n.CleEnregistrement.isEmpty())
         n.CleEnregistrement = NouvelleCleEnregistrement();
     EnregistrerAvecCle(Connexion(), {QStringLiteral("REGLEMENTS_FOURNISSEURS"), QStringLiteral("ID_REGLEMENT"), n.CleEnregistrement},
@@ -251,18 +249,18 @@ void TxReglementsFournisseurs::Modifier(TxReglement& r, const QVector<TxPose>& p
         if (stocke.Nature != u"DECAISSEMENT" && stocke.Nature != u"REMBOURSEMENT" && stocke.Nature != u"REPRISE")
             throw EZov(Traduire(QStringLiteral("Une compensation ou un écart ne se modifient pas : ils se suppriment et se refont.")));
         Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_FOU_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(n.Id)});
-        ControlerReglementFournisseur(n, poses);
+        financier::ControlerReglementFournisseur(n, poses);
         auto q = Connexion().Requete(QStringLiteral(
             "UPDATE REGLEMENTS_FOURNISSEURS SET NATURE = :NAT, ID_TIERS = :T, DATE_REGLEMENT = :D, MONTANT = :M, "
             "MODE_REGLEMENT = :MODE, MOYEN_NORME = :MOYEN, MOYEN = :MP, REFERENCE = :REF, ID_BANQUE = :B, ID_ANNULE = :ANN, "
             "MOTIF = :MOTIF, ID_PIECE = :P, NOTE = :NOTE, CLE_ENREGISTREMENT = :CLE WHERE ID_REGLEMENT = :ID AND FIGE_LE IS NULL"));
-        LierParametresReglement(*q, n);
+        financier::LierParametresReglement(*q, n);
         q->Lier(QStringLiteral("CLE"), n.CleEnregistrement);
         q->Lier(QStringLiteral("ID"), Id64(n.Id));
         if (q->Executer() != 1)
             throw EZov(Traduire(QStringLiteral("Ce règlement a été remis en banque par un autre poste : il ne se modifie plus.")));
         q.reset();
-        EcrirePosesFournisseur(n.Id, poses);
+        financier::EcrirePosesFournisseur(n.Id, poses);
     }); });
     r = Lire(n.Id);
 }
@@ -294,7 +292,7 @@ int TxReglementsFournisseurs::Figer(const QVector<qint64>& ids, const QString& g
                                            {Id64(id)}, 0)
                 == 0)
                 throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
-            if (FigerReglementFournisseur(id, geste))
+            if (financier::FigerReglementFournisseur(id, geste))
                 ++n;
             else if (geste == u"COMPTABILITE")
                 Connexion().Executer(
@@ -317,9 +315,9 @@ void TxReglementsFournisseurs::Affecter(qint64 idReglement, const QVector<TxPose
             throw EZov(Traduire(QStringLiteral("Seul un paiement ou un remboursement se pose sur des échéances après coup.")));
         if (r.Annule)
             throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est annulé.")), {r.Numero}));
-        const Monnaie p = ControlerPosesFournisseur(r.IdTiers, poses);
-        ControlerApport(r.Montant, r.Affecte, p);
-        EcrirePosesFournisseur(r.Id, poses);
+        const Monnaie p = financier::ControlerPosesFournisseur(r.IdTiers, poses);
+        financier::ControlerApport(r.Montant, r.Affecte, p);
+        financier::EcrirePosesFournisseur(r.Id, poses);
     });
 }
 
@@ -357,9 +355,9 @@ qint64 TxReglementsFournisseurs::Annuler(qint64 idReglement, const QString& moti
                                                       "supprime.")),
                               {r.Numero}));
         Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_FOU_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(r.Id)});
-        TxReglement a = ReglementAnnulant(r, date, motif);
-        id = InsererReglementFournisseur(a);
-        FigerReglementFournisseur(id, QStringLiteral("ANNULATION"));
+        TxReglement a = financier::ReglementAnnulant(r, date, motif);
+        id = financier::InsererReglementFournisseur(a);
+        financier::FigerReglementFournisseur(id, QStringLiteral("ANNULATION"));
     });
     return id;
 }
@@ -374,7 +372,7 @@ qint64 TxReglementsFournisseurs::SolderEnEcart(qint64 idEcheance)
         if (e.Soldee())
             throw EZov(Traduire(QStringLiteral("Cette échéance est déjà soldée.")));
         const Monnaie seuil = TxReglements::SeuilEcart();
-        if (AbsMontant(e.Reste()) > seuil)
+        if (financier::AbsMontant(e.Reste()) > seuil)
             throw EZov(Format(Traduire(QStringLiteral("Le reste (%s) dépasse l'écart de règlement admis par le dossier (%s).")),
                               {MontantEnTexte(e.Reste()), MontantEnTexte(seuil)}));
         TxReglement r;
@@ -383,8 +381,8 @@ qint64 TxReglementsFournisseurs::SolderEnEcart(qint64 idEcheance)
         r.DateReglement = DateHeure::Aujourdhui();
         r.Montant = e.Reste();
         r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePieceAchat(e.IdPiece)}).Texte().left(250);
-        id = InsererReglementFournisseur(r);
-        EcrirePosesFournisseur(id, {TxPose::De(e.Id, e.Reste())});
+        id = financier::InsererReglementFournisseur(r);
+        financier::EcrirePosesFournisseur(id, {TxPose::De(e.Id, e.Reste())});
     });
     return id;
 }

@@ -18,8 +18,6 @@
 
 namespace zov {
 
-using namespace financier;
-
 namespace {
 
 QVariant Id64(qint64 id) { return QVariant::fromValue<qlonglong>(id); }
@@ -55,14 +53,14 @@ int TxReglements::Valider(const QVector<qint64>& ids, const QString& geste)
     if (!gestes.contains(geste))
         throw EZov(Format(Traduire(QStringLiteral("Geste de validation inconnu : %s.")), {geste}));
     int n = 0;
-    DansGardesReglements([&] {
+    financier::DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             for (qint64 id : ids) {
                 if (Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ?"),
                                                {Id64(id)}, 0)
                     == 0)
                     throw EZov(Traduire(QStringLiteral("Ce règlement n'existe plus.")));
-                if (ValiderReglement(id, geste))
+                if (financier::ValiderReglement(id, geste))
                     ++n;
             }
         });
@@ -73,7 +71,7 @@ int TxReglements::Valider(const QVector<qint64>& ids, const QString& geste)
 qint64 TxReglements::Annuler(qint64 idReglement, const QString& motif, DateHeure date)
 {
     qint64 id = 0;
-    DansGardesReglements([&] {
+    financier::DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             const TxDroitEnVigueur droit(QStringLiteral("FINANCIER.REGLEMENTS_CLIENTS"), dSupprimer);
             const TxReglement r = Exiger(idReglement);
@@ -83,9 +81,9 @@ qint64 TxReglements::Annuler(qint64 idReglement, const QString& motif, DateHeure
                 throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est déjà annulé.")), {r.Numero}));
             if (!r.EstValide())
                 throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est provisoire : il se modifie ou se supprime.")), {r.Numero}));
-            TxReglement a = ReglementAnnulant(r, date, motif);
-            id = InsererReglement(a);
-            ValiderReglement(id, QStringLiteral("ANNULATION"));
+            TxReglement a = financier::ReglementAnnulant(r, date, motif);
+            id = financier::InsererReglement(a);
+            financier::ValiderReglement(id, QStringLiteral("ANNULATION"));
             // Its allocations leave once the cancellation is validated: the
             // schema frees a validated payment's allocations for that alone.
             Connexion().Executer(QStringLiteral("DELETE FROM REGLEMENTS_CLIENTS_AFFECTATIONS WHERE ID_REGLEMENT = ?"), {Id64(r.Id)});
@@ -98,7 +96,7 @@ void TxReglements::Affecter(qint64 idReglement, const QVector<TxPose>& poses)
 {
     if (poses.isEmpty())
         return;
-    DansGardesReglements([&] {
+    financier::DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             // What the payment pays changes: the account still active.
             const TxDroitEnVigueur droit;
@@ -107,9 +105,9 @@ void TxReglements::Affecter(qint64 idReglement, const QVector<TxPose>& poses)
                 throw EZov(Traduire(QStringLiteral("Seul un encaissement ou un remboursement se pose sur des échéances après coup.")));
             if (r.Annule)
                 throw EZov(Format(Traduire(QStringLiteral("Le règlement %s est annulé.")), {r.Numero}));
-            const Monnaie p = ControlerPoses(r.IdTiers, poses);
-            ControlerApport(r.Montant, r.Affecte, p);
-            EcrirePoses(r.Id, poses, r.EstValide());
+            const Monnaie p = financier::ControlerPoses(r.IdTiers, poses);
+            financier::ControlerApport(r.Montant, r.Affecte, p);
+            financier::EcrirePoses(r.Id, poses, r.EstValide());
         });
     });
 }
@@ -149,11 +147,11 @@ qint64 TxReglements::CompenserPoses(int32_t idTiers, const QVector<TxPose>& pose
     if (!somme.EstNul())
         throw EZov(Format(Traduire(QStringLiteral("Une compensation pose autant sur les avoirs que sur les factures : il reste %s.")),
                           {MontantEnTexte(somme)}));
-    const DateHeure jour = date.EstVide() ? DateHeure::Aujourdhui() : Jour(date);
+    const DateHeure jour = date.EstVide() ? DateHeure::Aujourdhui() : financier::Jour(date);
     qint64 id = 0;
-    DansGardesReglements([&] {
+    financier::DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
-            ControlerPoses(idTiers, poses);
+            financier::ControlerPoses(idTiers, poses);
             QString avoirs;
             QString factures;
             const auto ajouter = [](QString& liste, const QString& libelle) {
@@ -172,8 +170,8 @@ qint64 TxReglements::CompenserPoses(int32_t idTiers, const QVector<TxPose>& pose
             c.IdTiers = idTiers;
             c.DateReglement = jour;
             c.Motif = Format(Traduire(QStringLiteral("%s posé sur %s")), {avoirs, factures}).Texte().left(250);
-            id = InsererReglement(c);
-            EcrirePoses(id, poses, false);
+            id = financier::InsererReglement(c);
+            financier::EcrirePoses(id, poses, false);
         });
     });
     return id;
@@ -193,7 +191,7 @@ Monnaie TxReglements::SeuilEcart()
 qint64 TxReglements::SolderEnEcart(qint64 idEcheance)
 {
     qint64 id = 0;
-    DansGardesReglements([&] {
+    financier::DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             const TxEcheance e = TxEcheancier::Lire(idEcheance);
             if (e.Id <= 0)
@@ -201,7 +199,7 @@ qint64 TxReglements::SolderEnEcart(qint64 idEcheance)
             if (e.Soldee())
                 throw EZov(Traduire(QStringLiteral("Cette échéance est déjà soldée.")));
             const Monnaie seuil = SeuilEcart();
-            if (AbsMontant(e.Reste()) > seuil)
+            if (financier::AbsMontant(e.Reste()) > seuil)
                 throw EZov(Format(Traduire(QStringLiteral("Le reste (%s) dépasse l'écart de règlement admis par le dossier (%s).")),
                                   {MontantEnTexte(e.Reste()), MontantEnTexte(seuil)}));
             TxReglement r;
@@ -210,8 +208,8 @@ qint64 TxReglements::SolderEnEcart(qint64 idEcheance)
             r.DateReglement = DateHeure::Aujourdhui();
             r.Montant = e.Reste();
             r.Motif = Format(Traduire(QStringLiteral("Écart de règlement sur %s")), {LibellePiece(e.IdPiece)}).Texte().left(250);
-            id = InsererReglement(r);
-            EcrirePoses(id, {TxPose::De(e.Id, e.Reste())}, false);
+            id = financier::InsererReglement(r);
+            financier::EcrirePoses(id, {TxPose::De(e.Id, e.Reste())}, false);
         });
     });
     return id;
@@ -223,9 +221,9 @@ int TxReglements::SolderHistorique(const QVector<qint64>& idsEcheances, const st
         return 0;
     int resultat = 0;
     struct Nettoyage {
-        ~Nettoyage() { ProgressionReglements = nullptr; }
+        ~Nettoyage() { financier::ProgressionReglements = nullptr; }
     } nettoyage;
-    DansGardesReglements([&] {
+    financier::DansGardesReglements([&] {
         Connexion().DansTransaction([&] {
             if (dire)
                 dire(Traduire(QStringLiteral("Lecture des échéances…")));
@@ -255,7 +253,7 @@ int TxReglements::SolderHistorique(const QVector<qint64>& idsEcheances, const st
                 auto faits = std::make_shared<int>(0);
                 auto dernier = std::make_shared<int>(-1);
                 const QString nombre = FormaterDecimales(double(n), 0);
-                ProgressionReglements = [=] {
+                financier::ProgressionReglements = [=] {
                     ++*faits;
                     const int pourcent = std::min(99, int(qint64(*faits) * 100 / total));
                     if (pourcent != *dernier) {
@@ -298,7 +296,7 @@ void TxReglements::RegrouperCumuls()
 TxVerificationReglements TxReglements::VerifierChaine()
 {
     TxVerificationReglements v;
-    DansGardesReglements([&] {
+    financier::DansGardesReglements([&] {
         auto q = ConnexionCourante().Requete(
             QStringLiteral("SELECT R_NB, R_ID_ROMPU, R_NUMERO_ROMPU, R_MOTIF, R_ROMPUE, R_ORDRE_MANQUANT FROM SP_VERIFIER_REGLEMENTS_CLIENTS"));
         if (!q->Ouvrir())

@@ -22,8 +22,6 @@
 
 namespace zov::report {
 
-using namespace zov;
-
 QVector<TxVentilationTva> VentilationNonNulle(const TxPieceVente& piece)
 {
     QVector<TxVentilationTva> r;

@@ -17,8 +17,6 @@
 
 namespace zov::report {
 
-using namespace zov;
-
 QString LibellePiece(const QString& type, const QString& numero)
 {
     return Rogner(TxPiecesVente::LibelleType(type) + QLatin1Char(' ') + numero);

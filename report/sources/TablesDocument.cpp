@@ -23,8 +23,6 @@
 
 namespace zov::report {
 
-using namespace zov;
-
 int32_t IndiceDeLigne(const TxPieceVente& piece, int32_t ordre)
 {
     for (int i = 0; i < piece.Lignes.size(); ++i)

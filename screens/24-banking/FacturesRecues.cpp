@@ -36,8 +36,6 @@
 
 namespace zov {
 
-namespace R = TxFacturesRecues;
-
 namespace {
 
 QString Montant(Monnaie m) { return FormaterDecimales(m, 2); }
@@ -113,7 +111,7 @@ QString TxDialogueFacturesRecues::LireCellule(int r, int c) const
 
 void TxDialogueFacturesRecues::Charger()
 {
-    FLignes = R::AFacturer(FIdFournisseur);
+    FLignes = TxFacturesRecues::AFacturer(FIdFournisseur);
     FTab->SetNbLignes(int(FLignes.size()));
     FTab->Rafraichir();
 }
@@ -158,19 +156,19 @@ bool TxDialogueFacturesRecues::LireFichier(const QString& chemin)
     const QByteArray& octets = lu.Octets;
     TxFactureRecue f;
     try {
-        f = R::DepuisFichier(octets, QFileInfo(chemin).fileName());
+        f = TxFacturesRecues::DepuisFichier(octets, QFileInfo(chemin).fileName());
         if (f.IdTiers <= 0) {
             Informer(TraduirePhrase("Le fournisseur de cette facture n'est pas reconnu par son SIREN ni par son numéro de TVA : "
                               "choisissez-le, ou créez sa fiche d'après la facture (« Créer sa fiche… »)."));
             int32_t id = FIdFournisseur;
             if (!xFournisseurDuDocument(f, id) || id <= 0)
                 return false;
-            const TxFactureRecue n = R::Nouvelle(id);
+            const TxFactureRecue n = TxFacturesRecues::Nouvelle(id);
             f.IdTiers = n.IdTiers;
             f.CodeTiers = n.CodeTiers;
             f.NomTiers = n.NomTiers;
         }
-        R::Enregistrer(f);
+        TxFacturesRecues::Enregistrer(f);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("L'import"), TxObjet::Le(Format(Traduire("fichier %s"), {QFileInfo(chemin).fileName()}))));
         return false;
@@ -201,7 +199,7 @@ void TxDialogueFacturesRecues::ClicPapier()
 {
     if (!ExigerDroit(QStringLiteral("ACHATS.FACTURES"), dCreer))
         return;
-    TxFactureRecue f = R::Nouvelle(FIdFournisseur);
+    TxFactureRecue f = TxFacturesRecues::Nouvelle(FIdFournisseur);
     if (xSaisirFactureRecue(f))
         Charger();
 }
@@ -213,7 +211,7 @@ void TxDialogueFacturesRecues::ClicModifier()
         return;
     TxFactureRecue f;
     try {
-        f = R::Lire(id);
+        f = TxFacturesRecues::Lire(id);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::La(Traduire("facture reçue"))));
         return;
@@ -233,7 +231,7 @@ void TxDialogueFacturesRecues::ClicSupprimer()
     if (!Confirmer(Format(Traduire("Supprimer la facture reçue %s ?"), {libelle}), {}, TxGenreBouton::gbDanger))
         return;
     try {
-        R::Supprimer(id);
+        TxFacturesRecues::Supprimer(id);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La suppression"), TxObjet::La(Format(Traduire("facture reçue %s"), {libelle}))));
         return;
@@ -253,7 +251,7 @@ void xVoirDocumentRecu(qint64 id)
     QString nom;
     QByteArray contenu;
     try {
-        contenu = R::LireFichier(id, nom);
+        contenu = TxFacturesRecues::LireFichier(id, nom);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("La lecture"), TxObjet::Le(Traduire("document joint"))));
         return;
@@ -409,10 +407,10 @@ bool TxDialogueSaisie::EcrireCellule(int r, int c, const QString& v, QString& me
     }
     TxTvaRecue& t = FTva[r];
     if (c == 1) {
-        t.Base = R::AuCentime(x);
-        t.Montant = R::AuCentime(t.Base.VersDouble() * t.Taux / 100);
+        t.Base = TxFacturesRecues::AuCentime(x);
+        t.Montant = TxFacturesRecues::AuCentime(t.Base.VersDouble() * t.Taux / 100);
     } else {
-        t.Montant = R::AuCentime(x);
+        t.Montant = TxFacturesRecues::AuCentime(x);
     }
     FTab->Rafraichir();
     Recalculer();
@@ -457,7 +455,7 @@ TxFenetreDialogue* CreerDialogueFournisseurDuVendeur(const TxFePartie& vendeur)
 {
     TxFicheTiers tiers;
     TxExtFournisseur ext;
-    R::FournisseurDuVendeur(vendeur, tiers, ext);
+    TxFacturesRecues::FournisseurDuVendeur(vendeur, tiers, ext);
     const TxAdresseTiers& a = tiers.Adresses[std::max(0, tiers.IndexFacturationPrincipale())];
     TxFenetreDialogue* f = CreerFenetreDialogue(Traduire("Nouveau fournisseur"), 560, 440);
     AjouterEtiquette(f, Traduire("D'après la facture reçue. Vérifiez, complétez au besoin : le reste se règle ensuite sur la "
@@ -511,7 +509,7 @@ bool xCreerFournisseurDuVendeur(const TxFePartie& vendeur, int32_t& idFournisseu
         }
         TxFicheTiers tiers;
         TxExtFournisseur ext;
-        R::FournisseurDuVendeur(vendeur, tiers, ext);
+        TxFacturesRecues::FournisseurDuVendeur(vendeur, tiers, ext);
         TxAdresseTiers& a = tiers.Adresses[std::max(0, tiers.IndexFacturationPrincipale())];
         a.Nom = texte("Nom");
         a.Adresse = texte("Adresse");
@@ -536,7 +534,7 @@ void TxDialogueSaisie::ChoisirLeFournisseur()
     int32_t id = FF.IdTiers;
     if (!ChoisirFournisseur(id) || id <= 0)
         return;
-    const TxFactureRecue n = R::Nouvelle(id);
+    const TxFactureRecue n = TxFacturesRecues::Nouvelle(id);
     FF.IdTiers = n.IdTiers;
     FF.CodeTiers = n.CodeTiers;
     FF.NomTiers = n.NomTiers;
@@ -592,9 +590,9 @@ void TxDialogueSaisie::Collecter()
     for (const TxTvaRecue& t : FTva)
         if (!t.Base.EstNul() || !t.Montant.EstNul())
             FF.Tva << t;
-    FF.TotalHt = R::AuCentime(FNbHt->Valeur());
-    FF.TotalTva = R::AuCentime(FNbTva->Valeur());
-    FF.TotalTtc = R::AuCentime(FNbTtc->Valeur());
+    FF.TotalHt = TxFacturesRecues::AuCentime(FNbHt->Valeur());
+    FF.TotalTva = TxFacturesRecues::AuCentime(FNbTva->Valeur());
+    FF.TotalTtc = TxFacturesRecues::AuCentime(FNbTtc->Valeur());
 }
 
 bool TxDialogueSaisie::Enregistrer()
@@ -604,7 +602,7 @@ bool TxDialogueSaisie::Enregistrer()
     const TxFactureRecue avant = FF;
     Collecter();
     if (!Figee()) {
-        const QString refus = R::Verifier(FF);
+        const QString refus = TxFacturesRecues::Verifier(FF);
         if (!refus.isEmpty()) {
             FF = avant;
             Alerter(TxPhrase::DuProgramme(refus));
@@ -612,7 +610,7 @@ bool TxDialogueSaisie::Enregistrer()
         }
     }
     try {
-        R::Enregistrer(FF);
+        TxFacturesRecues::Enregistrer(FF);
     } catch (const std::exception& e) {
         FF = avant;
         MontrerException(e, {}, EchecDe(Traduire("L'enregistrement"), TxObjet::La(Traduire("facture reçue"))));
@@ -875,13 +873,13 @@ QString TxDialoguePointage::LireCelluleDocument(int r, int c) const
     }
 }
 
-Monnaie TxDialoguePointage::Ecart() const { return FFacture.TotalHt - R::TotalPointe(FLignes); }
+Monnaie TxDialoguePointage::Ecart() const { return FFacture.TotalHt - TxFacturesRecues::TotalPointe(FLignes); }
 
 bool TxDialoguePointage::SansEcart() const { return std::fabs(Ecart().VersDouble()) < 0.005; }
 
 QString TxDialoguePointage::Resume() const
 {
-    const Monnaie pointe = R::TotalPointe(FLignes);
+    const Monnaie pointe = TxFacturesRecues::TotalPointe(FLignes);
     if (SansEcart())
         return Format(Traduire("Pointé %s HT - le document %s HT : aucun écart. La TVA (%s) et le TTC (%s) sont ceux du document."),
                       {Montant(pointe), Montant(FFacture.TotalHt), Montant(FFacture.TotalTva), Montant(FFacture.TotalTtc)});
@@ -904,7 +902,7 @@ void TxDialoguePointage::AjouterArticle()
     if (!SurChoisirArticle(id, QString(), QString(), Traduire("Un article reçu avec la facture")) || id <= 0)
         return;
     try {
-        FLignes.push_back(R::LigneDirecte(FFacture.IdTiers, id));
+        FLignes.push_back(TxFacturesRecues::LigneDirecte(FFacture.IdTiers, id));
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("L'ajout"), TxObjet::L(Traduire("article"))));
         return;
@@ -945,7 +943,7 @@ void TxDialoguePointage::Creer()
             return;
     }
     try {
-        FAttente->Enregistrer([&](const QString& cle) { FIdPiece = R::CreerFacture(FFacture.Id, FLignes, motif, cle); });
+        FAttente->Enregistrer([&](const QString& cle) { FIdPiece = TxFacturesRecues::CreerFacture(FFacture.Id, FLignes, motif, cle); });
     } catch (const EValidationIncertaine& e) {
         // The dialog waits, frozen, for the server to tell.
         FAttente->MontrerIncertain(e);
@@ -1034,9 +1032,9 @@ TxFenetreDialogue* CreerDialoguePointage(const TxFactureRecue& facture, TxDialog
         ToucheEnregistrer(AjouterBouton(c, Traduire("Créer la facture fournisseur"), 900, 724, 260, TxGenreBouton::gbPrimaire));
     creer->setObjectName(QStringLiteral("Creer"));
     creer->OnClick = [d](QObject*) { d->Creer(); };
-    d->FLignes = R::LignesAPointer(facture.IdTiers);
+    d->FLignes = TxFacturesRecues::LignesAPointer(facture.IdTiers);
     if (facture.EstFE())
-        R::ProposerPointage(facture, d->FLignes);
+        TxFacturesRecues::ProposerPointage(facture, d->FLignes);
     d->Rafraichir();
     DemanderAvantAbandon(f);
     return f;
@@ -1048,7 +1046,7 @@ qint64 xPointerFactureRecue(qint64 id)
         return 0;
     TxFactureRecue facture;
     try {
-        facture = R::Lire(id);
+        facture = TxFacturesRecues::Lire(id);
         if (facture.Facturee()) {
             Informer(Format(Traduire("Cette facture reçue a déjà fait la facture fournisseur %s."), {facture.NumeroPiece}));
             return 0;

@@ -30,8 +30,6 @@
 
 namespace zov {
 
-using namespace TxImport;
-
 namespace {
 
 enum { cChamp, cColonne, cFixe, cCorresp, cExemple };
@@ -72,7 +70,7 @@ TxVueImport::TxVueImport(QWidget* parent) : TxVue(parent)
     for (const TxSorteImport& s : Sortes) {
         TxCodeLibelle e;
         e.Code = QString::fromLatin1(s.Code);
-        e.Libelle = LibelleQuoi(s.Quoi);
+        e.Libelle = TxImport::LibelleQuoi(s.Quoi);
         sortes << e;
     }
     FListeQuoi->Definir(sortes);
@@ -136,7 +134,7 @@ QString TxVueImport::NomFichier() const { return QFileInfo(FFichierAnalyse).file
 void TxVueImport::QuoiChange()
 {
     const TxQuoiImport q = Quoi();
-    FChamps = Champs(q);
+    FChamps = TxImport::Champs(q);
     FCaseFamilles->setVisible(q == qiArticles || q == qiMainOeuvre || q == qiVehicules);
     if (q == qiVehicules) {
         FCaseFamilles->SetLibelle(Traduire("Créer les marques et les modèles manquants"));
@@ -147,9 +145,9 @@ void TxVueImport::QuoiChange()
         FCaseFamilles->SetLibelle(LibelleFamilles());
     }
     if (FCharge) {
-        FCorr = Deviner(q, FTableau);
+        FCorr = TxImport::Deviner(q, FTableau);
         FCorr.Dimensionner(int(FChamps.size()));
-        RestaurerCorrespondance(q, FTableau, FCorr);
+        TxImport::RestaurerCorrespondance(q, FTableau, FCorr);
     } else {
         FCorr = TxCorrespondanceImport();
         FCorr.Dimensionner(0);
@@ -277,10 +275,10 @@ void TxVueImport::Analyser()
         return;
     }
     const TxQuoiImport q = Quoi();
-    FChamps = Champs(q);
-    FCorr = Deviner(q, FTableau);
+    FChamps = TxImport::Champs(q);
+    FCorr = TxImport::Deviner(q, FTableau);
     FCorr.Dimensionner(int(FChamps.size()));
-    if (RestaurerCorrespondance(q, FTableau, FCorr))
+    if (TxImport::RestaurerCorrespondance(q, FTableau, FCorr))
         JournaliserEchange(FJournal, Traduire("Une correspondance retenue sur ce poste pour ces en-têtes a été reprise."));
     FCorr.PremiereLigneEnTete = FCaseEnTete->Coche();
     int reconnus = 0;
@@ -335,7 +333,7 @@ void TxVueImport::Occuper(bool occupe)
 bool TxVueImport::ConfirmerSynthese(const TxBilanImport& bilan)
 {
     std::unique_ptr<TxFenetreDialogue> f(
-        CreerFenetreDialogue(Format(Traduire("Synthèse avant l'import : %s"), {LibelleQuoi(Quoi())}), 680, 520));
+        CreerFenetreDialogue(Format(Traduire("Synthèse avant l'import : %s"), {TxImport::LibelleQuoi(Quoi())}), 680, 520));
     const int ppp = PixelsParPouce(f.get());
     int y = 14;
     auto etiquette = [&](const QString& texte, TxRoleTexte role) {
@@ -415,7 +413,7 @@ void TxVueImport::Importer()
     {
         TxRunEchange run(FEnCours);
         Occuper(true);
-        JournaliserEchange(FJournal, Format(Traduire("Pré-import de %s depuis %s : rien n'est écrit."), {LibelleQuoi(q), NomFichier()}));
+        JournaliserEchange(FJournal, Format(Traduire("Pré-import de %s depuis %s : rien n'est écrit."), {TxImport::LibelleQuoi(q), NomFichier()}));
         try {
             bilan = TxImport::Importer(q, FTableau, FCorr, true);
             journaliserBilan(bilan);
@@ -436,10 +434,10 @@ void TxVueImport::Importer()
     {
         TxRunEchange run(FEnCours);
         Occuper(true);
-        JournaliserEchange(FJournal, Format(Traduire("Import de %s depuis %s…"), {LibelleQuoi(q), NomFichier()}));
+        JournaliserEchange(FJournal, Format(Traduire("Import de %s depuis %s…"), {TxImport::LibelleQuoi(q), NomFichier()}));
         try {
             const TxBilanImport fait = TxImport::Importer(q, FTableau, FCorr, false);
-            MemoriserCorrespondance(q, FTableau, FCorr);
+            TxImport::MemoriserCorrespondance(q, FTableau, FCorr);
             journaliserBilan(fait);
             // The tables it wrote may hold many more rows than their
             // statistics say, whatever the file's growth: the engine plans

@@ -1,9 +1,11 @@
 #include "core/Connexion.h"
+#include "core/StatistiquesIndex.h"
 #include "core/Utilisateurs.h"
 #include "tests/core/ComptesDeTest.h"
 #include "tests/core/SignatureDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
+#include "tests/support/Sql.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -131,6 +133,29 @@ TEST_F(Deblocage, DeblocagesRecentsQuatreVingtDixJours)
     EXPECT_TRUE(l[0].endsWith(QStringLiteral("compte CHEF (Nom CHEF), depuis le poste ?"))) << l[0].toStdString();
     EXPECT_TRUE(l[0].startsWith(QStringLiteral("le "))) << l[0].toStdString();
     EXPECT_TRUE(TxUtilisateurs::DeblocagesRecents(DateHeure::Maintenant() - 1).isEmpty());
+}
+
+// The unlocks since the last login are read by their action, never by the
+// journal's days: the program asks at each administrator's login, and the
+// journal of a big dossier writes thousands of lines a day.
+TEST_F(Deblocage, DeblocagesRecentsLusParLeurAction)
+{
+    Connexion().DansTransaction([&] {
+        Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+                                            "INSERT INTO JOURNAL_AUDIT (HORODATAGE, ACTION, TABLE_CIBLE, ID_CIBLE) "
+                                            "VALUES (DATEADD(-:I MINUTE TO LOCALTIMESTAMP), 'MODIF', 'TIERS', :I); I = I + 1; END END"));
+        Connexion().Executer(QStringLiteral("INSERT INTO JOURNAL_AUDIT (HORODATAGE, ACTION, ID_CIBLE, POSTE) "
+                                            "VALUES (DATEADD(-1 DAY TO LOCALTIMESTAMP), 'MDP_DEBLOCAGE', ?, 'ATELIER')"),
+                             {FChef});
+    });
+    for (const bool aJour : {false, true}) {
+        SCOPED_TRACE(aJour ? "statistiques à jour" : "statistiques du modèle");
+        if (aJour)
+            RecalculerStatistiquesIndex(Connexion());
+        const qint64 avant = LecturesDeLaTable(QStringLiteral("JOURNAL_AUDIT"));
+        EXPECT_EQ(TxUtilisateurs::DeblocagesRecents(DateHeure::Maintenant() - 30).size(), 1);
+        EXPECT_LT(LecturesDeLaTable(QStringLiteral("JOURNAL_AUDIT")) - avant, 10);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "core/Connexion.h"
 #include "core/Journal.h"
+#include "core/StatistiquesIndex.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Sql.h"
 
 using namespace zov;
 
@@ -144,6 +146,42 @@ TEST_F(Journal, ListeDesEvenements)
                                  + QStringLiteral(") WHERE TABLE_CIBLE = 'GROUPES'"));
     ASSERT_TRUE(q->Ouvrir());
     EXPECT_EQ(q->Champ(QStringLiteral("ACTION_LIB")).Texte(), QStringLiteral("Création"));
+}
+
+// The journal has one index on its time, the list's descending one: a
+// period (in either order of the list), the purge and a period's count
+// read through it, never the whole journal, under the model's statistics
+// as under current ones.
+TEST_F(Journal, SesPeriodesSeLisentParLIndexDesPlusRecents)
+{
+    EXPECT_EQ(Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'JOURNAL_AUDIT' "
+                                                        "AND RDB$INDEX_NAME = 'IX_JOURNAL_AUDIT_HORODATAGE'"),
+                                         {}, -1),
+              0);
+    Connexion().DansTransaction([] {
+        Connexion().Executer(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+                                            "INSERT INTO JOURNAL_AUDIT (HORODATAGE, ACTION, TABLE_CIBLE, ID_CIBLE) "
+                                            "VALUES (DATEADD(:I * 30 MINUTE TO TIMESTAMP '2025-01-01 00:00:00'), 'MODIF', 'TIERS', :I); "
+                                            "I = I + 1; END END"));
+    });
+    const QString cles = QStringLiteral("SELECT ID_JOURNAL FROM (SELECT J.ID_JOURNAL, J.HORODATAGE AS QUAND, J.POSTE, J.TABLE_CIBLE, J.ID_CIBLE, "
+                                        "J.CLE_FONCTION FROM JOURNAL_AUDIT J) X WHERE QUAND >= '2025-02-01' AND QUAND < '2025-02-02' ");
+    const QString lectures[] = {
+        cles + QStringLiteral("ORDER BY QUAND DESC, ID_JOURNAL DESC"),
+        cles + QStringLiteral("ORDER BY QUAND, ID_JOURNAL"),
+        QStringLiteral("DELETE FROM JOURNAL_AUDIT WHERE HORODATAGE < '2025-01-02'"),
+        QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE HORODATAGE >= '2025-02-01' AND HORODATAGE < '2025-02-02'"),
+    };
+    for (const bool aJour : {false, true}) {
+        SCOPED_TRACE(aJour ? "statistiques à jour" : "statistiques du modèle");
+        if (aJour)
+            RecalculerStatistiquesIndex(Connexion());
+        for (const QString& sql : lectures) {
+            const QString plan = test::Plan(sql);
+            EXPECT_TRUE(plan.contains(QLatin1String("IX_JOURNAL_AUDIT_RECENTS"))) << qPrintable(sql) << "\n" << qPrintable(plan);
+            EXPECT_FALSE(plan.contains(QLatin1String("NATURAL"))) << qPrintable(sql) << "\n" << qPrintable(plan);
+        }
+    }
 }
 
 TEST(JournalResume, Lignes)

@@ -50,4 +50,19 @@ inline QString Plan(const QString& sql)
     return q.Instruction().Plan();
 }
 
+// This attachment's reads of a table so far, by an index and one after
+// another, in a snapshot of their own (the caller's transaction would keep
+// its first view of the monitoring tables).
+inline qint64 LecturesDeLaTable(const QString& table)
+{
+    std::unique_ptr<fb::Transaction> t = Connexion().TransactionLecture();
+    TxRequete q(Connexion(), *t,
+                QStringLiteral("SELECT R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS FROM MON$ATTACHMENTS A "
+                               "JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID "
+                               "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+                               "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = ?"));
+    q.Lier(0, table);
+    return q.Ouvrir() ? q.Champ(0).Entier64() : qint64(-1);
+}
+
 } // namespace zov::test

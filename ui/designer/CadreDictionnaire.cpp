@@ -20,8 +20,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 constexpr TColor Blanc = Rgb(255, 255, 255), Survol = Rgb(238, 243, 249), Selection = Rgb(232, 241, 251),
@@ -42,25 +40,25 @@ void Arrondi(QPainter& p, const QRectF& r, double rayon, TColor fond, TColor bor
     p.restore();
 }
 
-int GlypheRacine(TxSorteRacine s)
+int GlypheRacine(report::TxSorteRacine s)
 {
     switch (s) {
-    case srListe: return GlypheVignettes;
-    case srApplication: return GlypheBanque;
-    case srInformations: return GlypheInfo;
-    case srSansNom: return GlypheFichier;
+    case report::srListe: return GlypheVignettes;
+    case report::srApplication: return GlypheBanque;
+    case report::srInformations: return GlypheInfo;
+    case report::srSansNom: return GlypheFichier;
     }
     return GlypheVignettes;
 }
 
-int GlypheFeuille(TxSorteChamp s)
+int GlypheFeuille(report::TxSorteChamp s)
 {
     switch (s) {
-    case scTexte: return GlyphePolice;
-    case scNombre: return GlypheFormule;
-    case scDate: return GlypheCalendrier;
-    case scBooleen: return GlypheCaseCochee;
-    case scImage: return GlyphePhoto;
+    case report::scTexte: return GlyphePolice;
+    case report::scNombre: return GlypheFormule;
+    case report::scDate: return GlypheCalendrier;
+    case report::scBooleen: return GlypheCaseCochee;
+    case report::scImage: return GlyphePhoto;
     default: return GlypheTexte;
     }
 }
@@ -495,9 +493,9 @@ TFCadreDictionnaire::TFCadreDictionnaire(QWidget* parent) : QWidget(parent)
     Disposer();
 }
 
-void TFCadreDictionnaire::Charger(const TxDictionnaire& dictionnaire)
+void TFCadreDictionnaire::Charger(const report::TxDictionnaire& dictionnaire)
 {
-    TxRacine avant;
+    report::TxRacine avant;
     const bool avecChoix = FRacineChoisie >= 0 && FRacineChoisie < FDictionnaire.Racines.size();
     if (avecChoix)
         avant = FDictionnaire.Racines[FRacineChoisie];
@@ -737,12 +735,12 @@ void TFCadreDictionnaire::PeindreLigne(QPainter& p, const QRect& r, bool tables,
     int glyphe = 0;
     QString texte, detail;
     if (tables && ligne >= 0 && ligne < FVue.size()) {
-        const TxRacine& x = FDictionnaire.Racines[FVue[ligne].Racine];
+        const report::TxRacine& x = FDictionnaire.Racines[FVue[ligne].Racine];
         glyphe = GlypheRacine(x.Sorte);
         texte = TexteRacine(x, FReferences);
         detail = DetailRacine(x, FReferences);
     } else if (!tables && ligne >= 0 && ligne < FChampsVus.size() && FRacineChoisie >= 0) {
-        const TxFeuille& x = FDictionnaire.Racines[FRacineChoisie].Feuilles[FChampsVus[ligne]];
+        const report::TxFeuille& x = FDictionnaire.Racines[FRacineChoisie].Feuilles[FChampsVus[ligne]];
         glyphe = GlypheFeuille(x.Sorte);
         texte = TexteFeuille(x, FReferences);
         detail = DetailFeuille(x, FReferences);

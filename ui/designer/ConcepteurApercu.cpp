@@ -28,8 +28,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 // The cursor, the modal flag and the busy flag put back whatever happens.
@@ -190,7 +188,7 @@ void TFConcepteur::RechargerApercuACote()
         AfficherMessageApercu(Traduire("Aperçu : l'application n'a donné aucune source de données."), true);
         return;
     }
-    TxContexteEdition c;
+    report::TxContexteEdition c;
     QString refus;
     try {
         refus = PreparerApercu(c, false);
@@ -203,9 +201,9 @@ void TFConcepteur::RechargerApercuACote()
         return;
     }
     if (c.RappelFormulaire) {
-        const TxRappelFormulaire demander = c.RappelFormulaire;
-        c.RappelFormulaire = [this, demander](const QString& titre, const QVector<TxDemande>& demandes,
-                                              TxValeurs& valeurs) {
+        const report::TxRappelFormulaire demander = c.RappelFormulaire;
+        c.RappelFormulaire = [this, demander](const QString& titre, const QVector<report::TxDemande>& demandes,
+                                              report::TxValeurs& valeurs) {
             // cancelled once, the automatic renders stop asking
             if (FFormulaireRefuseACote)
                 return false;
@@ -215,7 +213,7 @@ void TFConcepteur::RechargerApercuACote()
             return r;
         };
     }
-    std::unique_ptr<TxDocumentRendu> d;
+    std::unique_ptr<report::TxDocumentRendu> d;
     QString erreur;
     {
         TxRenduEnCours enCours(FApercuOccupe, FEnModale);
@@ -237,7 +235,7 @@ void TFConcepteur::RechargerApercuACote()
         return;
     }
     const int32_t page = std::max(1, FVueApercu->FPage);
-    std::unique_ptr<TxDocumentRendu> ancien = std::move(FDocApercu);
+    std::unique_ptr<report::TxDocumentRendu> ancien = std::move(FDocApercu);
     FDocApercu = std::move(d);
     FVueApercu->FDossierImages = DossierImages();
     FVueApercu->DefinirDocument(FDocApercu.get(), std::min(page, std::max(1, FDocApercu->NbPages())));
@@ -277,7 +275,7 @@ void TFConcepteur::ApercuClicPage(int32_t page, double x, double y)
 {
     if (FEnModale || !FDocApercu)
         return;
-    TxEvenement e;
+    report::TxEvenement e;
     if (EvenementAuPoint(FDocApercu.get(), page, x, y, e)) {
         SelectionnerDepuisApercu(e);
         return;
@@ -286,7 +284,7 @@ void TFConcepteur::ApercuClicPage(int32_t page, double x, double y)
     PoserEtat(1, Traduire("Aucun bloc à cet endroit de l'aperçu."));
 }
 
-void TFConcepteur::SelectionnerDepuisApercu(const TxEvenement& e)
+void TFConcepteur::SelectionnerDepuisApercu(const report::TxEvenement& e)
 {
     ValiderEnPlace();
     FVueApercu->SurlignerEvenement(e);
@@ -312,7 +310,7 @@ void TFConcepteur::ApercuDoubleClicPage(int32_t page, double x, double y)
 {
     if (FEnModale || !FDocApercu)
         return;
-    TxEvenement e;
+    report::TxEvenement e;
     if (EvenementAuPoint(FDocApercu.get(), page, x, y, e) && LigneEvenement(e) > 0)
         OuvrirScript(LigneEvenement(e));
 }

@@ -31,8 +31,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 const char* const NomsPolices[] = {"Arial", "Arial Narrow", "Bradley Hand ITC", "Calibri", "Cambria", "Centaur",
@@ -563,7 +561,7 @@ void TFConcepteur::ActualiserBarre()
         FBarre->DefinirActif(i.key(), i->Actif);
         FBarre->DefinirCoche(i.key(), i->Coche);
     }
-    TxStyle style;
+    report::TxStyle style;
     StyleSelection(FConcepteur.get(), style);
     if (!Rogner(style.Police).isEmpty()) {
         int n = FPolices->findText(style.Police, Qt::MatchFixedString);
@@ -672,9 +670,9 @@ void TFConcepteur::DisposerBarreEtat()
     FBarreEtat->setFixedHeight(hauteur + 2 * haut);
 }
 
-void TFConcepteur::AfficherPosition(const TxPointMm& mm)
+void TFConcepteur::AfficherPosition(const report::TxPointMm& mm)
 {
-    const TxModele* m = FConcepteur ? FConcepteur->Modele() : nullptr;
+    const report::TxModele* m = FConcepteur ? FConcepteur->Modele() : nullptr;
     QString t;
     if (m) {
         const int32_t b = FConcepteur->BlocSous(mm.Y);

@@ -21,8 +21,6 @@
 
 namespace zov {
 
-using namespace report;
-
 bool TFConcepteur::SaisieActive()
 {
     const QWidget* w = QApplication::focusWidget();
@@ -148,9 +146,9 @@ void TFConcepteur::AppuiMarge(QMouseEvent* e)
         if (b < 0)
             return;
         FBlocMenu = b;
-        const TxAttributsBloc a = FConcepteur->Modele()->Blocs[size_t(b)]->Attributs;
+        const report::TxAttributsBloc a = FConcepteur->Modele()->Blocs[size_t(b)]->Attributs;
         for (QAction* x : FMenuBloc->actions()) {
-            x->setChecked(a.Contient(TxAttributBloc(x->data().toInt())));
+            x->setChecked(a.Contient(report::TxAttributBloc(x->data().toInt())));
             x->setEnabled(!FConcepteur->Verrouille());
         }
         if (SurMenuBloc)
@@ -208,8 +206,8 @@ void TFConcepteur::BasculerAttributBloc(int tag)
     const int32_t b = FBlocMenu;
     if (!FConcepteur || !FConcepteur->Modele() || b < 0 || b >= int32_t(FConcepteur->Modele()->Blocs.size()))
         return;
-    TxAttributsBloc a = FConcepteur->Modele()->Blocs[size_t(b)]->Attributs;
-    const auto x = TxAttributBloc(tag);
+    report::TxAttributsBloc a = FConcepteur->Modele()->Blocs[size_t(b)]->Attributs;
+    const auto x = report::TxAttributBloc(tag);
     if (a.Contient(x))
         a.Retirer(x);
     else

@@ -18,8 +18,6 @@
 
 namespace zov {
 
-using namespace report;
-
 void TFConcepteur::AnnulerModification()
 {
     if (FConcepteur && FConcepteur->PeutAnnuler())
@@ -94,7 +92,7 @@ void TFConcepteur::OrdreDeDessin(bool devant)
 {
     if (!FConcepteur || FConcepteur->Selection().size() != 1)
         return;
-    const TxRefZone r = FConcepteur->Selection().first();
+    const report::TxRefZone r = FConcepteur->Selection().first();
     Tenter([this, r, devant] { devant ? FConcepteur->MettreDevant(r) : FConcepteur->MettreDerriere(r); });
 }
 

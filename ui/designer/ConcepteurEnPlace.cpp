@@ -20,11 +20,9 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
-QRect RectPixels(const TxEcranConcepteur& e, const TxRectMm& r)
+QRect RectPixels(const TxEcranConcepteur& e, const report::TxRectMm& r)
 {
     return QRect(QPoint(e.VersPxX(r.X), e.VersPxY(r.Y)), QPoint(e.VersPxX(r.Droite()) - 1, e.VersPxY(r.Bas()) - 1));
 }
@@ -63,7 +61,7 @@ bool TFConcepteur::ToucheEditeur(QKeyEvent* e)
     return false;
 }
 
-void TFConcepteur::PoserTexte(const TxPointMm& p)
+void TFConcepteur::PoserTexte(const report::TxPointMm& p)
 {
     if (FConcepteur->Verrouille())
         return;
@@ -72,24 +70,24 @@ void TFConcepteur::PoserTexte(const TxPointMm& p)
         AfficherMessage(Traduire("Cliquez dans un bloc pour y poser un texte."), false);
         return;
     }
-    const TxModele* m = FConcepteur->Modele();
+    const report::TxModele* m = FConcepteur->Modele();
     FEnPlaceNouveau = true;
     FEnPlaceRef = {};
     FEnPlaceBloc = b;
     FEnPlaceX = FConcepteur->Accrocher(p.X - m->MargeGauche);
     FEnPlaceY = FConcepteur->Accrocher(p.Y - FConcepteur->YBloc(b));
-    TxStyle style = TxStyle::ParDefaut();
+    report::TxStyle style = report::TxStyle::ParDefaut();
     style.Police = m->PoliceParDefaut;
     style.Taille = m->TailleParDefaut;
     FEnPlaceStyle = style;
     const double h = std::max(5.0, FMesure->HauteurLigne(style));
-    OuvrirEnPlace(TxRectMm::Creer(m->MargeGauche + FEnPlaceX, FConcepteur->YBloc(b) + FEnPlaceY, 30, h), style, {});
+    OuvrirEnPlace(report::TxRectMm::Creer(m->MargeGauche + FEnPlaceX, FConcepteur->YBloc(b) + FEnPlaceY, 30, h), style, {});
 }
 
-void TFConcepteur::ModifierTexte(TxRefZone ref)
+void TFConcepteur::ModifierTexte(report::TxRefZone ref)
 {
-    const TxZone* z = FConcepteur->Zone(ref);
-    if (!z || z->Sorte != szTexte)
+    const report::TxZone* z = FConcepteur->Zone(ref);
+    if (!z || z->Sorte != report::szTexte)
         return;
     FEnPlaceNouveau = false;
     FEnPlaceRef = ref;
@@ -97,7 +95,7 @@ void TFConcepteur::ModifierTexte(TxRefZone ref)
     OuvrirEnPlace(FConcepteur->RectangleZone(ref), z->Style, z->Texte);
 }
 
-void TFConcepteur::OuvrirEnPlace(const TxRectMm& rect, const TxStyle& style, const QString& texte)
+void TFConcepteur::OuvrirEnPlace(const report::TxRectMm& rect, const report::TxStyle& style, const QString& texte)
 {
     QFont police = FEditeur->font();
     // the text shows at the size it has on the page at this zoom
@@ -142,7 +140,7 @@ void TFConcepteur::ValiderEnPlace()
             ChoisirOutil(OutilRestant(otTexte));
         return;
     }
-    const TxZone* z = FConcepteur->Zone(FEnPlaceRef);
+    const report::TxZone* z = FConcepteur->Zone(FEnPlaceRef);
     // an unchanged text makes no undo step
     if (z && z->Texte != t)
         Tenter([&] { FConcepteur->DefinirTexte(FEnPlaceRef, t); });
@@ -158,7 +156,7 @@ void TFConcepteur::AnnulerEnPlace()
         ChoisirOutil(OutilApresEchap(otTexte));
 }
 
-QMimeData* TFConcepteur::MimeFeuille(const TxFeuille& feuille)
+QMimeData* TFConcepteur::MimeFeuille(const report::TxFeuille& feuille)
 {
     auto* mime = new QMimeData;
     const QStringList champs{feuille.Prefixe, feuille.Champ, feuille.Crochets ? QStringLiteral("1") : QStringLiteral("0"),
@@ -168,40 +166,40 @@ QMimeData* TFConcepteur::MimeFeuille(const TxFeuille& feuille)
     return mime;
 }
 
-bool TFConcepteur::LireMimeFeuille(const QMimeData* mime, TxFeuille& feuille)
+bool TFConcepteur::LireMimeFeuille(const QMimeData* mime, report::TxFeuille& feuille)
 {
     if (!mime || !mime->hasFormat(FormatFeuilleConcepteur()))
         return false;
     const QStringList champs = QString::fromUtf8(mime->data(FormatFeuilleConcepteur())).split(QChar('\n'));
     bool ok = false;
     const int sorte = champs.size() == 4 ? champs[3].toInt(&ok) : -1;
-    if (!ok || Rogner(champs[1]).isEmpty() || sorte < scInconnue || sorte > scImage)
+    if (!ok || Rogner(champs[1]).isEmpty() || sorte < report::scInconnue || sorte > report::scImage)
         return false;
     feuille.Prefixe = champs[0];
     feuille.Champ = champs[1];
     feuille.Crochets = champs[2] == QStringLiteral("1");
-    feuille.Sorte = TxSorteChamp(sorte);
+    feuille.Sorte = report::TxSorteChamp(sorte);
     return true;
 }
 
 bool TFConcepteur::AccepterDepot(const QMimeData* mime, const QPoint& px) const
 {
-    TxFeuille f;
+    report::TxFeuille f;
     return FConcepteur && FConcepteur->Modele() && !FEnModale && !FConcepteur->Verrouille() && LireMimeFeuille(mime, f)
         && FConcepteur->BlocSous(VersMm(px).Y) >= 0;
 }
 
 bool TFConcepteur::Deposer(const QMimeData* mime, const QPoint& px)
 {
-    TxFeuille f;
+    report::TxFeuille f;
     if (!AccepterDepot(mime, px) || !LireMimeFeuille(mime, f))
         return false;
-    const TxPointMm p = VersMm(px);
+    const report::TxPointMm p = VersMm(px);
     const int32_t b = FConcepteur->BlocSous(p.Y);
     const double xb = FConcepteur->Accrocher(p.X - FConcepteur->Modele()->MargeGauche);
     const double yb = FConcepteur->Accrocher(p.Y - FConcepteur->YBloc(b));
     Tenter([&] {
-        if (f.Sorte == scImage)
+        if (f.Sorte == report::scImage)
             FConcepteur->AjouterImageChamp(b, xb, yb, 0, 0, f.Prefixe, f.Champ, f.Crochets);
         else
             FConcepteur->AjouterRubrique(b, xb, yb, 0, 0, f.Prefixe, f.Champ, f.Crochets);

@@ -38,16 +38,14 @@
 
 namespace zov {
 
-using namespace report;
-
 TFConcepteur::TFConcepteur() : TxFenetreDialogue(nullptr)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("concepteur"));
     HabillerFenetre(this, Hex(0xFFFFFF));
-    FMesure = std::make_unique<TxMesure>();
-    const TxReglagesConcepteur r = LireReglagesConcepteur(FichierReglagesConcepteur(), 100, 50, 400);
+    FMesure = std::make_unique<report::TxMesure>();
+    const report::TxReglagesConcepteur r = report::LireReglagesConcepteur(report::FichierReglagesConcepteur(), 100, 50, 400);
     FZoom = r.Zoom;
     FZoomLargeur = r.Largeur;
     FReglagesGardes = r;
@@ -82,13 +80,13 @@ TFConcepteur::~TFConcepteur()
     FConcepteur.reset();
 }
 
-bool TFConcepteur::Concevoir(const TxContexteEdition& contexte, const QString& fichier, const QString& typeEdition,
+bool TFConcepteur::Concevoir(const report::TxContexteEdition& contexte, const QString& fichier, const QString& typeEdition,
                              const QString& libelleType)
 {
     return Concevoir(contexte, fichier, typeEdition, libelleType, 0);
 }
 
-bool TFConcepteur::Concevoir(const TxContexteEdition& contexte, const QString& fichier, const QString& typeEdition,
+bool TFConcepteur::Concevoir(const report::TxContexteEdition& contexte, const QString& fichier, const QString& typeEdition,
                              const QString& libelleType, int32_t ligneScript)
 {
     std::unique_ptr<TFConcepteur> f(new TFConcepteur);
@@ -99,7 +97,7 @@ bool TFConcepteur::Concevoir(const TxContexteEdition& contexte, const QString& f
     return f->FEnregistre;
 }
 
-void TFConcepteur::OuvrirSurLaListe(const TxContexteEdition& contexte)
+void TFConcepteur::OuvrirSurLaListe(const report::TxContexteEdition& contexte)
 {
     std::unique_ptr<TFConcepteur> f(new TFConcepteur);
     f->Preparer(contexte, {}, {}, {}, true);
@@ -109,13 +107,13 @@ void TFConcepteur::OuvrirSurLaListe(const TxContexteEdition& contexte)
     MontrerModal(f.get());
 }
 
-void TFConcepteur::Preparer(const TxContexteEdition& contexte, const QString& fichier, const QString& type,
+void TFConcepteur::Preparer(const report::TxContexteEdition& contexte, const QString& fichier, const QString& type,
                             const QString& libelle, bool surLaListe)
 {
     FContexte = contexte;
     xRappelsParDefaut(FContexte);
     MemoriserFormulaire();
-    FConcepteur = std::make_unique<TxConcepteur>();
+    FConcepteur = std::make_unique<report::TxConcepteur>();
     FConcepteur->SetRappelDeverrouillage(FContexte.RappelDeverrouillage);
     FConcepteur->SetOnChange([this] { Actualiser(); });
     FConcepteur->SetOnSelection([this] { SelectionChangee(); });
@@ -182,10 +180,10 @@ void TFConcepteur::MemoriserFormulaire()
 {
     if (!FContexte.RappelFormulaire)
         return;
-    const TxRappelFormulaire demander = FContexte.RappelFormulaire;
+    const report::TxRappelFormulaire demander = FContexte.RappelFormulaire;
     // a template run several times while the window is open asks once
-    FContexte.RappelFormulaire = [this, demander](const QString& titre, const QVector<TxDemande>& demandes,
-                                                  TxValeurs& valeurs) {
+    FContexte.RappelFormulaire = [this, demander](const QString& titre, const QVector<report::TxDemande>& demandes,
+                                                  report::TxValeurs& valeurs) {
         if (FFormulaireSaisi && FReponses.size() == demandes.size()) {
             valeurs = FReponses;
             return true;
@@ -216,7 +214,7 @@ void TFConcepteur::Actualiser()
     if (FEnPlaceActif && !FEnPlaceNouveau && !FConcepteur->Zone(FEnPlaceRef))
         AnnulerEnPlace();
     try {
-        FVue = std::make_unique<TxVueConcepteur>(FConcepteur->Vue(FMesure.get()));
+        FVue = std::make_unique<report::TxVueConcepteur>(FConcepteur->Vue(FMesure.get()));
         FPageVue = PageDuConcepteur(FVue.get(), FConcepteur->Modele(), FMesure.get(), DossierImages());
     } catch (const Exception& e) {
         FPageVue.reset();
@@ -400,7 +398,7 @@ void TFConcepteur::Importer()
         return;
     Tenter([&] {
         const QString type = FConcepteur->Modele() ? FConcepteur->Modele()->TypeEdition : QString();
-        std::unique_ptr<TxModele> m = LireModele(f);
+        std::unique_ptr<report::TxModele> m = report::LireModele(f);
         if (!type.isEmpty())
             m->TypeEdition = type;
         m->Numero = 0;
@@ -408,7 +406,7 @@ void TFConcepteur::Importer()
         const QString texte = TexteModele(*m);
         m.reset();
         FConcepteur->ChargerTexte(texte, {});
-        TxEnteteModele e = FConcepteur->Entete();
+        report::TxEnteteModele e = FConcepteur->Entete();
         e.Libelle = libelle;
         if (!FConcepteur->Verrouille())
             FConcepteur->DefinirEntete(e);
@@ -433,8 +431,8 @@ void TFConcepteur::Exporter()
         // the template's own file, even through a link, is not written over
         if (!FConcepteur->Fichier().isEmpty() && QFileInfo::exists(f)
             && QFileInfo(f).canonicalFilePath() == QFileInfo(FConcepteur->Fichier()).canonicalFilePath())
-            throw ExReport(Traduire("Exporter : le fichier choisi est le paramétrage lui-même"));
-        RemplacerOctets(f, TexteModele(*FConcepteur->Modele()).toUtf8());
+            throw report::ExReport(Traduire("Exporter : le fichier choisi est le paramétrage lui-même"));
+        report::RemplacerOctets(f, TexteModele(*FConcepteur->Modele()).toUtf8());
         AfficherMessage(Format(Traduire("Paramétrage exporté : %s"), {f}), false);
     });
 }
@@ -443,13 +441,13 @@ void TFConcepteur::OuvrirLaListe()
 {
     ValiderEnPlace();
     const bool vide = !FConcepteur || !FConcepteur->Modele();
-    TxContexteEdition c = FContexte;
+    report::TxContexteEdition c = FContexte;
     if (!vide) {
         c.FichierModele = FConcepteur->Fichier();
         c.TypeEdition = FConcepteur->Modele()->TypeEdition;
     }
     bool ok = false;
-    TxNoeudParametrage noeud;
+    report::TxNoeudParametrage noeud;
     SousModale([&] { Tenter([&] { ok = TFParametrages::Choisir(c, this, !vide, noeud); }); });
     switch (IssueListe(vide, ok)) {
     case 2:
@@ -496,7 +494,7 @@ void TFConcepteur::Apercu()
     SousModale([this] {
         Tenter([this] {
             // A template opened without its document or its screen previews on the dossier's latest rows.
-            TxContexteEdition c;
+            report::TxContexteEdition c;
             if (const QString refus = PreparerApercu(c, true); !refus.isEmpty()) {
                 AfficherMessage(refus, true);
                 return;
@@ -511,10 +509,10 @@ void TFConcepteur::Apercu()
     });
 }
 
-QString TFConcepteur::PreparerApercu(TxContexteEdition& contexte, bool renouveler)
+QString TFConcepteur::PreparerApercu(report::TxContexteEdition& contexte, bool renouveler)
 {
     const QString type = FConcepteur->Modele()->TypeEdition;
-    if (renouveler || !FApercuPrepare || !MemeTexteSansCasse(type, FTypeApercu)) {
+    if (renouveler || !FApercuPrepare || !report::MemeTexteSansCasse(type, FTypeApercu)) {
         FApercuPrepare = false;
         FContexteApercu = FContexte;
         FRefusApercu = PreparerApercuModele(FContexteApercu, type);
@@ -638,7 +636,7 @@ void TFConcepteur::resizeEvent(QResizeEvent* e)
 
 void InstallerConcepteur()
 {
-    SurConcevoir = [](const TxContexteEdition& contexte, const QString& fichier, const QString& type,
+    SurConcevoir = [](const report::TxContexteEdition& contexte, const QString& fichier, const QString& type,
                       const QString& libelle, int32_t ligne) {
         return TFConcepteur::Concevoir(contexte, fichier, type, libelle, ligne);
     };

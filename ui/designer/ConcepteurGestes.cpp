@@ -14,8 +14,6 @@
 
 namespace zov {
 
-using namespace report;
-
 void TFConcepteur::BrancherPage()
 {
     FPage->Appui = [this](QMouseEvent* e) { AppuiPage(e); };
@@ -29,9 +27,9 @@ void TFConcepteur::BrancherPage()
     };
 }
 
-TxPointMm TFConcepteur::VersMm(const QPoint& px) const
+report::TxPointMm TFConcepteur::VersMm(const QPoint& px) const
 {
-    return TxPointMm::Creer(FEcran.VersMmX(px.x()), FEcran.VersMmY(px.y()));
+    return report::TxPointMm::Creer(FEcran.VersMmX(px.x()), FEcran.VersMmY(px.y()));
 }
 
 double TFConcepteur::TolerancePoignee() const { return Px(4) / std::max(FEcran.Echelle, 1e-6); }
@@ -48,7 +46,7 @@ void TFConcepteur::AppuiPage(QMouseEvent* e)
     }
     setFocus();
     MasquerMessage();
-    const TxPointMm p = VersMm(e->position().toPoint());
+    const report::TxPointMm p = VersMm(e->position().toPoint());
     FAppuiPx = e->position().toPoint();
     FDepart = FCourant = p;
     FDx = FDy = 0;
@@ -78,7 +76,7 @@ void TFConcepteur::AppuiPage(QMouseEvent* e)
     FPage->update();
 }
 
-void TFConcepteur::PoserFormuleOuImage(const TxPointMm& p)
+void TFConcepteur::PoserFormuleOuImage(const report::TxPointMm& p)
 {
     if (FConcepteur->Verrouille())
         return;
@@ -98,11 +96,11 @@ void TFConcepteur::PoserFormuleOuImage(const TxPointMm& p)
         ChoisirOutil(OutilRestant(outil));
 }
 
-void TFConcepteur::AppuyerEnSelection(const TxPointMm& p, bool ajout)
+void TFConcepteur::AppuyerEnSelection(const report::TxPointMm& p, bool ajout)
 {
     FGeste = gAucun;
     if (!FConcepteur->Verrouille())
-        for (const TxRefZone& r : FConcepteur->Selection()) {
+        for (const report::TxRefZone& r : FConcepteur->Selection()) {
             const int32_t h = FConcepteur->PoigneeSous(r, p.X, p.Y, TolerancePoignee());
             if (h > 0) {
                 FGeste = gPoignee;
@@ -112,7 +110,7 @@ void TFConcepteur::AppuyerEnSelection(const TxPointMm& p, bool ajout)
                 return;
             }
         }
-    const TxRefZone z = FConcepteur->ZoneSous(p.X, p.Y, -1);
+    const report::TxRefZone z = FConcepteur->ZoneSous(p.X, p.Y, -1);
     if (!z.Valide()) {
         FAjout = ajout;
         if (!ajout)
@@ -144,7 +142,7 @@ void TFConcepteur::DeplacementPage(QMouseEvent* e)
     case gDeplacer:
         if (!FConcepteur->Selection().isEmpty()) {
             // the first object's corner on the grid, the others at their distance
-            const TxRectMm r = FConcepteur->RectangleObjet(FConcepteur->Selection().first());
+            const report::TxRectMm r = FConcepteur->RectangleObjet(FConcepteur->Selection().first());
             FDx = FConcepteur->Accrocher(r.X + FCourant.X - FDepart.X) - r.X;
             FDy = FConcepteur->Accrocher(r.Y + FCourant.Y - FDepart.Y) - r.Y;
         }
@@ -166,7 +164,7 @@ void TFConcepteur::DeplacementPage(QMouseEvent* e)
     FPage->update();
 }
 
-void TFConcepteur::FinirGeste(const TxPointMm& p)
+void TFConcepteur::FinirGeste(const report::TxPointMm& p)
 {
     const TxGeste g = FGeste;
     FGeste = gAucun;
@@ -178,9 +176,9 @@ void TFConcepteur::FinirGeste(const TxPointMm& p)
             Deplacer(dx, dy);
         break;
     case gRegion: {
-        TxRefsZones l = FConcepteur->ZonesDans(TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, p.X, p.Y));
+        report::TxRefsZones l = FConcepteur->ZonesDans(report::TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, p.X, p.Y));
         if (FAjout)
-            for (const TxRefZone& r : FConcepteur->Selection())
+            for (const report::TxRefZone& r : FConcepteur->Selection())
                 if (!l.contains(r))
                     l.prepend(r);
         FConcepteur->DefinirSelection(l);
@@ -189,8 +187,8 @@ void TFConcepteur::FinirGeste(const TxPointMm& p)
     case gPoignee:
         if (bouge)
             Tenter([this, dx, dy] {
-                const TxZone* z = FConcepteur->Zone(FRefPoignee);
-                if (z && z->Sorte != szLigne && FConcepteur->Selection().size() > 1)
+                const report::TxZone* z = FConcepteur->Zone(FRefPoignee);
+                if (z && z->Sorte != report::szLigne && FConcepteur->Selection().size() > 1)
                     FConcepteur->RetaillerSelection(FPoignee, dx, dy);
                 else
                     FConcepteur->RetaillerZone(FRefPoignee, FPoignee, dx, dy);
@@ -207,7 +205,7 @@ void TFConcepteur::FinirGeste(const TxPointMm& p)
     AfficherPosition(p);
 }
 
-void TFConcepteur::CommencerTrace(const TxPointMm& p)
+void TFConcepteur::CommencerTrace(const report::TxPointMm& p)
 {
     if (FConcepteur->Verrouille())
         return;
@@ -217,17 +215,17 @@ void TFConcepteur::CommencerTrace(const TxPointMm& p)
         return;
     }
     FBlocGeste = b;
-    FDepart = FCourant = TxPointMm::Creer(FConcepteur->Accrocher(p.X), FConcepteur->Accrocher(p.Y));
+    FDepart = FCourant = report::TxPointMm::Creer(FConcepteur->Accrocher(p.X), FConcepteur->Accrocher(p.Y));
     FGeste = gTracer;
 }
 
-void TFConcepteur::FinirTrace(const TxPointMm& p)
+void TFConcepteur::FinirTrace(const report::TxPointMm& p)
 {
-    const TxModele* m = FConcepteur->Modele();
+    const report::TxModele* m = FConcepteur->Modele();
     const int32_t n = int32_t(m->Blocs.size());
     if (FBlocGeste < 0 || FBlocGeste >= n)
         return;
-    const TxPointMm e = TxPointMm::Creer(FConcepteur->Accrocher(p.X), FConcepteur->Accrocher(p.Y));
+    const report::TxPointMm e = report::TxPointMm::Creer(FConcepteur->Accrocher(p.X), FConcepteur->Accrocher(p.Y));
     const double x0 = m->MargeGauche;
     if (FOutil == otTrait) {
         const int32_t b = FBlocGeste;
@@ -237,13 +235,13 @@ void TFConcepteur::FinirTrace(const TxPointMm& p)
         const double y2 = std::clamp(e.Y - y0, 0.0, m->Blocs[size_t(b)]->Hauteur);
         Tenter([&] {
             if (std::hypot(x2 - x1, y2 - y1) < 1)
-                FConcepteur->AjouterZone(b, szLigne, x1, y1, 0, 0);
+                FConcepteur->AjouterZone(b, report::szLigne, x1, y1, 0, 0);
             else
-                FConcepteur->AjouterZone(b, szLigne, x1, y1, x2 - x1, y2 - y1);
+                FConcepteur->AjouterZone(b, report::szLigne, x1, y1, x2 - x1, y2 - y1);
         });
         return;
     }
-    const TxRectMm r = TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, e.X, e.Y);
+    const report::TxRectMm r = report::TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, e.X, e.Y);
     int32_t b1 = FConcepteur->BlocSous(r.Y);
     if (b1 < 0)
         b1 = FBlocGeste;
@@ -253,9 +251,9 @@ void TFConcepteur::FinirTrace(const TxPointMm& p)
     b2 = std::max(b2, b1);
     Tenter([&] {
         if (r.Largeur < 1 || r.Hauteur < 1)
-            FConcepteur->AjouterZone(b1, szCadre, r.X - x0, r.Y - FConcepteur->YBloc(b1), 0, 0);
+            FConcepteur->AjouterZone(b1, report::szCadre, r.X - x0, r.Y - FConcepteur->YBloc(b1), 0, 0);
         else if (b1 == b2)
-            FConcepteur->AjouterZone(b1, szCadre, r.X - x0, r.Y - FConcepteur->YBloc(b1), r.Largeur, r.Hauteur);
+            FConcepteur->AjouterZone(b1, report::szCadre, r.X - x0, r.Y - FConcepteur->YBloc(b1), r.Largeur, r.Hauteur);
         else
             FConcepteur->AjouterCadreSurBlocs(
                 b1, b2, r.X - x0, r.Y - FConcepteur->YBloc(b1), r.Largeur,
@@ -263,7 +261,7 @@ void TFConcepteur::FinirTrace(const TxPointMm& p)
     });
 }
 
-void TFConcepteur::ClicDroitPage(const TxPointMm& p)
+void TFConcepteur::ClicDroitPage(const report::TxPointMm& p)
 {
     FGeste = gAucun;
     // the right button leaves a drawing tool
@@ -271,7 +269,7 @@ void TFConcepteur::ClicDroitPage(const TxPointMm& p)
         ChoisirOutil(otSelection);
         return;
     }
-    const TxRefZone z = FConcepteur->ZoneSous(p.X, p.Y, -1);
+    const report::TxRefZone z = FConcepteur->ZoneSous(p.X, p.Y, -1);
     if (FOutil != otSelection)
         ChoisirOutil(otSelection);
     if (!z.Valide())
@@ -281,20 +279,20 @@ void TFConcepteur::ClicDroitPage(const TxPointMm& p)
         AfficherMessage(Traduire("Le paramétrage est verrouillé."), true);
         return;
     }
-    const TxZone* zone = FConcepteur->Zone(z);
-    switch (zone ? zone->Sorte : szCodeBarre) {
-    case szTexte:
+    const report::TxZone* zone = FConcepteur->Zone(z);
+    switch (zone ? zone->Sorte : report::szCodeBarre) {
+    case report::szTexte:
         ModifierTexte(z);
         break;
-    case szChamp:
-    case szFormule:
+    case report::szChamp:
+    case report::szFormule:
         OuvrirFormule(z);
         break;
-    case szLigne:
-    case szCadre:
+    case report::szLigne:
+    case report::szCadre:
         ModifierTrait(z);
         break;
-    case szImage:
+    case report::szImage:
         OuvrirMenuImage();
         break;
     default:

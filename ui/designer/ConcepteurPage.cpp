@@ -19,13 +19,12 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 #include <cmath>
 
 namespace zov {
-
-using namespace report;
 
 namespace {
 
@@ -54,7 +53,7 @@ void CadrePointille(QPainter& p, QRect r, const QColor& c, int point)
     PointillerV(p, r.top(), r.bottom() + 2, r.right() + 1, c, point);
 }
 
-QRect RectEcran(const TxEcranConcepteur& e, const TxRectMm& r)
+QRect RectEcran(const TxEcranConcepteur& e, const report::TxRectMm& r)
 {
     return QRect(QPoint(e.VersPxX(r.X), e.VersPxY(r.Y)), QPoint(e.VersPxX(r.Droite()) - 1, e.VersPxY(r.Bas()) - 1));
 }
@@ -106,7 +105,7 @@ void TFConcepteur::GarderReglages()
     if (FReglagesGardes.Largeur == FZoomLargeur && FReglagesGardes.Zoom == FZoom)
         return;
     FReglagesGardes = {FZoomLargeur, FZoom};
-    EcrireReglagesConcepteur(FichierReglagesConcepteur(), FReglagesGardes);
+    EcrireReglagesConcepteur(report::FichierReglagesConcepteur(), FReglagesGardes);
 }
 
 void TFConcepteur::SetZoom(int zoom)
@@ -195,15 +194,15 @@ TxDecorsSurface TFConcepteur::Decors() const
     }
     if (!FVue || FVue->Blocs.isEmpty())
         d.Message = Traduire("Ce paramétrage est vierge : ouvrez le script (Ctrl+F12) pour faire naître ses blocs.");
-    for (const TxErreurFormule& e : FConcepteur->Erreurs()) {
+    for (const report::TxErreurFormule& e : FConcepteur->Erreurs()) {
         const int32_t b = FConcepteur->IndiceBloc(e.Bloc);
         if (e.Zone >= 0 && b >= 0)
-            d.Erreurs.append(FConcepteur->RectangleZone(TxRefZone::Creer(b, e.Zone)));
+            d.Erreurs.append(FConcepteur->RectangleZone(report::TxRefZone::Creer(b, e.Zone)));
     }
     // what a running gesture would do
     if (FGeste == gDeplacer) {
-        for (const TxRefZone& r : FConcepteur->Selection()) {
-            TxRectMm g = FConcepteur->RectangleObjet(r);
+        for (const report::TxRefZone& r : FConcepteur->Selection()) {
+            report::TxRectMm g = FConcepteur->RectangleObjet(r);
             g.X += FDx;
             g.Y += FDy;
             d.Fantomes.append(g);
@@ -213,7 +212,7 @@ TxDecorsSurface TFConcepteur::Decors() const
     }
     if (FGeste == gRegion) {
         d.AvecRegion = true;
-        d.Region = TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y);
+        d.Region = report::TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y);
     }
     if (FGeste == gPoignee)
         d.Fantomes.append(RectRetaille(FConcepteur->RectangleObjet(FRefPoignee), FPoignee, FDx, FDy));
@@ -221,14 +220,14 @@ TxDecorsSurface TFConcepteur::Decors() const
         if (FOutil == otTrait)
             d.Traits.append(TxSegmentMm::Creer(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y));
         else
-            d.Fantomes.append(TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y));
+            d.Fantomes.append(report::TxRectMm::DeuxCoins(FDepart.X, FDepart.Y, FCourant.X, FCourant.Y));
     }
     if (FGeste == gJonction && FJonction >= 0) {
         d.AvecJonction = true;
         d.Jonction = FConcepteur->YBloc(FJonction) + FHauteurJonction;
     }
     if (FGeste != gDeplacer && FGeste != gPoignee)
-        for (const TxRefZone& r : FConcepteur->Selection())
+        for (const report::TxRefZone& r : FConcepteur->Selection())
             d.Poignees += FConcepteur->Poignees(r);
     return d;
 }
@@ -251,13 +250,13 @@ void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
                          QPoint(FEcran.VersPxX(FVue->LargeurPage) - 1, FEcran.VersPxY(FVue->HauteurPage) - 1));
         OmbrePage(&p, QRectF(page), Hex(0xE6E6E6), FEcran.EchelleEcran);
         p.fillRect(page, Qt::white);
-        for (const TxVueBloc& b : FVue->Blocs)
+        for (const report::TxVueBloc& b : FVue->Blocs)
             separer(b.Y);
-        const TxVueBloc& dernier = FVue->Blocs.last();
+        const report::TxVueBloc& dernier = FVue->Blocs.last();
         separer(dernier.Y + dernier.Hauteur);
         if (FPageVue) {
             try {
-                TxOptionsPeintre o;
+                report::TxOptionsPeintre o;
                 o.Visible = QRectF(x);
                 PeindrePage(&p, FPageVue.get(), FEcran.Echelle, QPointF(FEcran.OrigineX, FEcran.OrigineY),
                             d.DossierImages, o);
@@ -268,15 +267,15 @@ void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
     }
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(C(0xD32F2F), std::max(1, FEcran.Pixels(2))));
-    for (const TxRectMm& e : d.Erreurs)
+    for (const report::TxRectMm& e : d.Erreurs)
         p.drawRect(RectEcran(FEcran, e).adjusted(0, 0, 1, 1));
-    for (const TxRepere& g : d.Reperes) {
+    for (const report::TxRepere& g : d.Reperes) {
         if (g.Vertical)
             p.fillRect(QRect(FEcran.VersPxX(g.Position), r.top(), 1, r.height()), C(0x1E88E5));
         else
             p.fillRect(QRect(r.left(), FEcran.VersPxY(g.Position), r.width(), 1), C(0xD81B60));
     }
-    for (const TxRectMm& f : d.Fantomes)
+    for (const report::TxRectMm& f : d.Fantomes)
         CadrePointille(p, RectEcran(FEcran, f), C(0x707070), point);
     p.setPen(QPen(C(0x707070), 1, Qt::DashLine));
     for (const TxSegmentMm& t : d.Traits)
@@ -286,7 +285,7 @@ void TFConcepteur::PeindreSurface(QPainter& p, const QRect& r)
     if (d.AvecJonction)
         p.fillRect(QRect(r.left(), FEcran.VersPxY(d.Jonction) - 1, r.width(), 2), C(0x1F6FC4));
     const int s = std::max(3, FEcran.Pixels(5));
-    for (const TxPointMm& h : d.Poignees)
+    for (const report::TxPointMm& h : d.Poignees)
         p.fillRect(QRect(FEcran.VersPxX(h.X) - s / 2, FEcran.VersPxY(h.Y) - s / 2, s, s), Qt::black);
     if (!d.Message.isEmpty()) {
         QFont f;
@@ -350,10 +349,10 @@ void TFConcepteur::PeindreMarge(QPainter& p, const QRect& r)
     e.OrigineY += FPage ? FPage->y() : 0;
     const int point = e.Pixels(2);
     QFont f;
-    PoserPoliceDuStyle(f, StylePetit(), e.Echelle);
+    report::PoserPoliceDuStyle(f, report::StylePetit(), e.Echelle);
     p.setFont(f);
     const QFontMetrics fm(f);
-    for (const TxVueBloc& b : FVue->Blocs) {
+    for (const report::TxVueBloc& b : FVue->Blocs) {
         const int haut = e.VersPxY(b.Y), bas = e.VersPxY(b.Y + b.Hauteur);
         PointillerH(p, r.left(), r.right(), haut, C(0xA0A0A0), point);
         if (b.Indice == FJonction) {
@@ -373,7 +372,7 @@ void TFConcepteur::PeindreMarge(QPainter& p, const QRect& r)
         p.drawText(QRect(0, 0, lt + 2, ht), Qt::AlignLeft | Qt::AlignTop, b.Libelle);
         p.restore();
     }
-    const TxVueBloc& dernier = FVue->Blocs.last();
+    const report::TxVueBloc& dernier = FVue->Blocs.last();
     PointillerH(p, r.left(), r.right(), e.VersPxY(dernier.Y + dernier.Hauteur), C(0xA0A0A0), point);
 }
 
@@ -383,11 +382,11 @@ void TFConcepteur::SurvolPage(const QPoint& px)
         return;
     FSourisRegleX = px.x() + FPage->x();
     FRegle->update();
-    const TxPointMm mm = TxPointMm::Creer(FEcran.VersMmX(px.x()), FEcran.VersMmY(px.y()));
+    const report::TxPointMm mm = report::TxPointMm::Creer(FEcran.VersMmX(px.x()), FEcran.VersMmY(px.y()));
     AfficherPosition(mm);
     if (!FConcepteur || !FConcepteur->Modele() || FOutil != otSelection)
         return;
-    const TxRefZone z = FConcepteur->ZoneSous(mm.X, mm.Y, -1);
+    const report::TxRefZone z = FConcepteur->ZoneSous(mm.X, mm.Y, -1);
     FDernierBloc = FConcepteur->BlocSous(mm.Y);
     PoserEtat(0, TexteAide(FConcepteur->Modele(), z, FDernierBloc, FOutil));
 }

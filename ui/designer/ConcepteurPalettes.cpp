@@ -20,24 +20,22 @@
 
 namespace zov {
 
-using namespace report;
-
-TxDictionnaire TFConcepteur::DictionnairePalette() const
+report::TxDictionnaire TFConcepteur::DictionnairePalette() const
 {
     if (!FConcepteur || !FConcepteur->Modele())
         return {};
     QStringList noms;
-    for (const TxVariableEdition& v : FContexte.Variables)
+    for (const report::TxVariableEdition& v : FContexte.Variables)
         noms << v.Nom;
     if (FContexte.RappelExemple) {
         try {
             MentionExemple(FContexte, FConcepteur->Modele()->TypeEdition);
-        } catch (const ExReport&) {
+        } catch (const report::ExReport&) {
         }
     }
     try {
         return ConstruireDictionnaire(FConcepteur->Modele(), FContexte.Source.get(), noms);
-    } catch (const ExReport&) {
+    } catch (const report::ExReport&) {
         return {};
     }
 }
@@ -134,12 +132,12 @@ QVector<QWidget*> TFConcepteur::CacherPalettes()
     return vues;
 }
 
-void TFConcepteur::ModifierTrait(TxRefZone ref)
+void TFConcepteur::ModifierTrait(report::TxRefZone ref)
 {
     Tenter([this, ref] { SousModale([this, ref] { TFProprietesTrait::Modifier(FConcepteur.get(), ref); }); });
 }
 
-void TFConcepteur::PoserImage(const TxPointMm& p)
+void TFConcepteur::PoserImage(const report::TxPointMm& p)
 {
     const int32_t b = FConcepteur->BlocSous(p.Y);
     const double x = FConcepteur->Accrocher(p.X - FConcepteur->Modele()->MargeGauche);
@@ -151,14 +149,14 @@ void TFConcepteur::PoserImage(const TxPointMm& p)
         ChoisirOutil(OutilRestant(otImage));
     if (!ok)
         return;
-    ViderCacheImages();
+    report::ViderCacheImages();
     Tenter([&] { FConcepteur->AjouterImageFichier(b, x, y, 0, 0, fichier); });
 }
 
-void TFConcepteur::ChangerImage(TxRefZone ref)
+void TFConcepteur::ChangerImage(report::TxRefZone ref)
 {
-    const TxZone* z = FConcepteur->Zone(ref);
-    if (!z || z->Sorte != szImage || FConcepteur->Selection().size() != 1)
+    const report::TxZone* z = FConcepteur->Zone(ref);
+    if (!z || z->Sorte != report::szImage || FConcepteur->Selection().size() != 1)
         return;
     const QString actuel = z->Fichier;
     bool ok = false;
@@ -166,7 +164,7 @@ void TFConcepteur::ChangerImage(TxRefZone ref)
     Tenter([&] { SousModale([&] { ok = TFImages::Choisir(DossierImages(), actuel, fichier); }); });
     if (!ok)
         return;
-    ViderCacheImages();
+    report::ViderCacheImages();
     Tenter([&] { FConcepteur->DefinirImage(ref, fichier); });
 }
 

@@ -7,11 +7,9 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
-TxDictionnaire DictionnaireSur(const QString& script, IxSource* source)
+report::TxDictionnaire DictionnaireSur(const QString& script, report::IxSource* source)
 {
     return DictionnaireDeScript(script, source, {});
 }
@@ -23,8 +21,8 @@ void TFConcepteur::OuvrirScript(int32_t ligne)
     ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
         return;
-    IxSource* source = FContexte.Source.get();
-    const PxSource garde = FContexte.Source;
+    report::IxSource* source = FContexte.Source.get();
+    const report::PxSource garde = FContexte.Source;
     SousModale([&] {
         Tenter([&] {
             TFEditeurCode::ModifierScript(FConcepteur.get(), DictionnaireSur(FConcepteur->Modele()->Script, source),
@@ -34,7 +32,7 @@ void TFConcepteur::OuvrirScript(int32_t ligne)
     });
 }
 
-void TFConcepteur::OuvrirFormule(TxRefZone ref)
+void TFConcepteur::OuvrirFormule(report::TxRefZone ref)
 {
     ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())
@@ -47,7 +45,7 @@ void TFConcepteur::OuvrirFormule(TxRefZone ref)
     });
 }
 
-void TFConcepteur::NouvelleFormule(const TxPointMm& p)
+void TFConcepteur::NouvelleFormule(const report::TxPointMm& p)
 {
     ValiderEnPlace();
     if (!FConcepteur || !FConcepteur->Modele())

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QListWidget>
 #include <QMetaObject>
@@ -40,8 +41,6 @@
 #include <cmath>
 
 namespace zov {
-
-using namespace report;
 
 namespace {
 
@@ -145,29 +144,29 @@ private:
     QListWidget* FBande;
 };
 
-int GlypheProposition(TxSorteProposition s)
+int GlypheProposition(report::TxSorteProposition s)
 {
     switch (s) {
-    case spMot: return GlypheCode;
-    case spFonction: return GlypheFormule;
-    case spListe:
-    case spTable: return GlypheVignettes;
-    case spRacine: return GlypheBanque;
-    case spChamp: return GlypheTexte;
-    case spVariable: return GlypheInfo;
-    case spBloc: return GlypheBloc;
+    case report::spMot: return GlypheCode;
+    case report::spFonction: return GlypheFormule;
+    case report::spListe:
+    case report::spTable: return GlypheVignettes;
+    case report::spRacine: return GlypheBanque;
+    case report::spChamp: return GlypheTexte;
+    case report::spVariable: return GlypheInfo;
+    case report::spBloc: return GlypheBloc;
     }
     return GlypheCode;
 }
 
-TColor CouleurProposition(TxSorteProposition s)
+TColor CouleurProposition(report::TxSorteProposition s)
 {
     switch (s) {
-    case spMot: return Rgb(0x1F, 0x3A, 0x70);
-    case spFonction: return Rgb(0x00, 0x7A, 0x7A);
-    case spChamp: return Accent;
-    case spVariable: return Rgb(0xB0, 0x5A, 0x1A);
-    case spBloc: return Rgb(0x7A, 0x3D, 0xB8);
+    case report::spMot: return Rgb(0x1F, 0x3A, 0x70);
+    case report::spFonction: return Rgb(0x00, 0x7A, 0x7A);
+    case report::spChamp: return Accent;
+    case report::spVariable: return Rgb(0xB0, 0x5A, 0x1A);
+    case report::spBloc: return Rgb(0x7A, 0x3D, 0xB8);
     default: return Rgb(0x8C, 0x1C, 0x3A);
     }
 }
@@ -175,7 +174,7 @@ TColor CouleurProposition(TxSorteProposition s)
 // A proposal row in the dictionary rows' look.
 class TxDelegueListe : public QStyledItemDelegate {
 public:
-    TxDelegueListe(QListWidget* liste, const QVector<TxProposition>* propositions)
+    TxDelegueListe(QListWidget* liste, const QVector<report::TxProposition>* propositions)
         : QStyledItemDelegate(liste), FListe(liste), FPropositions(propositions)
     {
     }
@@ -186,7 +185,7 @@ public:
         p->fillRect(o.rect, Qt::white);
         if (i.row() < 0 || i.row() >= FPropositions->size())
             return;
-        const TxProposition& x = (*FPropositions)[i.row()];
+        const report::TxProposition& x = (*FPropositions)[i.row()];
         const bool choisi = FListe->currentRow() == i.row();
         const QRect in = o.rect.adjusted(px(4), 1, -px(4), -1);
         if (choisi) {
@@ -203,7 +202,7 @@ public:
                       choisi ? Accent : CouleurProposition(x.Sorte), e * 15 / 16);
         const int g = in.left() + px(34), d = in.right() - px(8);
         const QFont ft = Police(PoliceTexte(), 9, choisi, e), fd = Police(PoliceTexte(), 8, false, e);
-        const QString detail = !x.Detail.isEmpty() && !MemeTexteSansAccents(x.Detail, x.Libelle) ? x.Detail : QString();
+        const QString detail = !x.Detail.isEmpty() && !report::MemeTexteSansAccents(x.Detail, x.Libelle) ? x.Detail : QString();
         const QFontMetrics mt(ft), md(fd);
         int ld = detail.isEmpty() ? 0 : md.horizontalAdvance(detail) + px(10);
         const int lt = std::min(mt.horizontalAdvance(x.Libelle), std::max(0, d - g));
@@ -226,7 +225,7 @@ public:
 
 private:
     QListWidget* FListe;
-    const QVector<TxProposition>* FPropositions;
+    const QVector<report::TxProposition>* FPropositions;
 };
 
 } // namespace
@@ -334,82 +333,82 @@ class TxColorationCode : public QSyntaxHighlighter {
 public:
     explicit TxColorationCode(QTextDocument* d) : QSyntaxHighlighter(d)
     {
-        const auto format = [this](TxCategorieJeton c, TColor couleur, bool gras, bool italique) {
+        const auto format = [this](report::TxCategorieJeton c, TColor couleur, bool gras, bool italique) {
             QTextCharFormat& f = FFormats[c];
             f.setForeground(VersQColor(couleur));
             f.setFontWeight(gras ? QFont::Bold : QFont::Normal);
             f.setFontItalic(italique);
         };
-        format(cjStructure, Rgb(0x1F, 0x3A, 0x70), true, false);
-        format(cjEdition, Rgb(0x00, 0x7A, 0x7A), true, false);
-        format(cjChaine, Rgb(0xB0, 0x5A, 0x1A), false, false);
-        format(cjCommentaire, Rgb(0x6B, 0x85, 0x70), false, true);
-        format(cjNombre, Rgb(0x7A, 0x3D, 0xB8), false, false);
-        format(cjIdentifiant, Sombre, false, false);
-        format(cjType, Rgb(0x8C, 0x1C, 0x3A), false, false);
+        format(report::cjStructure, Rgb(0x1F, 0x3A, 0x70), true, false);
+        format(report::cjEdition, Rgb(0x00, 0x7A, 0x7A), true, false);
+        format(report::cjChaine, Rgb(0xB0, 0x5A, 0x1A), false, false);
+        format(report::cjCommentaire, Rgb(0x6B, 0x85, 0x70), false, true);
+        format(report::cjNombre, Rgb(0x7A, 0x3D, 0xB8), false, false);
+        format(report::cjIdentifiant, Sombre, false, false);
+        format(report::cjType, Rgb(0x8C, 0x1C, 0x3A), false, false);
     }
 
 protected:
     // A block is one line: its tokens never reach another.
     void highlightBlock(const QString& texte) override
     {
-        for (const TxJetonColore& j : xJetonsColores(texte))
-            if (j.Categorie != cjIdentifiant)
+        for (const report::TxJetonColore& j : report::xJetonsColores(texte))
+            if (j.Categorie != report::cjIdentifiant)
                 setFormat(j.Debut - 1, j.Longueur, FFormats[j.Categorie]);
     }
 
 private:
-    std::array<QTextCharFormat, cjType + 1> FFormats;
+    std::array<QTextCharFormat, report::cjType + 1> FFormats;
 };
 
 // ----- Entry points --------------------------------------------------------------------
 
-bool TFEditeurCode::ModifierScript(TxConcepteur* concepteur, const TxDictionnaire& dictionnaire)
+bool TFEditeurCode::ModifierScript(report::TxConcepteur* concepteur, const report::TxDictionnaire& dictionnaire)
 {
     return ModifierScript(concepteur, dictionnaire, {}, 0);
 }
 
-bool TFEditeurCode::ModifierScript(TxConcepteur* concepteur, const TxDictionnaire& dictionnaire,
+bool TFEditeurCode::ModifierScript(report::TxConcepteur* concepteur, const report::TxDictionnaire& dictionnaire,
                                    const TxRebatirDictionnaire& rebatir, int ligne)
 {
     if (!concepteur)
-        throw ExReport(Traduire("Aucun concepteur pour l'éditeur de script"));
+        throw report::ExReport(Traduire("Aucun concepteur pour l'éditeur de script"));
     if (!concepteur->Modele())
-        throw ExReport(Traduire("Aucun modèle chargé dans le concepteur"));
+        throw report::ExReport(Traduire("Aucun modèle chargé dans le concepteur"));
     auto* f = new TFEditeurCode(meScript);
     f->FRebatir = rebatir;
-    f->Preparer(concepteur, meScript, TxRefZone::Creer(-1, -1), dictionnaire);
+    f->Preparer(concepteur, meScript, report::TxRefZone::Creer(-1, -1), dictionnaire);
     if (ligne > 0)
         f->FLigneAMontrer = ligne;
     return Montrer(f);
 }
 
-bool TFEditeurCode::ModifierFormule(TxConcepteur* concepteur, TxRefZone ref, const TxDictionnaire& dictionnaire)
+bool TFEditeurCode::ModifierFormule(report::TxConcepteur* concepteur, report::TxRefZone ref, const report::TxDictionnaire& dictionnaire)
 {
     if (!concepteur)
-        throw ExReport(Traduire("Aucun concepteur pour l'éditeur de formule"));
+        throw report::ExReport(Traduire("Aucun concepteur pour l'éditeur de formule"));
     if (!concepteur->Modele() || !concepteur->Zone(ref))
-        throw ExReport(Format(Traduire("Aucune zone aux indices (%d, %d)"), {ref.Bloc, ref.Zone}));
+        throw report::ExReport(Format(Traduire("Aucune zone aux indices (%d, %d)"), {ref.Bloc, ref.Zone}));
     auto* f = new TFEditeurCode(meFormule);
     f->Preparer(concepteur, meFormule, ref, dictionnaire);
     return Montrer(f);
 }
 
-bool TFEditeurCode::PoserFormule(TxConcepteur* concepteur, int bloc, double x, double y,
-                                 const TxDictionnaire& dictionnaire)
+bool TFEditeurCode::PoserFormule(report::TxConcepteur* concepteur, int bloc, double x, double y,
+                                 const report::TxDictionnaire& dictionnaire)
 {
     if (!concepteur)
-        throw ExReport(Traduire("Aucun concepteur pour l'éditeur de formule"));
+        throw report::ExReport(Traduire("Aucun concepteur pour l'éditeur de formule"));
     if (!concepteur->Modele())
-        throw ExReport(Traduire("Aucun modèle chargé dans le concepteur"));
+        throw report::ExReport(Traduire("Aucun modèle chargé dans le concepteur"));
     if (bloc < 0 || bloc >= int(concepteur->Modele()->Blocs.size()))
-        throw ExReport(Format(Traduire("Aucun bloc à l'indice %d"), {bloc}));
+        throw report::ExReport(Format(Traduire("Aucun bloc à l'indice %d"), {bloc}));
     auto* f = new TFEditeurCode(meFormule);
     f->FNeuve = true;
     f->FBlocNeuf = bloc;
     f->FXNeuf = x;
     f->FYNeuf = y;
-    f->Preparer(concepteur, meFormule, TxRefZone::Creer(-1, -1), dictionnaire);
+    f->Preparer(concepteur, meFormule, report::TxRefZone::Creer(-1, -1), dictionnaire);
     return Montrer(f);
 }
 
@@ -637,16 +636,16 @@ void TFEditeurCode::Construire()
 
 // ----- Preparation ---------------------------------------------------------------------
 
-void TFEditeurCode::Preparer(TxConcepteur* concepteur, TxModeEditeur mode, TxRefZone ref,
-                             const TxDictionnaire& dictionnaire)
+void TFEditeurCode::Preparer(report::TxConcepteur* concepteur, TxModeEditeur mode, report::TxRefZone ref,
+                             const report::TxDictionnaire& dictionnaire)
 {
     FConcepteur = concepteur;
     FMode = mode;
     FRef = ref;
     FApplique = false;
     FCadre->Charger(dictionnaire);
-    const TxModele* m = concepteur->Modele();
-    xSignatureInitiale(m->Script, FSignatureDico, FDicoComplet);
+    const report::TxModele* m = concepteur->Modele();
+    report::xSignatureInitiale(m->Script, FSignatureDico, FDicoComplet);
     const QString type = concepteur->LibelleTypeEdition().isEmpty() ? m->TypeEdition : concepteur->LibelleTypeEdition();
     const QString libelle = concepteur->Fichier().isEmpty() ? QString() : m->Libelle;
     if (mode == meFormule) {
@@ -665,7 +664,7 @@ void TFEditeurCode::Preparer(TxConcepteur* concepteur, TxModeEditeur mode, TxRef
             try {
                 FScriptOrigine = concepteur->ScriptOrigine();
                 FAvecOrigine = true;
-            } catch (const ExReport&) {
+            } catch (const report::ExReport&) {
                 FScriptOrigine.clear();
             }
         }
@@ -878,10 +877,10 @@ const QString& TFEditeurCode::TexteCourant() const
     return FTexte;
 }
 
-const QVector<TxStructure>& TFEditeurCode::StructuresCourantes() const
+const QVector<report::TxStructure>& TFEditeurCode::StructuresCourantes() const
 {
     if (FVersionStructures != FVersion) {
-        FStructures = xStructures(TexteCourant());
+        FStructures = report::xStructures(TexteCourant());
         FVersionStructures = FVersion;
     }
     return FStructures;
@@ -906,7 +905,7 @@ int TFEditeurCode::PositionCaret() const
 {
     const int debut = FEditeur->textCursor().selectionStart();
     const QTextBlock b = FEditeur->document()->findBlock(debut);
-    return xPosition(TexteCourant(), b.blockNumber() + 1, debut - b.position() + 1);
+    return report::xPosition(TexteCourant(), b.blockNumber() + 1, debut - b.position() + 1);
 }
 
 // ----- Changes, check, underline, pairing ----------------------------------------------
@@ -957,7 +956,7 @@ void TFEditeurCode::RelancerVerification()
 void TFEditeurCode::VerifierTexte()
 {
     FMinuterie->stop();
-    const TxErreurDirecte err = xErreurDirecte(TexteCourant(), FMode == meFormule);
+    const report::TxErreurDirecte err = report::xErreurDirecte(TexteCourant(), FMode == meFormule);
     EffacerSoulignement();
     FErreur = err;
     if (err.Trouvee) {
@@ -976,12 +975,12 @@ void TFEditeurCode::VerifierTexte()
 
 void TFEditeurCode::RebatirDictionnaire(bool erreur)
 {
-    const QString signature = xSignatureListes(TexteCourant());
-    if (!xDoitRebatir(signature, FSignatureDico, FDicoComplet, erreur))
+    const QString signature = report::xSignatureListes(TexteCourant());
+    if (!report::xDoitRebatir(signature, FSignatureDico, FDicoComplet, erreur))
         return;
     try {
         FCadre->Charger(FRebatir(TexteCourant()));
-    } catch (const ExReport&) {
+    } catch (const report::ExReport&) {
         return; // the frame keeps what it shows
     }
     ++FReconstructions;
@@ -989,7 +988,7 @@ void TFEditeurCode::RebatirDictionnaire(bool erreur)
     FDicoComplet = !erreur;
 }
 
-void TFEditeurCode::Souligner(const TxErreurDirecte& e)
+void TFEditeurCode::Souligner(const report::TxErreurDirecte& e)
 {
     if (e.Longueur <= 0)
         return;
@@ -1009,7 +1008,7 @@ void TFEditeurCode::ActualiserAppariement()
 {
     if (FEnColoration)
         return;
-    TxAppariement nouveau;
+    report::TxAppariement nouveau;
     const QTextCursor caret = FEditeur->textCursor();
     if (!caret.hasSelection()) {
         // Only a structure word under the caret pairs: the line alone tells,
@@ -1017,19 +1016,19 @@ void TFEditeurCode::ActualiserAppariement()
         const QTextBlock b = caret.block();
         const int colonne = caret.position() - b.position() + 1;
         bool surMot = false;
-        for (const TxJetonColore& j : xJetonsColores(b.text()))
-            surMot = surMot || (j.Categorie == cjStructure && j.Colonne <= colonne && colonne <= j.Colonne + j.Longueur);
+        for (const report::TxJetonColore& j : report::xJetonsColores(b.text()))
+            surMot = surMot || (j.Categorie == report::cjStructure && j.Colonne <= colonne && colonne <= j.Colonne + j.Longueur);
         if (surMot)
             nouveau = xApparier(StructuresCourantes(), PositionCaret());
     }
     QVector<QPoint> spans;
     if (nouveau.Complet()) {
-        const auto ajouter = [&](const TxEtendue& x) {
+        const auto ajouter = [&](const report::TxEtendue& x) {
             if (!x.Vide())
                 spans << QPoint(PositionEtendue(x), x.Longueur);
         };
         ajouter(nouveau.Structure.Ouverture);
-        for (const TxEtendue& x : nouveau.Structure.Intermediaires)
+        for (const report::TxEtendue& x : nouveau.Structure.Intermediaires)
             ajouter(x);
         ajouter(nouveau.Structure.Fermeture);
     }
@@ -1113,7 +1112,7 @@ void TFEditeurCode::CacherBande()
     FFiletBande->hide();
 }
 
-void TFEditeurCode::MontrerErreur(const ExReport& e)
+void TFEditeurCode::MontrerErreur(const report::ExReport& e)
 {
     MontrerBande({e.Message()}, smErreur);
     PoserMessage(e.Message(), smErreur);
@@ -1209,7 +1208,7 @@ void TFEditeurCode::ValiderScript()
         QString texte = TexteCourant();
         QStringList avertissements;
         {
-            const std::unique_ptr<TxScript> s = AnalyserScript(texte);
+            const std::unique_ptr<report::TxScript> s = report::AnalyserScript(texte);
             avertissements = s->Avertissements;
         }
         const int n = int(avertissements.size());
@@ -1238,7 +1237,7 @@ void TFEditeurCode::ValiderScript()
         FApplique = true;
         FFermetureValidee = true;
         done(mrOk);
-    } catch (const ExReport& e) {
+    } catch (const report::ExReport& e) {
         MontrerErreur(e);
     }
 }
@@ -1257,7 +1256,7 @@ void TFEditeurCode::ValiderFormule()
         FApplique = true;
         FFermetureValidee = true;
         done(mrOk);
-    } catch (const ExReport& e) {
+    } catch (const report::ExReport& e) {
         MontrerErreur(e);
     }
 }
@@ -1274,7 +1273,7 @@ void TFEditeurCode::RestaurerOrigine()
         FConcepteur->RestaurerOrigine(garder);
         FApplique = true;
         ChargerTexte(FConcepteur->Modele()->Script);
-    } catch (const ExReport& e) {
+    } catch (const report::ExReport& e) {
         MontrerErreur(e);
     }
 }
@@ -1283,7 +1282,7 @@ bool TFEditeurCode::PeutFermer()
 {
     if (FFermetureValidee)
         return true;
-    if (MemeScript(TexteCourant(), FTexteInitial))
+    if (report::MemeScript(TexteCourant(), FTexteInitial))
         return true;
     return ConfirmerModification(FMode == meFormule ? Traduire("Abandonner les modifications de la formule ?")
                                                     : Traduire("Abandonner les modifications du script ?"),
@@ -1292,8 +1291,9 @@ bool TFEditeurCode::PeutFermer()
 
 void TFEditeurCode::closeEvent(QCloseEvent* e)
 {
-    // the question is asked once, by done()
-    QDialog::closeEvent(e);
+    // the question is asked once, by done(): TxFenetreDialogue's own close,
+    // which would ask it again, is passed over on purpose
+    QDialog::closeEvent(e); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void TFEditeurCode::Echap()
@@ -1455,8 +1455,8 @@ void TFEditeurCode::NouvelleLigne()
     const int L = b.blockNumber(), ls = b.position(), col = s - ls;
     const QString ligne = b.text();
     const QString& texte = TexteCourant();
-    const QString avant = texte.left(xPosition(texte, L + 1, col + 1) - 1);
-    const TxIndentationsRetour ind = xIndentationsAuRetour(avant, L + 1);
+    const QString avant = texte.left(report::xPosition(texte, L + 1, col + 1) - 1);
+    const report::TxIndentationsRetour ind = report::xIndentationsAuRetour(avant, L + 1);
     const QTextBlock be = d->findBlock(e);
     const QString te = be.text();
     int i = 0;
@@ -1570,7 +1570,7 @@ void TFEditeurCode::Rechercher(bool versLAvant, bool depuisDebut)
 
 bool TFEditeurCode::ListeVisible() const { return FCadreListe && FCadreListe->isVisible(); }
 
-QVector<TxProposition> TFEditeurCode::PropositionsIci() const
+QVector<report::TxProposition> TFEditeurCode::PropositionsIci() const
 {
     return xCompletions(FCadre->Dictionnaire(), FConcepteur ? FConcepteur->Modele() : nullptr, TexteCourant(),
                         PositionCaret());
@@ -1578,9 +1578,9 @@ QVector<TxProposition> TFEditeurCode::PropositionsIci() const
 
 void TFEditeurCode::Completer()
 {
-    const TxMotACompleter mot = xMotACompleter(TexteCourant(), PositionCaret());
+    const report::TxMotACompleter mot = report::xMotACompleter(TexteCourant(), PositionCaret());
     FMotListe = mot;
-    const QVector<TxProposition> props = PropositionsIci();
+    const QVector<report::TxProposition> props = PropositionsIci();
     if (!props.isEmpty()) {
         RemplirListe(props, {});
         PlacerListe();
@@ -1595,12 +1595,12 @@ void TFEditeurCode::Completer()
 
 void TFEditeurCode::ActualiserListe()
 {
-    const TxMotACompleter mot = xMotACompleter(TexteCourant(), PositionCaret());
+    const report::TxMotACompleter mot = report::xMotACompleter(TexteCourant(), PositionCaret());
     if (mot.Debut != FMotListe.Debut || mot.Contexte != FMotListe.Contexte || mot.Prefixe != FMotListe.Prefixe) {
         FermerListe();
         return;
     }
-    const QVector<TxProposition> props = PropositionsIci();
+    const QVector<report::TxProposition> props = PropositionsIci();
     if (props.isEmpty()) {
         FermerListe();
         return;
@@ -1611,7 +1611,7 @@ void TFEditeurCode::ActualiserListe()
     PlacerListe();
 }
 
-void TFEditeurCode::RemplirListe(const QVector<TxProposition>& propositions, const QString& garder)
+void TFEditeurCode::RemplirListe(const QVector<report::TxProposition>& propositions, const QString& garder)
 {
     FPropositions = propositions;
     FListe->setUpdatesEnabled(false);
@@ -1630,7 +1630,7 @@ void TFEditeurCode::RemplirListe(const QVector<TxProposition>& propositions, con
 
 void TFEditeurCode::PlacerListe()
 {
-    const TxLigneColonne lc = xLigneColonne(TexteCourant(), FMotListe.Debut);
+    const report::TxLigneColonne lc = report::xLigneColonne(TexteCourant(), FMotListe.Debut);
     QTextCursor c(FEditeur->document());
     c.setPosition(PositionDe(lc.Ligne, lc.Colonne));
     const QRect car = FEditeur->cursorRect(c);
@@ -1668,9 +1668,9 @@ void TFEditeurCode::InsererChoix()
         return;
     }
     const QString insertion = FPropositions[choisi].Insertion;
-    const TxMotACompleter mot = xMotACompleter(TexteCourant(), PositionCaret());
+    const report::TxMotACompleter mot = report::xMotACompleter(TexteCourant(), PositionCaret());
     FermerListe();
-    const TxLigneColonne lc = xLigneColonne(TexteCourant(), mot.Debut);
+    const report::TxLigneColonne lc = report::xLigneColonne(TexteCourant(), mot.Debut);
     const int debut = PositionDe(lc.Ligne, lc.Colonne);
     QTextCursor c(FEditeur->document());
     c.setPosition(debut);
@@ -1693,8 +1693,8 @@ bool TFEditeurCode::MontrerBulle(QHelpEvent* e)
         return rien();
     const QTextCursor c = FEditeur->cursorForPosition(e->pos());
     const QTextBlock b = c.block();
-    const int pos = xPosition(TexteCourant(), b.blockNumber() + 1, c.position() - b.position() + 1);
-    const TxBulle bulle = xBulle(FCadre->Dictionnaire(), TexteCourant(), pos);
+    const int pos = report::xPosition(TexteCourant(), b.blockNumber() + 1, c.position() - b.position() + 1);
+    const report::TxBulle bulle = xBulle(FCadre->Dictionnaire(), TexteCourant(), pos);
     if (!bulle.Trouvee)
         return rien();
     const int debut = PositionEtendue(bulle.Etendue);

@@ -30,8 +30,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 QString DernierDossier;
@@ -252,11 +250,11 @@ int PremierSegmentVisible(const QVector<int>& largeurs, int disponible, int elli
     return std::max(1, premier);
 }
 
-TxPlaceFil PlacerFil(const QFontMetrics& m, const QRect& boite, const QVector<TxSegmentFil>& segments, double e)
+TxPlaceFil PlacerFil(const QFontMetrics& m, const QRect& boite, const QVector<report::TxSegmentFil>& segments, double e)
 {
     const int p = Mesurer(6, e), q = Mesurer(4, e), c = Mesurer(16, e);
     QVector<int> largeurs;
-    for (const TxSegmentFil& s : segments)
+    for (const report::TxSegmentFil& s : segments)
         largeurs << m.horizontalAdvance(s.Libelle) + 2 * p;
     const int ellipse = m.horizontalAdvance(QStringLiteral("…")) + 2 * p;
     TxPlaceFil f;
@@ -295,7 +293,7 @@ int ElementHautSous(const TxDispositionImages& d, const TxPlaceFil& fil, const Q
     return -1;
 }
 
-QString CibleHaut(int element, const TxPlaceFil& fil, const QVector<TxSegmentFil>& segments, const QString& dossier,
+QString CibleHaut(int element, const TxPlaceFil& fil, const QVector<report::TxSegmentFil>& segments, const QString& dossier,
                   QString& aChoisir)
 {
     aChoisir.clear();
@@ -303,9 +301,9 @@ QString CibleHaut(int element, const TxPlaceFil& fil, const QVector<TxSegmentFil
         aChoisir = segments[fil.Premier].Chemin;
         return segments[fil.Premier - 1].Chemin;
     }
-    if (element == -2 && dossier != CePC) {
+    if (element == -2 && dossier != report::CePC) {
         aChoisir = dossier;
-        return DossierParent(dossier);
+        return report::DossierParent(dossier);
     }
     if (element >= 0 && element < segments.size() - 1) {
         aChoisir = segments[element + 1].Chemin;
@@ -314,11 +312,11 @@ QString CibleHaut(int element, const TxPlaceFil& fil, const QVector<TxSegmentFil
     return {};
 }
 
-QVector<QRect> RectsRaccourcis(const QRect& colonne, const QVector<TxRaccourci>& raccourcis, double e)
+QVector<QRect> RectsRaccourcis(const QRect& colonne, const QVector<report::TxRaccourci>& raccourcis, double e)
 {
     QVector<QRect> r;
     int y = colonne.top() + Mesurer(40, e);
-    for (const TxRaccourci& x : raccourcis) {
+    for (const report::TxRaccourci& x : raccourcis) {
         if (x.DebutGroupe)
             y += Mesurer(13, e);
         r << QRect(colonne.left() + Mesurer(8, e), y, colonne.width() - 2 * Mesurer(8, e), Mesurer(32, e));
@@ -391,7 +389,7 @@ TxGrilleImages::TxGrilleImages(QWidget* parent) : QAbstractScrollArea(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void TxGrilleImages::Definir(const TxEntreesImages& entrees, int choisi, const QString& texteVide)
+void TxGrilleImages::Definir(const report::TxEntreesImages& entrees, int choisi, const QString& texteVide)
 {
     FEntrees = entrees;
     FTexteVide = texteVide;
@@ -554,7 +552,7 @@ void TxGrilleImages::focusOutEvent(QFocusEvent* e)
 
 void TxGrilleImages::PeindreTuile(QPainter& p, const QRect& r, const TxMesuresGrille& m, int i)
 {
-    const TxEntreeImage& e = FEntrees[i];
+    const report::TxEntreeImage& e = FEntrees[i];
     const auto S = [this](int n) { return Mesurer(n, FEchelle); };
     if (i == FChoisi) {
         Arrondi(p, r, S(7), Choix);
@@ -566,9 +564,9 @@ void TxGrilleImages::PeindreTuile(QPainter& p, const QRect& r, const TxMesuresGr
         Arrondi(p, r, S(7), Survol);
     }
     const QRect carre(r.left() + (r.width() - m.Cote) / 2, r.top() + m.HautImage, m.Cote, m.Cote);
-    if (e.Sorte == seLecteur) {
+    if (e.Sorte == report::seLecteur) {
         Glyphe(p, GlypheDisque, carre, S(52), Terne);
-    } else if (e.Sorte == seDossier) {
+    } else if (e.Sorte == report::seDossier) {
         PeindreDossier(p, carre);
     } else {
         bool echec = false;
@@ -585,7 +583,7 @@ void TxGrilleImages::PeindreTuile(QPainter& p, const QRect& r, const TxMesuresGr
             Cerner(p, place, S(4), Filet, 1);
             Glyphe(p, echec ? GlypheErreur : GlypheImage, place, S(28), echec ? RougeEchec : Grise);
         }
-        if (!EstImageImprimable(e.Nom)) {
+        if (!report::EstImageImprimable(e.Nom)) {
             const QFont f = Police(7.5, true, FEchelle);
             p.setFont(f);
             const int w = QFontMetrics(f).horizontalAdvance(QStringLiteral("GIF")) + S(10), h = S(17);
@@ -714,7 +712,7 @@ TFImages::TFImages() : TxFenetreDialogue(QApplication::activeWindow())
     FGrille->SetEchelle(FEchelle);
     FGrille->MiniatureDe = [this](int i, bool& echec) {
         echec = false;
-        if (i < 0 || i >= FVue.size() || FVue[i].Sorte != seImage)
+        if (i < 0 || i >= FVue.size() || FVue[i].Sorte != report::seImage)
             return QImage();
         QImage m;
         if (CacheMiniatures().Lire(CleMiniature(FVue[i], FGrille->Mesures().Cote), m))
@@ -777,7 +775,7 @@ void TFImages::resizeEvent(QResizeEvent* e)
     if (!FGrille)
         return;
     Disposer();
-    if (FInfo.Sorte == saImage) {
+    if (FInfo.Sorte == report::saImage) {
         FApercuAFaire = true;
         FMinuterie->start();
     }
@@ -786,7 +784,7 @@ void TFImages::resizeEvent(QResizeEvent* e)
 void TFImages::Preparer(const QString& dossierModeles, const QString& fichierActuel)
 {
     FDossierModeles = Rogner(dossierModeles);
-    const QString images = DossierConnu(dcImages);
+    const QString images = report::DossierConnu(report::dcImages);
     QString modeles, imagesModeles;
     if (!FDossierModeles.isEmpty() && QFileInfo(FDossierModeles).isDir()) {
         modeles = FDossierModeles;
@@ -794,17 +792,17 @@ void TFImages::Preparer(const QString& dossierModeles, const QString& fichierAct
         if (QFileInfo(sous).isDir())
             imagesModeles = sous;
     }
-    FRaccourcis = ListerRaccourcis(images, imagesModeles, modeles, DossierConnu(dcBureau), DossierConnu(dcDocuments),
-                                   ListerLecteurs());
+    FRaccourcis = report::ListerRaccourcis(images, imagesModeles, modeles, DossierConnu(report::dcBureau), DossierConnu(report::dcDocuments),
+                                   report::ListerLecteurs());
     const auto existe = [](const QString& d) { return QFileInfo(d).isDir(); };
-    QString actuel = CheminAbsolu(fichierActuel, FDossierModeles);
+    QString actuel = report::CheminAbsolu(fichierActuel, FDossierModeles);
     if (!actuel.isEmpty() && !QFileInfo(actuel).isFile() && !FDossierModeles.isEmpty()) {
         // a stored file is found as the engine finds it
-        const QString trouve = CheminSurDisque(actuel);
+        const QString trouve = report::CheminSurDisque(actuel);
         if (!trouve.isEmpty())
             actuel = trouve;
     }
-    const QString initial = DossierInitial(fichierActuel, FDossierModeles, DernierDossier, images, existe);
+    const QString initial = report::DossierInitial(fichierActuel, FDossierModeles, DernierDossier, images, existe);
     Ouvrir(initial, !actuel.isEmpty() && QFileInfo(actuel).isFile() ? actuel : QString());
 }
 
@@ -820,16 +818,16 @@ bool TFImages::Choisir(const QString& dossierModeles, const QString& fichierActu
         DernierDossier = f->FDossier;
     if (r != mrOk || f->FChoisiFichier.isEmpty())
         return false;
-    fichier = CheminRelatif(f->FChoisiFichier, f->FDossierModeles);
+    fichier = report::CheminRelatif(f->FChoisiFichier, f->FDossierModeles);
     return true;
 }
 
 void TFImages::Ouvrir(const QString& dossier, const QString& aChoisir)
 {
-    FDossier = Rogner(dossier) == CePC ? CePC : NormaliserDossier(dossier);
+    FDossier = Rogner(dossier) == report::CePC ? report::CePC : report::NormaliserDossier(dossier);
     FErreurDossier.clear();
-    FTout = ListerDossier(FDossier, FErreurDossier);
-    FFil = FilDuDossier(FDossier);
+    FTout = report::ListerDossier(FDossier, FErreurDossier);
+    FFil = report::FilDuDossier(FDossier);
     DernierDossier = FDossier;
     FSansFiltre = true;
     FRecherche->clear();
@@ -845,15 +843,15 @@ void TFImages::Filtrer(const QString& aChoisir)
     int indice = -1;
     if (!aChoisir.isEmpty())
         for (int i = 0; i < FVue.size() && indice < 0; ++i)
-            if (MemeDossier(FVue[i].Chemin, aChoisir))
+            if (report::MemeDossier(FVue[i].Chemin, aChoisir))
                 indice = i;
-    FGrille->Definir(FVue, indice, TexteGrilleVide(FRecherche->text(), FErreurDossier, FDossier == CePC));
+    FGrille->Definir(FVue, indice, report::TexteGrilleVide(FRecherche->text(), FErreurDossier, FDossier == report::CePC));
     MajChoix();
     FBas->update();
     FMinuterie->start();
 }
 
-const TxEntreeImage* TFImages::EntreeChoisie() const
+const report::TxEntreeImage* TFImages::EntreeChoisie() const
 {
     const int i = FGrille->Choisi();
     return i >= 0 && i < FVue.size() ? &FVue[i] : nullptr;
@@ -861,11 +859,11 @@ const TxEntreeImage* TFImages::EntreeChoisie() const
 
 void TFImages::MajChoix()
 {
-    const TxEntreeImage* e = EntreeChoisie();
-    FInfo = e ? InfoDeEntree(*e, FDossierModeles) : TxInfoApercu{};
+    const report::TxEntreeImage* e = EntreeChoisie();
+    FInfo = e ? InfoDeEntree(*e, FDossierModeles) : report::TxInfoApercu{};
     FApercu = QImage();
     FApercuCle.clear();
-    FApercuAFaire = FInfo.Sorte == saImage;
+    FApercuAFaire = FInfo.Sorte == report::saImage;
     if (FApercuAFaire)
         FMinuterie->start();
     FValider->setEnabled(EstChoisissable(FInfo));
@@ -875,8 +873,8 @@ void TFImages::MajChoix()
 void TFImages::FaireApercu()
 {
     FApercuAFaire = false;
-    const TxEntreeImage* e = EntreeChoisie();
-    if (!e || FInfo.Sorte != saImage)
+    const report::TxEntreeImage* e = EntreeChoisie();
+    if (!e || FInfo.Sorte != report::saImage)
         return;
     const QRect boite = RectApercu(FApercuVue->rect(), FEchelle).adjusted(Mesurer(10, FEchelle), Mesurer(10, FEchelle),
                                                                           -Mesurer(10, FEchelle), -Mesurer(10, FEchelle));
@@ -908,7 +906,7 @@ int TFImages::ProchaineMiniature()
     int debut = 0, fin = -1;
     FenetrePrechargement(int(FVue.size()), premier, dernier, cache.Capacite(), debut, fin);
     return ChercherAFaire(premier, dernier, debut, fin, [&](int i) {
-        if (FVue[i].Sorte != seImage)
+        if (FVue[i].Sorte != report::seImage)
             return false;
         // a look that leaves the order of the cache as it is
         return !cache.Contient(CleMiniature(FVue[i], cote));
@@ -938,10 +936,10 @@ void TFImages::Tick()
 
 void TFImages::Ouvrir()
 {
-    const TxEntreeImage* e = EntreeChoisie();
+    const report::TxEntreeImage* e = EntreeChoisie();
     if (!e)
         return;
-    if (e->Sorte == seImage)
+    if (e->Sorte == report::seImage)
         ValiderClic();
     else
         Ouvrir(e->Chemin, {});
@@ -949,7 +947,7 @@ void TFImages::Ouvrir()
 
 void TFImages::ValiderClic()
 {
-    const TxEntreeImage* e = EntreeChoisie();
+    const report::TxEntreeImage* e = EntreeChoisie();
     if (!e || !EstChoisissable(FInfo))
         return;
     FChoisiFichier = e->Chemin;
@@ -958,9 +956,9 @@ void TFImages::ValiderClic()
 
 void TFImages::Remonter()
 {
-    if (FDossier != CePC) {
+    if (FDossier != report::CePC) {
         const QString quitte = FDossier;
-        Ouvrir(DossierParent(FDossier), quitte);
+        Ouvrir(report::DossierParent(FDossier), quitte);
     }
 }
 
@@ -1032,7 +1030,7 @@ void TFImages::PeindreHaut(QPainter& p)
     p.fillRect(h, Qt::white);
     p.fillRect(QRect(h.left(), h.bottom(), h.width(), 1), Filet);
     const int r = S(4);
-    const bool monter = FDossier != CePC;
+    const bool monter = FDossier != report::CePC;
     if (monter && FSurvolHaut == -2)
         Arrondi(p, FDisposition.Remonter, r, Survol);
     Glyphe(p, GlypheFlecheHaut, FDisposition.Remonter, S(16), monter ? Encre : Grise);
@@ -1085,7 +1083,7 @@ void TFImages::PeindreRaccourcis(QPainter& p)
     const int courant = RaccourciCourant(FRaccourcis, FDossier);
     for (int i = 0; i < lignes.size(); ++i) {
         const QRect& l = lignes[i];
-        const TxRaccourci& x = FRaccourcis[i];
+        const report::TxRaccourci& x = FRaccourcis[i];
         if (x.DebutGroupe)
             p.fillRect(QRect(l.left() + S(12), l.top() - S(8), l.width() - 2 * S(12), 1), Filet);
         if (i == courant) {
@@ -1120,9 +1118,9 @@ void TFImages::PeindreApercu(QPainter& p)
     Arrondi(p, boite, S(7), Pale);
     Cerner(p, boite, S(7), Filet, 1);
     const QRect dedans = boite.adjusted(S(10), S(10), -S(10), -S(10));
-    if (FInfo.Sorte == saRien)
+    if (FInfo.Sorte == report::saRien)
         Glyphe(p, GlypheImage, dedans, S(40), Grise);
-    else if (FInfo.Sorte == saDossier)
+    else if (FInfo.Sorte == report::saDossier)
         PeindreDossier(p, dedans);
     else if (!FApercu.isNull()) {
         const QPoint o(dedans.left() + (dedans.width() - FApercu.width()) / 2,
@@ -1148,7 +1146,7 @@ void TFImages::PeindreApercu(QPainter& p)
         ecrire(FInfo.Nom, Police(10, true, FEchelle), Encre, 2);
         y += S(8);
     }
-    for (const TxLigneApercu& l : LignesApercu(FInfo)) {
+    for (const report::TxLigneApercu& l : LignesApercu(FInfo)) {
         if (!l.Libelle.isEmpty())
             ecrire(l.Libelle, Police(8, false, FEchelle), Terne, 1);
         ecrire(l.Valeur, Police(9, false, FEchelle), Encre, 3);

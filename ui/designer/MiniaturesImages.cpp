@@ -15,8 +15,6 @@
 
 namespace zov {
 
-using namespace report;
-
 TxCacheMiniatures& CacheMiniatures()
 {
     static TxCacheMiniatures cache(400);
@@ -61,8 +59,8 @@ QImage ChargerMiniature(const QString& fichier, int32_t cote, const QColor& fond
     TxLectureBornee lu = LireFichierBorne(fichier, PlafondFichierEdition);
     if (!lu.Lu())
         return {};
-    if (ExtensionMinuscule(fichier) == QLatin1String(".svg")) {
-        TxDessinSvg dessin;
+    if (report::ExtensionMinuscule(fichier) == QLatin1String(".svg")) {
+        report::TxDessinSvg dessin;
         if (!LireSvg(lu.Octets, dessin) || dessin.Largeur <= 0 || dessin.Hauteur <= 0)
             return {};
         const int w = std::max(1, int(std::lround(dessin.Largeur))), h = std::max(1, int(std::lround(dessin.Hauteur)));
@@ -72,9 +70,9 @@ QImage ChargerMiniature(const QString& fichier, int32_t cote, const QColor& fond
         QImage resultat(r.size(), QImage::Format_RGB32);
         resultat.fill(fond);
         // one picture on a page of the engine, one pixel a millimetre
-        TxPageRendue page(1);
-        TxPrimitive image;
-        image.Sorte = spImage;
+        report::TxPageRendue page(1);
+        report::TxPrimitive image;
+        image.Sorte = report::spImage;
         image.Fichier = fichier;
         image.Largeur = r.width();
         image.Hauteur = r.height();
@@ -92,7 +90,7 @@ QImage ChargerMiniature(const QString& fichier, int32_t cote, const QColor& fond
     }
     // Qt draws the part of a JPEG it has and greys the rest: one cut short
     // is refused, as printing refuses it.
-    if (lu.Octets.startsWith("\xFF\xD8\xFF") && !JpegComplet(lu.Octets)) {
+    if (lu.Octets.startsWith("\xFF\xD8\xFF") && !report::JpegComplet(lu.Octets)) {
         if (tronquee)
             *tronquee = true;
         return {};

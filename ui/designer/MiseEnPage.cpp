@@ -29,8 +29,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 struct TxFormatPage {
@@ -134,8 +132,8 @@ void ReconnaitreFormatPage(double largeur, double hauteur, int32_t& format, bool
         }
 }
 
-bool ValiderMiseEnPage(const TxEnteteModele& avant, int32_t format, bool paysage, const TxSaisiesPage& s,
-                       TxEnteteModele& e, QString& erreur)
+bool ValiderMiseEnPage(const report::TxEnteteModele& avant, int32_t format, bool paysage, const TxSaisiesPage& s,
+                       report::TxEnteteModele& e, QString& erreur)
 {
     e = avant;
     erreur.clear();
@@ -176,7 +174,7 @@ bool ValiderMiseEnPage(const TxEnteteModele& avant, int32_t format, bool paysage
     return true;
 }
 
-bool MemeMiseEnPage(const TxEnteteModele& a, const TxEnteteModele& b)
+bool MemeMiseEnPage(const report::TxEnteteModele& a, const report::TxEnteteModele& b)
 {
     return Egaux(a.LargeurPage, b.LargeurPage) && Egaux(a.HauteurPage, b.HauteurPage) && Egaux(a.MargeHaut, b.MargeHaut)
            && Egaux(a.MargeDroite, b.MargeDroite) && Egaux(a.MargeBas, b.MargeBas)
@@ -211,11 +209,11 @@ void DessinerPolice(QPainter& p, const QRect& r, const QString& nom, bool instal
 
 // ---------------------------------------------------------------- the dialog
 
-bool TFMiseEnPage::Modifier(TxConcepteur* c)
+bool TFMiseEnPage::Modifier(report::TxConcepteur* c)
 {
     if (!c || !c->Modele())
-        throw ExReport(Traduire("Mise en page : aucun modèle"));
-    const TxEnteteModele avant = c->Entete();
+        throw report::ExReport(Traduire("Mise en page : aucun modèle"));
+    const report::TxEnteteModele avant = c->Entete();
 
     auto f = std::make_unique<TxFenetrePage>(QApplication::activeWindow());
     f->setObjectName(QStringLiteral("MiseEnPage"));
@@ -380,7 +378,7 @@ bool TFMiseEnPage::Modifier(TxConcepteur* c)
     pied.Valider->setObjectName(QStringLiteral("BoutonValider"));
     f->SetTag(mrOk);
 
-    TxEnteteModele entete;
+    report::TxEnteteModele entete;
     bool valide = false;
     f->Verifier = [&] {
         QString erreur;

@@ -23,8 +23,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 const char* const Bulles[NombreOperationsAlignement] = {
@@ -64,46 +62,46 @@ void FlecheV(TxIcone& i, int k, int a, int c)
 // Cells written (columns, rows) as the icon table gives them.
 TxCellules C(int a, int c, int b, int d) { return {a, b, c, d}; }
 
-TxIcone Icone(TxOperationAlignement op)
+TxIcone Icone(report::TxOperationAlignement op)
 {
     TxIcone i;
     switch (op) {
-    case oaGauche: i << C(1, 1, 0, 15) << C(3, 13, 3, 6) << C(3, 9, 9, 12); break;
-    case oaDroite: i << C(14, 14, 0, 15) << C(2, 12, 3, 6) << C(6, 12, 9, 12); break;
-    case oaHaut: i << C(0, 15, 1, 1) << C(3, 6, 3, 13) << C(9, 12, 3, 9); break;
-    case oaBas: i << C(0, 15, 14, 14) << C(3, 6, 2, 12) << C(9, 12, 6, 12); break;
-    case oaLigneEcriture:
+    case report::oaGauche: i << C(1, 1, 0, 15) << C(3, 13, 3, 6) << C(3, 9, 9, 12); break;
+    case report::oaDroite: i << C(14, 14, 0, 15) << C(2, 12, 3, 6) << C(6, 12, 9, 12); break;
+    case report::oaHaut: i << C(0, 15, 1, 1) << C(3, 6, 3, 13) << C(9, 12, 3, 9); break;
+    case report::oaBas: i << C(0, 15, 14, 14) << C(3, 6, 2, 12) << C(9, 12, 6, 12); break;
+    case report::oaLigneEcriture:
         i << C(0, 15, 12, 12) << C(2, 7, 3, 4) << C(4, 5, 3, 11) << C(9, 13, 7, 8) << C(9, 10, 7, 11)
           << C(12, 13, 7, 11);
         break;
-    case oaEspacementVertical:
+    case report::oaEspacementVertical:
         i << C(3, 12, 0, 3) << C(3, 12, 12, 15);
         FlecheV(i, 7, 5, 10);
         break;
-    case oaEspacementHorizontal:
+    case report::oaEspacementHorizontal:
         i << C(0, 3, 3, 12) << C(12, 15, 3, 12);
         FlecheH(i, 5, 10, 7);
         break;
-    case oaMemeTaille:
+    case report::oaMemeTaille:
         Contour(i, 0, 0, 15, 15);
         i << C(3, 9, 3, 9) << C(10, 12, 10, 12);
         break;
-    case oaMemeHauteur:
+    case report::oaMemeHauteur:
         i << C(2, 5, 2, 13) << C(8, 11, 2, 13);
         FlecheV(i, 14, 2, 13);
         break;
-    case oaMemeLargeur:
+    case report::oaMemeLargeur:
         i << C(2, 13, 5, 7) << C(2, 13, 10, 12);
         FlecheH(i, 2, 13, 2);
         break;
-    case oaCentrerDansBloc:
+    case report::oaCentrerDansBloc:
         Contour(i, 0, 0, 15, 15);
         i << C(7, 8, 1, 14) << C(1, 14, 7, 8) << C(5, 10, 5, 10);
         break;
-    case oaCentrerVerticalement:
+    case report::oaCentrerVerticalement:
         i << C(0, 15, 0, 0) << C(0, 15, 15, 15) << C(4, 11, 5, 10) << C(1, 2, 7, 8) << C(13, 14, 7, 8);
         break;
-    case oaCentrerHorizontalement:
+    case report::oaCentrerHorizontalement:
         i << C(0, 0, 0, 15) << C(15, 15, 0, 15) << C(5, 10, 4, 11) << C(7, 8, 1, 2) << C(7, 8, 13, 14);
         break;
     }
@@ -119,18 +117,18 @@ double EchelleDe(const QWidget* w)
 }
 
 // A link number counted once; other zones once each.
-bool DejaCompte(const QVector<int32_t>& liens, const TxZone* z) { return z->Lien > 0 && liens.contains(z->Lien); }
+bool DejaCompte(const QVector<int32_t>& liens, const report::TxZone* z) { return z->Lien > 0 && liens.contains(z->Lien); }
 
 } // namespace
 
-int32_t NombreObjetsSelection(const TxConcepteur* c)
+int32_t NombreObjetsSelection(const report::TxConcepteur* c)
 {
     if (!c || !c->Modele())
         return 0;
     int32_t n = 0;
     QVector<int32_t> liens;
-    for (const TxRefZone& r : c->Selection()) {
-        const TxZone* z = c->Zone(r);
+    for (const report::TxRefZone& r : c->Selection()) {
+        const report::TxZone* z = c->Zone(r);
         if (!z || DejaCompte(liens, z))
             continue;
         if (z->Lien > 0)
@@ -140,44 +138,44 @@ int32_t NombreObjetsSelection(const TxConcepteur* c)
     return n;
 }
 
-TxOperationsAlignement OperationsPermises(const TxConcepteur* c)
+TxOperationsAlignement OperationsPermises(const report::TxConcepteur* c)
 {
     if (!c || !c->Modele() || c->Verrouille() || c->Selection().isEmpty())
         return 0;
-    const auto bit = [](TxOperationAlignement op) { return TxOperationsAlignement(1u << op); };
+    const auto bit = [](report::TxOperationAlignement op) { return TxOperationsAlignement(1u << op); };
     if (NombreObjetsSelection(c) < 2)
-        return bit(oaCentrerDansBloc) | bit(oaCentrerVerticalement) | bit(oaCentrerHorizontalement);
-    const TxZone* z = c->Zone(c->Selection().first());
+        return bit(report::oaCentrerDansBloc) | bit(report::oaCentrerVerticalement) | bit(report::oaCentrerHorizontalement);
+    const report::TxZone* z = c->Zone(c->Selection().first());
     const TxOperationsAlignement toutes = (1u << NombreOperationsAlignement) - 1;
-    if (z && (z->Sorte == szTexte || z->Sorte == szChamp || z->Sorte == szFormule))
+    if (z && (z->Sorte == report::szTexte || z->Sorte == report::szChamp || z->Sorte == report::szFormule))
         return toutes;
-    return toutes & ~bit(oaLigneEcriture);
+    return toutes & ~bit(report::oaLigneEcriture);
 }
 
-QString NomChampZone(const TxZone* zone) { return DesignationZone(zone); }
+QString NomChampZone(const report::TxZone* zone) { return DesignationZone(zone); }
 
-QString DesignationEnMots(const TxZone* z)
+QString DesignationEnMots(const report::TxZone* z)
 {
     if (!z)
         return Traduire("la zone");
     switch (z->Sorte) {
-    case szTexte: return Format(Traduire("le texte « %s »"), {z->Texte});
-    case szChamp: return Traduire("la rubrique ") + NomChampZone(z);
-    case szFormule: return Traduire("la formule");
-    case szLigne: return Traduire("le trait");
-    case szCadre: return Traduire("le cadre");
-    case szImage: return Traduire("l'image ") + LibelleImageZone(z);
-    case szCodeBarre: return Traduire("le code-barres ") + NomChampZone(z);
+    case report::szTexte: return Format(Traduire("le texte « %s »"), {z->Texte});
+    case report::szChamp: return Traduire("la rubrique ") + NomChampZone(z);
+    case report::szFormule: return Traduire("la formule");
+    case report::szLigne: return Traduire("le trait");
+    case report::szCadre: return Traduire("le cadre");
+    case report::szImage: return Traduire("l'image ") + LibelleImageZone(z);
+    case report::szCodeBarre: return Traduire("le code-barres ") + NomChampZone(z);
     }
     return Traduire("la zone");
 }
 
-QString LegendeReferenceAlignement(const TxConcepteur* c)
+QString LegendeReferenceAlignement(const report::TxConcepteur* c)
 {
     if (!c || !c->Modele() || c->Selection().isEmpty())
         return {};
-    const TxRefZone ref = c->Selection().first();
-    const TxZone* z = c->Zone(ref);
+    const report::TxRefZone ref = c->Selection().first();
+    const report::TxZone* z = c->Zone(ref);
     if (!z)
         return {};
     const int32_t n = NombreObjetsSelection(c);
@@ -251,7 +249,7 @@ int32_t BoutonSous(const TxPlacesAlignement& places, const QPoint& p)
     return -1;
 }
 
-void DessinerIconeAlignement(QPainter& p, const QRect& r, TxOperationAlignement op, const QColor& couleur,
+void DessinerIconeAlignement(QPainter& p, const QRect& r, report::TxOperationAlignement op, const QColor& couleur,
                              double echelle)
 {
     const int t = std::clamp(std::min(r.width(), r.height()), 8, std::max(8, ArrondiPair(16 * std::max(echelle, 0.5))));
@@ -322,12 +320,12 @@ TFPaletteAlignement::TFPaletteAlignement(QWidget* proprietaire) : QWidget(propri
 void TFPaletteAlignement::Refleter()
 {
     FPermises = OperationsPermises(FConcepteur);
-    FChampVertical->setEnabled(Permise(FPermises, oaEspacementVertical));
-    FChampHorizontal->setEnabled(Permise(FPermises, oaEspacementHorizontal));
+    FChampVertical->setEnabled(Permise(FPermises, report::oaEspacementVertical));
+    FChampHorizontal->setEnabled(Permise(FPermises, report::oaEspacementHorizontal));
     FBoutons->update();
 }
 
-void TFPaletteAlignement::Appliquer(TxOperationAlignement op)
+void TFPaletteAlignement::Appliquer(report::TxOperationAlignement op)
 {
     if (OnAvantGeste)
         OnAvantGeste(this);
@@ -341,7 +339,7 @@ void TFPaletteAlignement::Appliquer(TxOperationAlignement op)
         return;
     }
     double espacement = 0;
-    QLineEdit* champ = op == oaEspacementVertical ? FChampVertical : op == oaEspacementHorizontal ? FChampHorizontal : nullptr;
+    QLineEdit* champ = op == report::oaEspacementVertical ? FChampVertical : op == report::oaEspacementHorizontal ? FChampHorizontal : nullptr;
     if (champ && !LireEspacement(champ->text(), espacement)) {
         if (OnMessage)
             OnMessage(this, Format(Traduire("Espacement : « %s » n'est pas une mesure en mm."), {champ->text()}));
@@ -349,7 +347,7 @@ void TFPaletteAlignement::Appliquer(TxOperationAlignement op)
     }
     try {
         FConcepteur->Aligner(op, espacement);
-    } catch (const ExReport& e) {
+    } catch (const report::ExReport& e) {
         if (OnMessage)
             OnMessage(this, e.Message());
     } catch (...) {
@@ -365,7 +363,7 @@ void TFPaletteAlignement::Appui(const QPoint& p, Qt::MouseButton bouton)
     if (bouton != Qt::LeftButton)
         return;
     const int32_t b = BoutonSous(FPlaces, p);
-    FEnfonce = b >= 0 && Permise(FPermises, TxOperationAlignement(b)) ? b : -1;
+    FEnfonce = b >= 0 && Permise(FPermises, report::TxOperationAlignement(b)) ? b : -1;
     FBoutons->update();
 }
 
@@ -388,7 +386,7 @@ void TFPaletteAlignement::Relache(const QPoint& p, Qt::MouseButton bouton)
     FEnfonce = -1;
     FBoutons->update();
     if (presse >= 0 && BoutonSous(FPlaces, p) == presse)
-        Appliquer(TxOperationAlignement(presse));
+        Appliquer(report::TxOperationAlignement(presse));
 }
 
 void TFPaletteAlignement::Sortie()
@@ -410,7 +408,7 @@ void TFPaletteAlignement::Peindre(QPainter& p)
     const int r = R(4) > 1 ? R(4) : 2;
     p.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < NombreOperationsAlignement; ++i) {
-        const bool permise = Permise(FPermises, TxOperationAlignement(i));
+        const bool permise = Permise(FPermises, report::TxOperationAlignement(i));
         const QRect& rb = FPlaces.Boutons[size_t(i)];
         if (permise && (i == FEnfonce || i == FSurvol)) {
             const QColor fond = i == FEnfonce ? QColor(0xE4, 0xE8, 0xED) : QColor(0xEE, 0xF3, 0xF9);
@@ -419,7 +417,7 @@ void TFPaletteAlignement::Peindre(QPainter& p)
             p.drawRoundedRect(QRectF(rb).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
         }
         p.setRenderHint(QPainter::Antialiasing, false);
-        DessinerIconeAlignement(p, rb, TxOperationAlignement(i), permise ? QColor(0x1B, 0x23, 0x2E) : QColor(0xC9, 0xD1, 0xDA),
+        DessinerIconeAlignement(p, rb, report::TxOperationAlignement(i), permise ? QColor(0x1B, 0x23, 0x2E) : QColor(0xC9, 0xD1, 0xDA),
                                 k);
         p.setRenderHint(QPainter::Antialiasing, true);
     }
@@ -436,7 +434,7 @@ bool TFPaletteAlignement::eventFilter(QObject* objet, QEvent* e)
     if (e->type() == QEvent::KeyPress && (objet == FChampVertical || objet == FChampHorizontal)) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            Appliquer(objet == FChampVertical ? oaEspacementVertical : oaEspacementHorizontal);
+            Appliquer(objet == FChampVertical ? report::oaEspacementVertical : report::oaEspacementHorizontal);
             return true;
         }
     }

@@ -18,11 +18,9 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
-bool EstDonnee(const TxZone* z) { return z && (z->Sorte == szChamp || z->Sorte == szCodeBarre); }
+bool EstDonnee(const report::TxZone* z) { return z && (z->Sorte == report::szChamp || z->Sorte == report::szCodeBarre); }
 
 } // namespace
 
@@ -32,23 +30,23 @@ const QStringList& LibellesSensBarres()
     return l;
 }
 
-TxRefsZones ZonesDeDonneesSelectionnees(const TxConcepteur* c)
+report::TxRefsZones ZonesDeDonneesSelectionnees(const report::TxConcepteur* c)
 {
-    TxRefsZones r;
+    report::TxRefsZones r;
     if (!c || !c->Modele())
         return r;
-    for (const TxRefZone& ref : c->Selection())
+    for (const report::TxRefZone& ref : c->Selection())
         if (EstDonnee(c->Zone(ref)))
             r.append(ref);
     return r;
 }
 
-TxEtatCodeBarre EtatCodeBarre(const TxConcepteur* c)
+TxEtatCodeBarre EtatCodeBarre(const report::TxConcepteur* c)
 {
     TxEtatCodeBarre e;
     if (!c || !c->Modele())
         return e;
-    const TxRefsZones zones = ZonesDeDonneesSelectionnees(c);
+    const report::TxRefsZones zones = ZonesDeDonneesSelectionnees(c);
     e.Zones = int32_t(zones.size());
     if (c->Verrouille()) {
         e.Message = Traduire("Le paramétrage est verrouillé : ses codes-barres ne changent pas.");
@@ -60,18 +58,18 @@ TxEtatCodeBarre EtatCodeBarre(const TxConcepteur* c)
     }
     e.Actif = true;
     e.Reference = zones.first();
-    const TxZone* z = c->Zone(e.Reference);
-    if (z->Sorte == szCodeBarre) {
+    const report::TxZone* z = c->Zone(e.Reference);
+    if (z->Sorte == report::szCodeBarre) {
         e.IndiceType = -1;
         QString type;
         if (z->TypeCodeBarre.isEmpty())
-            type = LibellesCodesBarres().value(0);
-        else if (!TypeCodeBarreDeLibelle(z->TypeCodeBarre, type))
+            type = report::LibellesCodesBarres().value(0);
+        else if (!report::TypeCodeBarreDeLibelle(z->TypeCodeBarre, type))
             type.clear();
         if (!type.isEmpty())
-            e.IndiceType = int32_t(LibellesCodesBarres().indexOf(type));
+            e.IndiceType = int32_t(report::LibellesCodesBarres().indexOf(type));
         e.IndiceOrientation = 0;
-        const QStringList& sens = LibellesOrientations();
+        const QStringList& sens = report::LibellesOrientations();
         for (int i = 0; i < sens.size(); ++i)
             if (sens[i].compare(z->OrientationCodeBarre, Qt::CaseInsensitive) == 0) {
                 e.IndiceOrientation = i;
@@ -86,17 +84,17 @@ TxEtatCodeBarre EtatCodeBarre(const TxConcepteur* c)
     return e;
 }
 
-void AppliquerReglageCodeBarre(TxConcepteur* c, TxReglageCodeBarre reglage, int32_t indiceType,
+void AppliquerReglageCodeBarre(report::TxConcepteur* c, report::TxReglageCodeBarre reglage, int32_t indiceType,
                                int32_t indiceOrientation, bool texteInclus)
 {
     if (!c || !c->Modele())
         return;
-    const QStringList& types = LibellesCodesBarres();
+    const QStringList& types = report::LibellesCodesBarres();
     const bool typeConnu = indiceType >= 0 && indiceType < types.size();
-    if (!typeConnu && reglage == rcType)
+    if (!typeConnu && reglage == report::rcType)
         return;
     const QString type = typeConnu ? types[indiceType] : QString();
-    const QStringList& sens = LibellesOrientations();
+    const QStringList& sens = report::LibellesOrientations();
     const QString orientation = indiceOrientation >= 0 && indiceOrientation < sens.size() ? sens[indiceOrientation] : QString();
     c->DefinirCodeBarre(c->Selection(), reglage, type, orientation, texteInclus);
 }
@@ -149,7 +147,7 @@ TFPaletteCodeBarre::TFPaletteCodeBarre(QWidget* proprietaire) : QWidget(propriet
     FListeType->setObjectName(QStringLiteral("ListeType"));
     FListeType->setGeometry(K(100), K(8), K(190), K(26));
     FListeType->setMaxVisibleItems(12);
-    FListeType->addItems(LibellesCodesBarres());
+    FListeType->addItems(report::LibellesCodesBarres());
     FListeType->setToolTip(Traduire("Le type de code-barres ; Aucun rend la rubrique (au clavier : les flèches, puis Entrée)"));
     FLibelleType->setBuddy(FListeType);
     FLibelleOrientation = new QLabel(Traduire("&Orientation"), this);
@@ -184,7 +182,7 @@ TFPaletteCodeBarre::TFPaletteCodeBarre(QWidget* proprietaire) : QWidget(propriet
     }
     QObject::connect(FCaseTexte, &QCheckBox::clicked, this, [this] {
         if (!FReflet)
-            Appliquer(rcTexte, true);
+            Appliquer(report::rcTexte, true);
     });
     FReflet = false;
     Refleter();
@@ -212,7 +210,7 @@ void TFPaletteCodeBarre::Refleter()
     FLibelleEtat->setText(FEtat.Message);
 }
 
-void TFPaletteCodeBarre::Appliquer(TxReglageCodeBarre reglage, bool rendreClavier)
+void TFPaletteCodeBarre::Appliquer(report::TxReglageCodeBarre reglage, bool rendreClavier)
 {
     if (OnAvantGeste)
         OnAvantGeste(this);
@@ -227,7 +225,7 @@ void TFPaletteCodeBarre::Appliquer(TxReglageCodeBarre reglage, bool rendreClavie
     try {
         AppliquerReglageCodeBarre(FConcepteur, reglage, FListeType->currentIndex(), FListeOrientation->currentIndex(),
                                   FCaseTexte->isChecked());
-    } catch (const ExReport& e) {
+    } catch (const report::ExReport& e) {
         if (OnMessage)
             OnMessage(this, e.Message());
     } catch (...) {
@@ -248,7 +246,7 @@ void TFPaletteCodeBarre::Evenement(TxListeDeroulante* liste, TxEvenementListe ev
     case dlAppliquer:
         FEnAttente = nullptr;
         FParClavier = false;
-        Appliquer(liste == FListeOrientation ? rcOrientation : rcType, evenement != elSortie);
+        Appliquer(liste == FListeOrientation ? report::rcOrientation : report::rcType, evenement != elSortie);
         break;
     case dlRevenir: Refleter(); break;
     }

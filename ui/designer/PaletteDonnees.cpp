@@ -22,8 +22,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 const char* const NomsStatistiques[] = {"Aucune", "Somme", "Cumul", "Nombre", "Moyenne", "Minimum", "Maximum"};
@@ -55,46 +53,46 @@ QLabel* Titre(QWidget* parent, const char* texte)
 
 } // namespace
 
-TxRefsZones ZonesDeDonnees(const TxConcepteur* c)
+report::TxRefsZones ZonesDeDonnees(const report::TxConcepteur* c)
 {
-    TxRefsZones r;
+    report::TxRefsZones r;
     if (!c || !c->Modele())
         return r;
-    for (const TxRefZone& ref : c->Selection())
-        if (const TxZone* z = c->Zone(ref); z && (z->Sorte == szChamp || z->Sorte == szFormule))
+    for (const report::TxRefZone& ref : c->Selection())
+        if (const report::TxZone* z = c->Zone(ref); z && (z->Sorte == report::szChamp || z->Sorte == report::szFormule))
             r.append(ref);
     return r;
 }
 
-bool StatistiquePossible(const TxConcepteur* c)
+bool StatistiquePossible(const report::TxConcepteur* c)
 {
     return c && c->Modele() && !c->Verrouille() && !ZonesDeDonnees(c).isEmpty();
 }
 
-TxStatistique StatistiqueCourante(const TxConcepteur* c)
+report::TxStatistique StatistiqueCourante(const report::TxConcepteur* c)
 {
-    const TxRefsZones r = ZonesDeDonnees(c);
-    return r.isEmpty() ? stAucune : c->Zone(r.first())->Statistique;
+    const report::TxRefsZones r = ZonesDeDonnees(c);
+    return r.isEmpty() ? report::stAucune : c->Zone(r.first())->Statistique;
 }
 
-TxRefZone ZoneDeDonneesSeule(const TxConcepteur* c)
+report::TxRefZone ZoneDeDonneesSeule(const report::TxConcepteur* c)
 {
     if (!c || !c->Modele() || c->Selection().size() != 1)
         return {};
-    const TxZone* z = c->Zone(c->Selection().first());
-    if (z && (z->Sorte == szChamp || z->Sorte == szImage || z->Sorte == szCodeBarre))
+    const report::TxZone* z = c->Zone(c->Selection().first());
+    if (z && (z->Sorte == report::szChamp || z->Sorte == report::szImage || z->Sorte == report::szCodeBarre))
         return c->Selection().first();
     return {};
 }
 
-bool AccepteZoneImage(const TxFeuille& f) { return !f.Champ.isEmpty() && (f.Sorte == scImage || f.Sorte == scInconnue); }
+bool AccepteZoneImage(const report::TxFeuille& f) { return !f.Champ.isEmpty() && (f.Sorte == report::scImage || f.Sorte == report::scInconnue); }
 
-bool AccepteZoneDonnees(const TxFeuille& f) { return !f.Champ.isEmpty() && f.Sorte != scImage; }
+bool AccepteZoneDonnees(const report::TxFeuille& f) { return !f.Champ.isEmpty() && f.Sorte != report::scImage; }
 
-bool DonnerChamp(TxConcepteur* c, const TxFeuille* f, QString& message)
+bool DonnerChamp(report::TxConcepteur* c, const report::TxFeuille* f, QString& message)
 {
     message.clear();
-    const TxRefZone ref = ZoneDeDonneesSeule(c);
+    const report::TxRefZone ref = ZoneDeDonneesSeule(c);
     if (!ref.Valide()) {
         message = Traduire("Glissez le champ dans un bloc, ou sélectionnez d'abord une zone de données.");
         return false;
@@ -102,7 +100,7 @@ bool DonnerChamp(TxConcepteur* c, const TxFeuille* f, QString& message)
     if (!f)
         return false;
     try {
-        if (c->Zone(ref)->Sorte == szImage) {
+        if (c->Zone(ref)->Sorte == report::szImage) {
             if (!AccepteZoneImage(*f)) {
                 message = Format(Traduire("« %s » n'est pas un champ image : une zone image prend un champ image (DefSte.Logo)."),
                                  {f->NomEnClair});
@@ -118,14 +116,14 @@ bool DonnerChamp(TxConcepteur* c, const TxFeuille* f, QString& message)
             }
             c->DefinirChamp(ref, f->Prefixe, f->Champ, f->Crochets);
         }
-    } catch (const ExReport& e) {
+    } catch (const report::ExReport& e) {
         message = e.Message();
         return false;
     }
     return true;
 }
 
-QString TexteRacine(const TxRacine& r)
+QString TexteRacine(const report::TxRacine& r)
 {
     if (!r.Libelle.isEmpty())
         return r.Libelle;
@@ -134,7 +132,7 @@ QString TexteRacine(const TxRacine& r)
     return Traduire("Sans nom");
 }
 
-QString TexteFeuille(const TxFeuille& f) { return f.NomEnClair.isEmpty() ? f.Reference : f.NomEnClair; }
+QString TexteFeuille(const report::TxFeuille& f) { return f.NomEnClair.isEmpty() ? f.Reference : f.NomEnClair; }
 
 // ---------------------------------------------------------------- the palette
 
@@ -174,12 +172,12 @@ TFPaletteDonnees::TFPaletteDonnees(QWidget* proprietaire) : QWidget(proprietaire
     FMenu = new QMenu(this);
     FMenu->setObjectName(QStringLiteral("MenuStatistiques"));
     auto* groupe = new QActionGroup(FMenu);
-    for (int i = stAucune; i <= stMaximum; ++i) {
+    for (int i = report::stAucune; i <= report::stMaximum; ++i) {
         QAction* a = FMenu->addAction(Traduire(NomsStatistiques[i]));
         a->setCheckable(true);
         a->setData(i);
         groupe->addAction(a);
-        QObject::connect(a, &QAction::triggered, this, [this, i] { ChoisirStatistique(TxStatistique(i)); });
+        QObject::connect(a, &QAction::triggered, this, [this, i] { ChoisirStatistique(report::TxStatistique(i)); });
     }
     QObject::connect(FBouton, &TZov_Bouton::clicked, this, [this] { OuvrirStatistiques(); });
     QObject::connect(FTables, &QListWidget::currentRowChanged, this, [this](int ligne) {
@@ -192,9 +190,9 @@ TFPaletteDonnees::TFPaletteDonnees(QWidget* proprietaire) : QWidget(proprietaire
     Refleter();
 }
 
-void TFPaletteDonnees::Charger(const TxDictionnaire& d)
+void TFPaletteDonnees::Charger(const report::TxDictionnaire& d)
 {
-    TxRacine avant;
+    report::TxRacine avant;
     const bool avecAvant = FRacine >= 0 && FRacine < FDictionnaire.Racines.size();
     if (avecAvant)
         avant = FDictionnaire.Racines[FRacine];
@@ -203,7 +201,7 @@ void TFPaletteDonnees::Charger(const TxDictionnaire& d)
     FTables->blockSignals(true);
     FTables->clear();
     for (int i = 0; i < d.Racines.size(); ++i) {
-        const TxRacine& r = d.Racines[i];
+        const report::TxRacine& r = d.Racines[i];
         FTables->addItem(TexteRacine(r));
         if (avecAvant && FRacine < 0 && r.Sorte == avant.Sorte && r.Table == avant.Table && r.Variable == avant.Variable
             && r.Libelle == avant.Libelle)
@@ -231,7 +229,7 @@ void TFPaletteDonnees::RemplirChamps()
     FChamps->clear();
     if (FRacine < 0 || FRacine >= FDictionnaire.Racines.size())
         return;
-    for (const TxFeuille& f : FDictionnaire.Racines[FRacine].Feuilles)
+    for (const report::TxFeuille& f : FDictionnaire.Racines[FRacine].Feuilles)
         FChamps->addItem(TexteFeuille(f));
     FChamps->setCurrentRow(-1);
 }
@@ -239,12 +237,12 @@ void TFPaletteDonnees::RemplirChamps()
 void TFPaletteDonnees::Refleter()
 {
     FBouton->setEnabled(StatistiquePossible(FConcepteur));
-    const TxStatistique s = StatistiqueCourante(FConcepteur);
+    const report::TxStatistique s = StatistiqueCourante(FConcepteur);
     for (QAction* a : FMenu->actions())
         a->setChecked(a->data().toInt() == int(s));
 }
 
-bool TFPaletteDonnees::Feuille(int ligne, TxFeuille& feuille) const
+bool TFPaletteDonnees::Feuille(int ligne, report::TxFeuille& feuille) const
 {
     if (FRacine < 0 || FRacine >= FDictionnaire.Racines.size())
         return false;
@@ -255,7 +253,7 @@ bool TFPaletteDonnees::Feuille(int ligne, TxFeuille& feuille) const
     return true;
 }
 
-bool TFPaletteDonnees::FeuilleGlissee(TxFeuille& feuille) const
+bool TFPaletteDonnees::FeuilleGlissee(report::TxFeuille& feuille) const
 {
     feuille = FFeuille;
     return FAvecFeuille;
@@ -263,7 +261,7 @@ bool TFPaletteDonnees::FeuilleGlissee(TxFeuille& feuille) const
 
 void TFPaletteDonnees::InsererChamp()
 {
-    TxFeuille f;
+    report::TxFeuille f;
     const bool avecFeuille = Feuille(FChamps->currentRow(), f);
     QString message;
     if (DonnerChamp(FConcepteur, avecFeuille ? &f : nullptr, message)) {
@@ -274,13 +272,13 @@ void TFPaletteDonnees::InsererChamp()
     }
 }
 
-void TFPaletteDonnees::ChoisirStatistique(TxStatistique statistique)
+void TFPaletteDonnees::ChoisirStatistique(report::TxStatistique statistique)
 {
-    const TxRefsZones zones = ZonesDeDonnees(FConcepteur);
+    const report::TxRefsZones zones = ZonesDeDonnees(FConcepteur);
     if (!zones.isEmpty()) {
         try {
             FConcepteur->DefinirStatistique(zones, statistique);
-        } catch (const ExReport& e) {
+        } catch (const report::ExReport& e) {
             if (OnMessage)
                 OnMessage(this, e.Message());
         }

@@ -45,13 +45,11 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
-bool EstChoix(const TxNoeudParametrage& n)
+bool EstChoix(const report::TxNoeudParametrage& n)
 {
-    return n.Sorte == TxSorteNoeudParametrage::snNouveau || n.Sorte == TxSorteNoeudParametrage::snParametrage;
+    return n.Sorte == report::TxSorteNoeudParametrage::snNouveau || n.Sorte == report::TxSorteNoeudParametrage::snParametrage;
 }
 
 } // namespace
@@ -276,26 +274,26 @@ void xGererParametragesEditions()
     if (!ExigerDroit(QStringLiteral("ADMIN.EDITIONS"), dModifier))
         return;
     try {
-        TxDemandeEdition d;
-        TxContexteEdition c = ContexteSansModele(d);
+        report::TxDemandeEdition d;
+        report::TxContexteEdition c = ContexteSansModele(d);
         c.AutoriserParametrage = true;
         // The shipped templates are in the list before the dossier's first print.
-        InstallerModelesUsineUneFois(c.DossierModeles);
+        report::InstallerModelesUsineUneFois(c.DossierModeles);
         TFParametrages::Gerer(c);
     } catch (const std::exception& e) {
         MontrerException(e, {}, EchecDe(Traduire("L'ouverture"), TxObjet::Le(Traduire("paramétrage des éditions"))));
     }
 }
 
-void TFParametrages::Gerer(const TxContexteEdition& contexte) { TFConcepteur::OuvrirSurLaListe(contexte); }
+void TFParametrages::Gerer(const report::TxContexteEdition& contexte) { TFConcepteur::OuvrirSurLaListe(contexte); }
 
-bool TFParametrages::Choisir(const TxContexteEdition& contexte, TxNoeudParametrage& noeud)
+bool TFParametrages::Choisir(const report::TxContexteEdition& contexte, report::TxNoeudParametrage& noeud)
 {
     return Choisir(contexte, nullptr, true, noeud);
 }
 
-bool TFParametrages::Choisir(const TxContexteEdition& contexte, QWidget* proprietaire, bool gestesReduits,
-                             TxNoeudParametrage& noeud)
+bool TFParametrages::Choisir(const report::TxContexteEdition& contexte, QWidget* proprietaire, bool gestesReduits,
+                             report::TxNoeudParametrage& noeud)
 {
     noeud = {};
     std::unique_ptr<TFParametrages> f(new TFParametrages(proprietaire ? proprietaire : QApplication::activeWindow()));
@@ -317,7 +315,7 @@ bool TFParametrages::Choisir(const TxContexteEdition& contexte, QWidget* proprie
     return true;
 }
 
-const TxNoeudParametrage* TFParametrages::Selection() const
+const report::TxNoeudParametrage* TFParametrages::Selection() const
 {
     QTreeWidgetItem* i = FArbreVue->currentItem();
     return i ? &FNoeuds[i->data(0, Qt::UserRole).toInt()] : nullptr;
@@ -325,43 +323,43 @@ const TxNoeudParametrage* TFParametrages::Selection() const
 
 void TFParametrages::Rafraichir(const QString& cle)
 {
-    const TxNoeudParametrage* s = Selection();
+    const report::TxNoeudParametrage* s = Selection();
     const QString k = cle.isEmpty() && s ? CleNoeud(*s) : cle;
     const QString t = s ? QStringLiteral("T:") + s->TypeEdition.toLower() : QString();
     FIllisibles.clear();
     FNoeuds = NoeudsParametrages(FContexte.TypesEdition, FContexte.DossierModeles, &FIllisibles, FAvecInconnus);
     FChanges.clear();
-    for (const TxModeleLivreChange& c : ModelesLivresChanges(FContexte.DossierModeles))
+    for (const report::TxModeleLivreChange& c : report::ModelesLivresChanges(FContexte.DossierModeles))
         FChanges.insert(c.Fichier.toLower(), c);
     FEmpreintes.clear();
-    for (const TxNoeudParametrage& n : std::as_const(FNoeuds)) {
-        if (n.Sorte != TxSorteNoeudParametrage::snParametrage)
+    for (const report::TxNoeudParametrage& n : std::as_const(FNoeuds)) {
+        if (n.Sorte != report::TxSorteNoeudParametrage::snParametrage)
             continue;
         std::pair<QString, QString> marque;
         try {
-            marque.second = TexteEmpreinte(EmpreinteModele(n.Fichier), n.Libelle);
+            marque.second = report::TexteEmpreinte(report::EmpreinteModele(n.Fichier), n.Libelle);
             if (!marque.second.isEmpty()) {
                 marque.first = Traduire("changé hors du programme");
-            } else if (const QString copie = CheminOrigine(n.Fichier, FContexte.DossierModeles); Existe(copie)) {
-                marque.second = TexteEmpreinte(EmpreinteModele(copie), n.Libelle);
+            } else if (const QString copie = report::CheminOrigine(n.Fichier, FContexte.DossierModeles); report::Existe(copie)) {
+                marque.second = report::TexteEmpreinte(report::EmpreinteModele(copie), n.Libelle);
                 marque.first = Traduire("copie d'usine changée hors du programme");
             }
         } catch (const Exception& e) {
             marque = {Traduire("illisible"), TexteException(e)};
         }
         if (!marque.second.isEmpty())
-            FEmpreintes.insert(CheminAbsolu(n.Fichier).toLower(), marque);
+            FEmpreintes.insert(report::CheminAbsolu(n.Fichier).toLower(), marque);
     }
     if (FPremier)
-        for (const TxNoeudParametrage& n : FNoeuds)
-            if (n.Sorte == TxSorteNoeudParametrage::snDossier)
+        for (const report::TxNoeudParametrage& n : FNoeuds)
+            if (n.Sorte == report::TxSorteNoeudParametrage::snDossier)
                 FOuverts.insert(CleNoeud(n));
     FPremier = false;
     int32_t i = IndiceNoeud(FNoeuds, k);
     if (i < 0)
         i = IndiceNoeud(FNoeuds, t);
     if (i >= 0) {
-        if (FNoeuds[i].Sorte == TxSorteNoeudParametrage::snDossier || FNoeuds[i].Sorte == TxSorteNoeudParametrage::snType)
+        if (FNoeuds[i].Sorte == report::TxSorteNoeudParametrage::snDossier || FNoeuds[i].Sorte == report::TxSorteNoeudParametrage::snType)
             FOuverts.insert(CleNoeud(FNoeuds[i]));
         for (int32_t p = FNoeuds[i].Parent; p >= 0; p = FNoeuds[p].Parent)
             FOuverts.insert(CleNoeud(FNoeuds[p]));
@@ -387,14 +385,14 @@ void TFParametrages::Remplir()
     for (int i = 0; i < FNoeuds.size(); ++i) {
         if (!visibles.value(i))
             continue;
-        const TxNoeudParametrage& n = FNoeuds[i];
+        const report::TxNoeudParametrage& n = FNoeuds[i];
         QTreeWidgetItem* parent = n.Parent >= 0 ? items[n.Parent] : nullptr;
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FArbreVue);
         item->setText(0, n.Libelle);
         item->setData(0, Qt::UserRole, i);
-        if (n.Sorte == TxSorteNoeudParametrage::snParametrage) {
-            const auto empreinte = FEmpreintes.constFind(CheminAbsolu(n.Fichier).toLower());
-            const auto change = FChanges.constFind(CheminAbsolu(n.Fichier).toLower());
+        if (n.Sorte == report::TxSorteNoeudParametrage::snParametrage) {
+            const auto empreinte = FEmpreintes.constFind(report::CheminAbsolu(n.Fichier).toLower());
+            const auto change = FChanges.constFind(report::CheminAbsolu(n.Fichier).toLower());
             if (empreinte != FEmpreintes.constEnd()) {
                 // Changed outside the program: said before anything else.
                 item->setText(0, n.Libelle + QStringLiteral("  ·  ") + empreinte->first);
@@ -402,30 +400,30 @@ void TFParametrages::Remplir()
                 item->setForeground(0, VersQColor(CouleurAlerte(DeQColor(FArbreVue->palette().color(QPalette::Base)))));
             } else if (change != FChanges.constEnd()) {
                 // Which shipped templates changed since the text they followed, said on their line.
-                item->setText(0, n.Libelle + QStringLiteral("  ·  ") + MarqueModeleLivreChange(*change));
-                item->setToolTip(0, TexteModeleLivreChange(*change));
+                item->setText(0, n.Libelle + QStringLiteral("  ·  ") + report::MarqueModeleLivreChange(*change));
+                item->setToolTip(0, report::TexteModeleLivreChange(*change));
             }
         }
         switch (n.Sorte) {
-        case TxSorteNoeudParametrage::snDossier:
-        case TxSorteNoeudParametrage::snType:
-        case TxSorteNoeudParametrage::snSupprimes:
+        case report::TxSorteNoeudParametrage::snDossier:
+        case report::TxSorteNoeudParametrage::snType:
+        case report::TxSorteNoeudParametrage::snSupprimes:
             item->setIcon(0, dossier);
             break;
-        case TxSorteNoeudParametrage::snParametrage:
-        case TxSorteNoeudParametrage::snSupprime:
+        case report::TxSorteNoeudParametrage::snParametrage:
+        case report::TxSorteNoeudParametrage::snSupprime:
             item->setIcon(0, fichier);
             break;
         default:
             break;
         }
-        if (n.Sorte == TxSorteNoeudParametrage::snNouveau) {
+        if (n.Sorte == report::TxSorteNoeudParametrage::snNouveau) {
             QFont f = item->font(0);
             f.setItalic(true);
             item->setFont(0, f);
         }
-        if (n.Sorte == TxSorteNoeudParametrage::snNouveau || n.Sorte == TxSorteNoeudParametrage::snSupprimes
-            || n.Sorte == TxSorteNoeudParametrage::snSupprime)
+        if (n.Sorte == report::TxSorteNoeudParametrage::snNouveau || n.Sorte == report::TxSorteNoeudParametrage::snSupprimes
+            || n.Sorte == report::TxSorteNoeudParametrage::snSupprime)
             item->setForeground(0, QColor(0x6A, 0x76, 0x85));
         items[i] = item;
     }
@@ -452,7 +450,7 @@ void TFParametrages::Selectionner(const QString& cle, const QString& cleType)
         choisi = item(IndiceNoeud(FNoeuds, cleType));
     if (!choisi && !Rogner(FRecherche->text()).isEmpty())
         for (QTreeWidgetItemIterator it(FArbreVue); *it && !choisi; ++it)
-            if (FNoeuds[(*it)->data(0, Qt::UserRole).toInt()].Sorte == TxSorteNoeudParametrage::snParametrage)
+            if (FNoeuds[(*it)->data(0, Qt::UserRole).toInt()].Sorte == report::TxSorteNoeudParametrage::snParametrage)
                 choisi = *it;
     if (!choisi && FArbreVue->topLevelItemCount() > 0)
         choisi = FArbreVue->topLevelItem(0);
@@ -465,40 +463,40 @@ void TFParametrages::Selectionner(const QString& cle, const QString& cleType)
 
 void TFParametrages::MajCommandes()
 {
-    const TxNoeudParametrage* s = Selection();
+    const report::TxNoeudParametrage* s = Selection();
     const uint16_t gestes = s ? GestesNoeud(FNoeuds, int32_t(s - FNoeuds.constData()), FGestesReduits) : 0;
-    FOuvrir->setEnabled((gestes & gnOuvrir) && s && (EstChoix(*s) || s->Sorte == TxSorteNoeudParametrage::snSupprime));
-    FSupprimer->setEnabled(gestes & gnSupprimer);
-    FApercu->setEnabled(gestes & gnApercu);
-    FImporter->setEnabled(gestes & gnImporter);
-    FExporter->setEnabled(gestes & gnExporter);
-    FMonter->setEnabled(gestes & gnMonter);
-    FDescendre->setEnabled(gestes & gnDescendre);
+    FOuvrir->setEnabled((gestes & report::gnOuvrir) && s && (EstChoix(*s) || s->Sorte == report::TxSorteNoeudParametrage::snSupprime));
+    FSupprimer->setEnabled(gestes & report::gnSupprimer);
+    FApercu->setEnabled(gestes & report::gnApercu);
+    FImporter->setEnabled(gestes & report::gnImporter);
+    FExporter->setEnabled(gestes & report::gnExporter);
+    FMonter->setEnabled(gestes & report::gnMonter);
+    FDescendre->setEnabled(gestes & report::gnDescendre);
 }
 
 uint16_t TFParametrages::Gestes() const
 {
-    const TxNoeudParametrage* s = Selection();
+    const report::TxNoeudParametrage* s = Selection();
     return s ? GestesNoeud(FNoeuds, int32_t(s - FNoeuds.constData()), FGestesReduits) : 0;
 }
 
 namespace {
 QString CleFichier(const QString& fichier) { return QStringLiteral("P:") + fichier.toLower(); }
 // "le paramétrage « Liste brève »", as a failure's box names it.
-TxObjet ObjetParametrage(const TxNoeudParametrage& n) { return TxObjet::Le(Format(Traduire("paramétrage « %s »"), {n.Libelle})); }
+TxObjet ObjetParametrage(const report::TxNoeudParametrage& n) { return TxObjet::Le(Format(Traduire("paramétrage « %s »"), {n.Libelle})); }
 } // namespace
 
 void TFParametrages::Renommer()
 {
-    if (!(Gestes() & gnRenommer))
+    if (!(Gestes() & report::gnRenommer))
         return;
-    const TxNoeudParametrage n = *Selection();
+    const report::TxNoeudParametrage n = *Selection();
     QString libelle = n.Libelle;
     if (!TFLibelle::Demander(Traduire("Renommer le paramétrage"), Traduire("Nouveau libellé du paramétrage :"), libelle, false)
         || libelle == n.Libelle)
         return;
     try {
-        Rafraichir(CleFichier(RenommerParametrage(n.Fichier, FContexte.DossierModeles, libelle)));
+        Rafraichir(CleFichier(report::RenommerParametrage(n.Fichier, FContexte.DossierModeles, libelle)));
     } catch (const std::exception& e) {
         MontrerException(e, windowTitle(), EchecDe(Traduire("Le changement de nom"), ObjetParametrage(n)));
         Rafraichir({});
@@ -507,14 +505,14 @@ void TFParametrages::Renommer()
 
 void TFParametrages::Dupliquer()
 {
-    if (!(Gestes() & gnDupliquer))
+    if (!(Gestes() & report::gnDupliquer))
         return;
-    const TxNoeudParametrage n = *Selection();
+    const report::TxNoeudParametrage n = *Selection();
     QString libelle = n.Libelle + Traduire(" (copie)");
     if (!TFLibelle::Demander(Traduire("Dupliquer le paramétrage"), Traduire("Libellé de la copie :"), libelle, false))
         return;
     try {
-        Rafraichir(CleFichier(DupliquerParametrage(n.Fichier, FContexte.DossierModeles, libelle)));
+        Rafraichir(CleFichier(report::DupliquerParametrage(n.Fichier, FContexte.DossierModeles, libelle)));
     } catch (const std::exception& e) {
         MontrerException(e, windowTitle(), EchecDe(Traduire("La copie"), ObjetParametrage(n)));
     }
@@ -522,10 +520,10 @@ void TFParametrages::Dupliquer()
 
 void TFParametrages::Supprimer()
 {
-    if (!(Gestes() & gnSupprimer))
+    if (!(Gestes() & report::gnSupprimer))
         return;
     const int32_t i = int32_t(Selection() - FNoeuds.constData());
-    const TxNoeudParametrage n = FNoeuds[i];
+    const report::TxNoeudParametrage n = FNoeuds[i];
     const QString nom = n.Fichier.mid(n.Fichier.lastIndexOf(u'/') + 1);
     if (!DemanderConfirmation(Format(Traduire("Supprimer le paramétrage « %s » (%s) ?\r\n\r\nLe fichier %s est effacé ; son "
                                        "contenu reste dans les versions : « Paramétrages supprimés » de ce type "
@@ -534,14 +532,14 @@ void TFParametrages::Supprimer()
                               Traduire("Supprimer un paramétrage"), true, sqAlerte, TxGenreBouton::gbDanger))
         return;
     const auto voisin = [&](int32_t j) {
-        return j >= 0 && j < FNoeuds.size() && FNoeuds[j].Sorte == TxSorteNoeudParametrage::snParametrage
+        return j >= 0 && j < FNoeuds.size() && FNoeuds[j].Sorte == report::TxSorteNoeudParametrage::snParametrage
                && FNoeuds[j].Parent == n.Parent;
     };
     const QString cle = voisin(i + 1)   ? CleNoeud(FNoeuds[i + 1])
                         : voisin(i - 1) ? CleNoeud(FNoeuds[i - 1])
                                         : QStringLiteral("T:") + n.TypeEdition.toLower();
     try {
-        SupprimerParametrage(n.Fichier);
+        report::SupprimerParametrage(n.Fichier);
     } catch (const std::exception& e) {
         MontrerException(e, windowTitle(), EchecDe(Traduire("La suppression"), ObjetParametrage(n)));
     }
@@ -550,11 +548,11 @@ void TFParametrages::Supprimer()
 
 void TFParametrages::Deplacer(int32_t sens)
 {
-    if (!(Gestes() & (sens < 0 ? gnMonter : gnDescendre)))
+    if (!(Gestes() & (sens < 0 ? report::gnMonter : report::gnDescendre)))
         return;
-    const TxNoeudParametrage n = *Selection();
+    const report::TxNoeudParametrage n = *Selection();
     try {
-        Rafraichir(CleFichier(DeplacerParametrage(n.Fichier, FContexte.DossierModeles, sens)));
+        Rafraichir(CleFichier(report::DeplacerParametrage(n.Fichier, FContexte.DossierModeles, sens)));
     } catch (const std::exception& e) {
         MontrerException(e, windowTitle(), EchecDe(Traduire("Le déplacement"), ObjetParametrage(n)));
         Rafraichir({});
@@ -563,11 +561,11 @@ void TFParametrages::Deplacer(int32_t sens)
 
 void TFParametrages::Apercu()
 {
-    if (FOccupe || !(Gestes() & gnApercu))
+    if (FOccupe || !(Gestes() & report::gnApercu))
         return;
-    const TxNoeudParametrage n = *Selection();
+    const report::TxNoeudParametrage n = *Selection();
     FOccupe = true;
-    TxContexteEdition c = FContexte;
+    report::TxContexteEdition c = FContexte;
     c.FichierModele = n.Fichier;
     c.TypeEdition = n.TypeEdition;
     c.LibelleTypeEdition = n.LibelleType;
@@ -590,9 +588,9 @@ void TFParametrages::Apercu()
 
 void TFParametrages::Versions()
 {
-    if (FOccupe || !(Gestes() & gnVersions))
+    if (FOccupe || !(Gestes() & report::gnVersions))
         return;
-    const TxNoeudParametrage n = *Selection();
+    const report::TxNoeudParametrage n = *Selection();
     FOccupe = true;
     QString final;
     bool fait = false;
@@ -603,14 +601,14 @@ void TFParametrages::Versions()
         MontrerException(e, windowTitle(), EchecDe(Traduire("La lecture"), versions));
     }
     FOccupe = false;
-    Rafraichir(fait && QFileInfo::exists(final) ? QStringLiteral("P:") + CheminAbsolu(final).toLower() : QString());
+    Rafraichir(fait && QFileInfo::exists(final) ? QStringLiteral("P:") + report::CheminAbsolu(final).toLower() : QString());
 }
 
 void TFParametrages::Importer()
 {
-    if (!(Gestes() & gnImporter))
+    if (!(Gestes() & report::gnImporter))
         return;
-    const TxNoeudParametrage n = *Selection();
+    const report::TxNoeudParametrage n = *Selection();
     const QString titre = Format(Traduire("Importer un paramétrage dans « %s »"), {n.LibelleType});
     const QString f = TFConcepteur::SurChoisirFichier
                           ? TFConcepteur::SurChoisirFichier(this, false, FContexte.DossierModeles)
@@ -619,14 +617,14 @@ void TFParametrages::Importer()
     if (f.isEmpty())
         return;
     try {
-        const TxFicheModele fiche = FicheModele(f);
-        if (!fiche.TypeEdition.isEmpty() && !MemeTexteSansAccents(fiche.TypeEdition, n.TypeEdition)
+        const report::TxFicheModele fiche = report::FicheModele(f);
+        if (!fiche.TypeEdition.isEmpty() && !report::MemeTexteSansAccents(fiche.TypeEdition, n.TypeEdition)
             && !DemanderConfirmation(Format(Traduire("Ce fichier est un paramétrage du type %s.\r\n\r\nL'importer dans « %s » "
                                               "(%s) ?"),
                                             {fiche.TypeEdition, n.LibelleType, n.TypeEdition}),
                                      Traduire("Importer un paramétrage"), false, sqQuestion))
             return;
-        Rafraichir(CleFichier(ImporterParametrage(f, FContexte.DossierModeles, n.TypeEdition)));
+        Rafraichir(CleFichier(report::ImporterParametrage(f, FContexte.DossierModeles, n.TypeEdition)));
     } catch (const std::exception& e) {
         const TxObjet fichier = TxObjet::Le(Format(Traduire("fichier « %s »"), {QFileInfo(f).fileName()}));
         MontrerException(e, windowTitle(), EchecDe(Traduire("L'import"), fichier));
@@ -635,9 +633,9 @@ void TFParametrages::Importer()
 
 void TFParametrages::Exporter()
 {
-    if (!(Gestes() & gnExporter))
+    if (!(Gestes() & report::gnExporter))
         return;
-    const TxNoeudParametrage n = *Selection();
+    const report::TxNoeudParametrage n = *Selection();
     const QString f = TFConcepteur::SurChoisirFichier
                           ? TFConcepteur::SurChoisirFichier(this, true, NomExport(n.Libelle))
                           : QFileDialog::getSaveFileName(this, Traduire("Exporter le paramétrage"),
@@ -646,13 +644,13 @@ void TFParametrages::Exporter()
     if (f.isEmpty())
         return;
     // the parametrage's own file, even through a link, is not written over
-    if (CheminAbsolu(f).compare(CheminAbsolu(n.Fichier), Qt::CaseInsensitive) == 0
+    if (report::CheminAbsolu(f).compare(report::CheminAbsolu(n.Fichier), Qt::CaseInsensitive) == 0
         || (QFileInfo::exists(f) && QFileInfo(f).canonicalFilePath() == QFileInfo(n.Fichier).canonicalFilePath())) {
         MontrerMessage(TraduirePhrase("Exporter : le fichier choisi est le paramétrage lui-même"), windowTitle(), sqErreur);
         return;
     }
     try {
-        RemplacerOctets(f, LireOctets(n.Fichier));
+        report::RemplacerOctets(f, report::LireOctets(n.Fichier));
     } catch (const std::exception& e) {
         MontrerException(e, windowTitle(), EchecDe(Traduire("L'export"), ObjetParametrage(n)));
     }
@@ -674,19 +672,19 @@ void TFParametrages::MenuNoeud(const QPoint& ou)
         QObject::connect(a, &QAction::triggered, this, std::move(faire));
         return a;
     };
-    menu.setDefaultAction(article("mniOuvrir", "&Ouvrir", gnOuvrir, [this] { Ouvrir(); }));
-    article("mniApercu", "A&perçu", gnApercu, [this] { Apercu(); });
-    article("mniVersions", "&Versions…", gnVersions, [this] { Versions(); });
+    menu.setDefaultAction(article("mniOuvrir", "&Ouvrir", report::gnOuvrir, [this] { Ouvrir(); }));
+    article("mniApercu", "A&perçu", report::gnApercu, [this] { Apercu(); });
+    article("mniVersions", "&Versions…", report::gnVersions, [this] { Versions(); });
     menu.addSeparator();
-    article("mniRenommer", "&Renommer…", gnRenommer, [this] { Renommer(); });
-    article("mniDupliquer", "&Dupliquer…", gnDupliquer, [this] { Dupliquer(); });
-    article("mniSupprimer", "&Supprimer…", gnSupprimer, [this] { Supprimer(); });
+    article("mniRenommer", "&Renommer…", report::gnRenommer, [this] { Renommer(); });
+    article("mniDupliquer", "&Dupliquer…", report::gnDupliquer, [this] { Dupliquer(); });
+    article("mniSupprimer", "&Supprimer…", report::gnSupprimer, [this] { Supprimer(); });
     menu.addSeparator();
-    article("mniMonter", "&Monter", gnMonter, [this] { Deplacer(-1); });
-    article("mniDescendre", "D&escendre", gnDescendre, [this] { Deplacer(1); });
+    article("mniMonter", "&Monter", report::gnMonter, [this] { Deplacer(-1); });
+    article("mniDescendre", "D&escendre", report::gnDescendre, [this] { Deplacer(1); });
     menu.addSeparator();
-    article("mniImporter", "&Importer…", gnImporter, [this] { Importer(); });
-    article("mniExporter", "E&xporter…", gnExporter, [this] { Exporter(); });
+    article("mniImporter", "&Importer…", report::gnImporter, [this] { Importer(); });
+    article("mniExporter", "E&xporter…", report::gnExporter, [this] { Exporter(); });
     menu.exec(FArbreVue->viewport()->mapToGlobal(ou));
 }
 
@@ -699,8 +697,8 @@ QRect TFParametrages::FermerBande() const
 
 void TFParametrages::Ouvrir()
 {
-    const TxNoeudParametrage* s = Selection();
-    if (s && s->Sorte == TxSorteNoeudParametrage::snSupprime && (Gestes() & gnOuvrir))
+    const report::TxNoeudParametrage* s = Selection();
+    if (s && s->Sorte == report::TxSorteNoeudParametrage::snSupprime && (Gestes() & report::gnOuvrir))
         return Versions();
     if (!s || !EstChoix(*s))
         return;

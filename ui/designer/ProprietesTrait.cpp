@@ -24,8 +24,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 const TxCouleurTrait PalettesTrait[NombreCouleursTrait] = {
@@ -34,7 +32,7 @@ const TxCouleurTrait PalettesTrait[NombreCouleursTrait] = {
     {"Blanc", 0xFFFFFF},  {"Argent", 0xC0C0C0}, {"Rouge", 0xFF0000},       {"Jaune", 0xFFFF00},
     {"Citron vert", 0x00FF00}, {"Cyan", 0x00FFFF}, {"Bleu", 0x0000FF}, {"Fuchsia", 0xFF00FF}};
 
-bool EstTrait(const TxZone* z) { return z && (z->Sorte == szLigne || z->Sorte == szCadre); }
+bool EstTrait(const report::TxZone* z) { return z && (z->Sorte == report::szLigne || z->Sorte == report::szCadre); }
 
 QPixmap Pastille(int32_t couleur, int h)
 {
@@ -61,16 +59,16 @@ QString LibellePas(int32_t pas)
 
 int32_t PasDEpaisseur(double epaisseur) { return NiveauEpaisseur(epaisseur); }
 
-TxReglagesTrait ReglagesDeZone(const TxZone* z)
+TxReglagesTrait ReglagesDeZone(const report::TxZone* z)
 {
     TxReglagesTrait r;
     if (!z)
         return r;
-    r.EstCadre = z->Sorte == szCadre;
+    r.EstCadre = z->Sorte == report::szCadre;
     r.Pas = uint8_t(PasDEpaisseur(z->Epaisseur));
     r.DoubleTrait = z->DoubleTrait;
     r.Arrondi = r.EstCadre && z->Arrondi > 0;
-    r.Couleur = z->Style.Encre == SansCouleur ? CouleurNoire : z->Style.Encre;
+    r.Couleur = z->Style.Encre == report::SansCouleur ? report::CouleurNoire : z->Style.Encre;
     return r;
 }
 
@@ -87,56 +85,56 @@ QString LibelleAutreCouleur(int32_t couleur)
     return Format(Traduire("Autre (%s)"), {QString::number(uint32_t(couleur) & 0xFFFFFF, 16).toUpper().rightJustified(6, u'0')});
 }
 
-TxRefsZones ZonesDuTrait(const TxConcepteur* c, const TxRefsZones& refs)
+report::TxRefsZones ZonesDuTrait(const report::TxConcepteur* c, const report::TxRefsZones& refs)
 {
-    TxRefsZones r;
+    report::TxRefsZones r;
     if (!c || !c->Modele())
         return r;
     QVector<int32_t> liens;
-    for (const TxRefZone& ref : refs) {
-        const TxZone* z = c->Zone(ref);
+    for (const report::TxRefZone& ref : refs) {
+        const report::TxZone* z = c->Zone(ref);
         if (!EstTrait(z) || r.contains(ref))
             continue;
         r.append(ref);
-        if (z->Sorte == szCadre && z->Lien != 0 && !liens.contains(z->Lien))
+        if (z->Sorte == report::szCadre && z->Lien != 0 && !liens.contains(z->Lien))
             liens.append(z->Lien);
     }
-    const TxModele& m = *c->Modele();
+    const report::TxModele& m = *c->Modele();
     for (size_t b = 0; b < m.Blocs.size() && !liens.isEmpty(); ++b)
         for (size_t i = 0; i < m.Blocs[b]->Zones.size(); ++i) {
-            const TxZone& z = *m.Blocs[b]->Zones[i];
-            const TxRefZone ref = TxRefZone::Creer(int32_t(b), int32_t(i));
-            if (z.Sorte == szCadre && z.Lien != 0 && liens.contains(z.Lien) && !r.contains(ref))
+            const report::TxZone& z = *m.Blocs[b]->Zones[i];
+            const report::TxRefZone ref = report::TxRefZone::Creer(int32_t(b), int32_t(i));
+            if (z.Sorte == report::szCadre && z.Lien != 0 && liens.contains(z.Lien) && !r.contains(ref))
                 r.append(ref);
         }
     return r;
 }
 
-bool DefinirEpaisseur(TxConcepteur* c, const TxRefsZones& refs, double epaisseur)
+bool DefinirEpaisseur(report::TxConcepteur* c, const report::TxRefsZones& refs, double epaisseur)
 {
     if (!c || !c->Modele())
         return false;
-    const TxRefsZones zones = ZonesDuTrait(c, refs);
+    const report::TxRefsZones zones = ZonesDuTrait(c, refs);
     bool change = false;
-    for (const TxRefZone& r : zones)
+    for (const report::TxRefZone& r : zones)
         change = change || std::abs(c->Zone(r)->Epaisseur - epaisseur) > 0.0006;
     if (!change)
         return false;
     // the header given back unchanged refuses a locked template and takes
     // the undo step the thickness then shares
     c->DefinirEntete(c->Entete());
-    for (const TxRefZone& r : zones)
+    for (const report::TxRefZone& r : zones)
         c->Zone(r)->Epaisseur = epaisseur;
     if (c->OnChange())
         c->OnChange()();
     return true;
 }
 
-int32_t AppliquerReglagesTrait(TxConcepteur* c, TxRefZone ref, const TxReglagesTrait& n)
+int32_t AppliquerReglagesTrait(report::TxConcepteur* c, report::TxRefZone ref, const TxReglagesTrait& n)
 {
-    const TxZone* z = c ? c->Zone(ref) : nullptr;
+    const report::TxZone* z = c ? c->Zone(ref) : nullptr;
     if (!EstTrait(z))
-        throw ExReport(Traduire("Seuls un trait ou un cadre ont ces réglages"));
+        throw report::ExReport(Traduire("Seuls un trait ou un cadre ont ces réglages"));
     const TxReglagesTrait a = ReglagesDeZone(z);
     int32_t compte = 0;
     if (n.Pas != a.Pas && DefinirEpaisseur(c, {ref}, EpaisseurDePas(n.Pas)))
@@ -150,19 +148,19 @@ int32_t AppliquerReglagesTrait(TxConcepteur* c, TxRefZone ref, const TxReglagesT
         ++compte;
     }
     if (n.Couleur != a.Couleur) {
-        c->DefinirStyle({ref}, TxStylePartiel::Aucun().AvecEncre(n.Couleur));
+        c->DefinirStyle({ref}, report::TxStylePartiel::Aucun().AvecEncre(n.Couleur));
         ++compte;
     }
     return compte;
 }
 
-bool TFProprietesTrait::Modifier(TxConcepteur* c, TxRefZone ref)
+bool TFProprietesTrait::Modifier(report::TxConcepteur* c, report::TxRefZone ref)
 {
     if (!c)
-        throw ExReport(Traduire("Réglages du trait : aucun concepteur"));
-    const TxZone* zone = c->Zone(ref);
+        throw report::ExReport(Traduire("Réglages du trait : aucun concepteur"));
+    const report::TxZone* zone = c->Zone(ref);
     if (!EstTrait(zone))
-        throw ExReport(Traduire("Seuls un trait ou un cadre ont ces réglages"));
+        throw report::ExReport(Traduire("Seuls un trait ou un cadre ont ces réglages"));
     const TxReglagesTrait avant = ReglagesDeZone(zone);
 
     auto f = std::make_unique<TxFenetrePied>(QApplication::activeWindow());

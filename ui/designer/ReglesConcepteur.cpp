@@ -18,17 +18,15 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 bool EstCoin(int32_t n) { return n == 1 || n == 3 || n == 5 || n == 7; }
 
-const TxZone* ZoneDe(const TxModele* modele, TxRefZone ref)
+const report::TxZone* ZoneDe(const report::TxModele* modele, report::TxRefZone ref)
 {
     if (!modele || ref.Bloc < 0 || ref.Zone < 0 || ref.Bloc >= int32_t(modele->Blocs.size()))
         return nullptr;
-    const TxBloc& b = *modele->Blocs[size_t(ref.Bloc)];
+    const report::TxBloc& b = *modele->Blocs[size_t(ref.Bloc)];
     return ref.Zone < int32_t(b.Zones.size()) ? b.Zones[size_t(ref.Zone)].get() : nullptr;
 }
 
@@ -66,7 +64,7 @@ int ZoomPourLargeur(int pixels, double largeurMm, double ppp)
     return BornerZoom(int(std::floor(pixels / (largeurMm * ppp / 25.4) * 100)));
 }
 
-TxRectMm RectRetaille(const TxRectMm& r, int32_t n, double dx, double dy)
+report::TxRectMm RectRetaille(const report::TxRectMm& r, int32_t n, double dx, double dy)
 {
     double x = r.X, y = r.Y, d = r.Droite(), b = r.Bas();
     if (n == 1 || n == 7 || n == 8)
@@ -77,17 +75,17 @@ TxRectMm RectRetaille(const TxRectMm& r, int32_t n, double dx, double dy)
         y = std::min(y + dy, b - 0.5);
     if (n == 5 || n == 6 || n == 7)
         b = std::max(b + dy, y + 0.5);
-    return TxRectMm::Creer(x, y, d - x, b - y);
+    return report::TxRectMm::Creer(x, y, d - x, b - y);
 }
 
-void ContraindreProportions(const TxRectMm& r, int32_t n, double dx, double dy, double q, double& ndx, double& ndy)
+void ContraindreProportions(const report::TxRectMm& r, int32_t n, double dx, double dy, double q, double& ndx, double& ndy)
 {
     ndx = dx;
     ndy = dy;
     const double W = r.Largeur, H = r.Hauteur;
     if (q <= 0.000001 || !EstCoin(n) || W <= 0.000001 || H <= 0.000001)
         return;
-    const TxRectMm t = RectRetaille(r, n, dx, dy);
+    const report::TxRectMm t = RectRetaille(r, n, dx, dy);
     double w = t.Largeur, h = t.Hauteur;
     if (std::abs(w - W) / W >= std::abs(h - H) / H)
         h = w / q;
@@ -105,16 +103,16 @@ void ContraindreProportions(const TxRectMm& r, int32_t n, double dx, double dy, 
     ndy = (n == 1 || n == 3) ? H - h : h - H;
 }
 
-double RapportPoignee(const TxConcepteur& concepteur, TxRefZone ref, int32_t poignee, const QString& dossierImages)
+double RapportPoignee(const report::TxConcepteur& concepteur, report::TxRefZone ref, int32_t poignee, const QString& dossierImages)
 {
     if (concepteur.Selection().size() != 1 || !EstCoin(poignee))
         return 0;
-    const TxZone* z = concepteur.Zone(ref);
-    if (!z || z->Sorte != szImage)
+    const report::TxZone* z = concepteur.Zone(ref);
+    if (!z || z->Sorte != report::szImage)
         return 0;
     const QString fichier = Rogner(z->Fichier);
     double rapport = 0;
-    if (!fichier.isEmpty() && ProportionsImage(fichier, dossierImages, rapport) && rapport > 0)
+    if (!fichier.isEmpty() && report::ProportionsImage(fichier, dossierImages, rapport) && rapport > 0)
         return rapport;
     if (z->Largeur > 0.000001 && z->Hauteur > 0.000001)
         return z->Largeur / z->Hauteur;
@@ -165,40 +163,40 @@ Qt::CursorShape CurseurOutil(TxOutil outil)
     }
 }
 
-bool EstSubstitutImage(const TxPrimitive& p, const TxVueZone& vz, const TxZone* zone, IxMesure* mesure)
+bool EstSubstitutImage(const report::TxPrimitive& p, const report::TxVueZone& vz, const report::TxZone* zone, report::IxMesure* mesure)
 {
-    if (p.Sorte != spTexte || p.Texte.isEmpty() || !zone)
+    if (p.Sorte != report::spTexte || p.Texte.isEmpty() || !zone)
         return false;
     if (mesure) {
-        const TxPrimitive s = PrimitiveSubstitution(zone, vz.Rect, mesure);
+        const report::TxPrimitive s = PrimitiveSubstitution(zone, vz.Rect, mesure);
         return s.Texte == p.Texte && std::abs(s.X - p.X) <= 0.000001 && std::abs(s.Y - p.Y) <= 0.000001
                && std::abs(s.Style.Taille - p.Style.Taille) <= 0.000001;
     }
-    const TxRectMm& r = vz.Rect;
+    const report::TxRectMm& r = vz.Rect;
     return LibelleImageZone(zone).startsWith(p.Texte) && p.X >= r.X - 0.000001 && p.X <= r.Droite() + 0.000001
            && p.Y >= r.Y - 0.000001 && p.Y <= r.Bas() + 0.000001;
 }
 
-std::unique_ptr<TxPageRendue> PageDuConcepteur(const TxVueConcepteur* vue, const TxModele* modele, IxMesure* mesure,
+std::unique_ptr<report::TxPageRendue> PageDuConcepteur(const report::TxVueConcepteur* vue, const report::TxModele* modele, report::IxMesure* mesure,
                                                const QString& dossierImages)
 {
-    auto page = std::make_unique<TxPageRendue>(1);
+    auto page = std::make_unique<report::TxPageRendue>(1);
     if (!vue)
         return page;
     struct TxImageLue {
-        const TxVueZone* Vue;
-        const TxZone* Zone;
+        const report::TxVueZone* Vue;
+        const report::TxZone* Zone;
     };
     QVector<TxImageLue> images;
-    for (const TxVueZone& vz : vue->Zones) {
-        if (vz.Sorte != szImage)
+    for (const report::TxVueZone& vz : vue->Zones) {
+        if (vz.Sorte != report::szImage)
             continue;
-        const TxZone* z = ZoneDe(modele, vz.Ref);
-        if (z && !Rogner(z->Fichier).isEmpty() && ImageLisible(Rogner(z->Fichier), dossierImages))
+        const report::TxZone* z = ZoneDe(modele, vz.Ref);
+        if (z && !Rogner(z->Fichier).isEmpty() && report::ImageLisible(Rogner(z->Fichier), dossierImages))
             images.append({&vz, z});
     }
     page->Primitives.reserve(vue->Page.Primitives.size());
-    for (const TxPrimitive& p : vue->Page.Primitives) {
+    for (const report::TxPrimitive& p : vue->Page.Primitives) {
         const bool substitut = std::any_of(images.begin(), images.end(), [&](const TxImageLue& i) {
             return EstSubstitutImage(p, *i.Vue, i.Zone, mesure);
         });
@@ -225,7 +223,7 @@ bool OutilDuNom(const QString& nom, TxOutil& outil)
     return false;
 }
 
-QString DesignationZone(const TxZone* zone)
+QString DesignationZone(const report::TxZone* zone)
 {
     if (!zone)
         return {};
@@ -235,14 +233,14 @@ QString DesignationZone(const TxZone* zone)
     return d;
 }
 
-QString NomBloc(const TxModele* modele, int32_t bloc)
+QString NomBloc(const report::TxModele* modele, int32_t bloc)
 {
     if (!modele || bloc < 0 || bloc >= int32_t(modele->Blocs.size()))
         return {};
     return modele->Blocs[size_t(bloc)]->Nom;
 }
 
-QString TexteAide(const TxModele* modele, TxRefZone ref, int32_t bloc, TxOutil outil)
+QString TexteAide(const report::TxModele* modele, report::TxRefZone ref, int32_t bloc, TxOutil outil)
 {
     switch (outil) {
     case otTexte:
@@ -262,30 +260,30 @@ QString TexteAide(const TxModele* modele, TxRefZone ref, int32_t bloc, TxOutil o
     }
     if (!modele)
         return {};
-    if (const TxZone* z = ref.Valide() ? ZoneDe(modele, ref) : nullptr) {
+    if (const report::TxZone* z = ref.Valide() ? ZoneDe(modele, ref) : nullptr) {
         QString t;
         switch (z->Sorte) {
-        case szTexte:
+        case report::szTexte:
             t = Format(Traduire("Texte « %s ». Clic droit : modifier le texte."), {z->Texte});
             break;
-        case szChamp:
+        case report::szChamp:
             t = Format(Traduire("Rubrique %s. Clic droit : formule de calcul."), {DesignationZone(z)});
             break;
-        case szFormule:
+        case report::szFormule:
             t = Traduire("Formule. Clic droit : modifier.");
             break;
-        case szLigne:
+        case report::szLigne:
             t = Traduire("Trait. Clic droit : épaisseur, double trait, couleur.");
             break;
-        case szCadre:
+        case report::szCadre:
             t = Traduire("Cadre. Clic droit : épaisseur, double trait, coins arrondis, couleur.");
             break;
-        case szImage:
+        case report::szImage:
             t = Format(Traduire("Image %s. Clic droit : changer le fichier ou le champ. Un coin garde ses proportions "
                          "(Maj : les libère)."),
                        {LibelleImageZone(z)});
             break;
-        case szCodeBarre:
+        case report::szCodeBarre:
             t = Format(Traduire("Code-barres %s."), {DesignationZone(z)});
             break;
         }
@@ -296,7 +294,7 @@ QString TexteAide(const TxModele* modele, TxRefZone ref, int32_t bloc, TxOutil o
     return {};
 }
 
-QString TexteJonction(const TxModele* modele, int32_t bloc, bool surLeBord)
+QString TexteJonction(const report::TxModele* modele, int32_t bloc, bool surLeBord)
 {
     if (!modele || bloc < 0 || bloc >= int32_t(modele->Blocs.size()))
         return {};
@@ -304,11 +302,11 @@ QString TexteJonction(const TxModele* modele, int32_t bloc, bool surLeBord)
                      : Format(Traduire("Bloc %s. Clic droit : non imprimé, sauts de page, bas de page."), {NomBloc(modele, bloc)});
 }
 
-QString TexteErreurFormule(const TxConcepteur& concepteur)
+QString TexteErreurFormule(const report::TxConcepteur& concepteur)
 {
     if (!concepteur.EnErreur())
         return {};
-    const TxErreurFormule e = concepteur.Erreur();
+    const report::TxErreurFormule e = concepteur.Erreur();
     if (e.Zone < 0)
         return Format(Traduire("Script, ligne %d : %s"), {e.Ligne, e.Message});
     return Format(Traduire("Formule fautive (bloc %s, ligne %d) : %s"), {e.Bloc, e.Ligne, e.Message});
@@ -354,40 +352,40 @@ bool TailleValide(const QString& texte, double* taille)
 }
 
 QString LibelleTypeEdition(const QString& code, const QString& typeDemande, const QString& libelleDonne,
-                           const QVector<TxTypeEdition>& types)
+                           const QVector<report::TxTypeEdition>& types)
 {
     if (!libelleDonne.isEmpty() && (typeDemande.isEmpty() || typeDemande.compare(code, Qt::CaseInsensitive) == 0))
         return libelleDonne;
-    for (const TxTypeEdition& t : types)
+    for (const report::TxTypeEdition& t : types)
         if (t.Code.compare(code, Qt::CaseInsensitive) == 0 && !t.Libelle.isEmpty())
             return t.Libelle;
     return code;
 }
 
-TxRefsZones SelectionDeSortes(const TxConcepteur* concepteur, std::initializer_list<TxSorteZone> sortes)
+report::TxRefsZones SelectionDeSortes(const report::TxConcepteur* concepteur, std::initializer_list<report::TxSorteZone> sortes)
 {
-    TxRefsZones refs;
+    report::TxRefsZones refs;
     if (!concepteur || !concepteur->Modele())
         return refs;
-    for (const TxRefZone& r : concepteur->Selection())
-        if (const TxZone* z = concepteur->Zone(r); z && std::find(sortes.begin(), sortes.end(), z->Sorte) != sortes.end())
+    for (const report::TxRefZone& r : concepteur->Selection())
+        if (const report::TxZone* z = concepteur->Zone(r); z && std::find(sortes.begin(), sortes.end(), z->Sorte) != sortes.end())
             refs.append(r);
     return refs;
 }
 
-TxRefsZones SelectionTextes(const TxConcepteur* c) { return SelectionDeSortes(c, {szTexte, szChamp, szFormule, szCodeBarre}); }
-TxRefsZones SelectionTraits(const TxConcepteur* c) { return SelectionDeSortes(c, {szLigne, szCadre}); }
-TxRefsZones SelectionFormatable(const TxConcepteur* c) { return SelectionDeSortes(c, {szChamp, szFormule}); }
+report::TxRefsZones SelectionTextes(const report::TxConcepteur* c) { return SelectionDeSortes(c, {report::szTexte, report::szChamp, report::szFormule, report::szCodeBarre}); }
+report::TxRefsZones SelectionTraits(const report::TxConcepteur* c) { return SelectionDeSortes(c, {report::szLigne, report::szCadre}); }
+report::TxRefsZones SelectionFormatable(const report::TxConcepteur* c) { return SelectionDeSortes(c, {report::szChamp, report::szFormule}); }
 
-bool StyleSelection(const TxConcepteur* concepteur, TxStyle& style)
+bool StyleSelection(const report::TxConcepteur* concepteur, report::TxStyle& style)
 {
-    style = TxStyle();
+    style = report::TxStyle();
     if (!concepteur || !concepteur->Modele())
         return false;
-    const TxModele* m = concepteur->Modele();
+    const report::TxModele* m = concepteur->Modele();
     style.Police = m->PoliceParDefaut;
     style.Taille = m->TailleParDefaut;
-    const TxRefsZones textes = SelectionTextes(concepteur);
+    const report::TxRefsZones textes = SelectionTextes(concepteur);
     if (textes.isEmpty())
         return false;
     style = concepteur->Zone(textes.first())->Style;
@@ -405,7 +403,7 @@ double EpaisseurNiveau(int32_t niveau)
     return std::round(niveau * 25.4 / 72 * 1000) / 1000;
 }
 
-bool AppliquerEpaisseur(TxConcepteur& concepteur, const TxRefsZones& refs, double epaisseur)
+bool AppliquerEpaisseur(report::TxConcepteur& concepteur, const report::TxRefsZones& refs, double epaisseur)
 {
     return concepteur.DefinirEpaisseur(refs, epaisseur);
 }
@@ -421,7 +419,7 @@ int32_t NiveauEpaisseur(double epaisseur)
     return meilleur;
 }
 
-TxEtatsCommandes EtatsBarre(const TxConcepteur& c, TxOutil outil, bool apercuACote)
+TxEtatsCommandes EtatsBarre(const report::TxConcepteur& c, TxOutil outil, bool apercuACote)
 {
     TxEtatsCommandes e;
     const bool A = !c.Verrouille();
@@ -435,7 +433,7 @@ TxEtatsCommandes EtatsBarre(const TxConcepteur& c, TxOutil outil, bool apercuACo
     e[QStringLiteral("aligner")].Actif = A;
     e[QStringLiteral("script")].Actif = A;
     e[QStringLiteral("verrou")].Coche = !A;
-    TxStyle style;
+    report::TxStyle style;
     const bool S = StyleSelection(&c, style);
     for (const char* nom : {"police", "taille", "gras", "italique", "souligne"})
         e[QString::fromLatin1(nom)].Actif = S && A;
@@ -452,13 +450,13 @@ TxEtatsCommandes EtatsBarre(const TxConcepteur& c, TxOutil outil, bool apercuACo
     return e;
 }
 
-TxEtatsCommandes EtatsMenus(const TxConcepteur& c, bool apercuACote)
+TxEtatsCommandes EtatsMenus(const report::TxConcepteur& c, bool apercuACote)
 {
     TxEtatsCommandes e;
     const bool L = c.Verrouille();
     const qsizetype N = c.Selection().size();
-    const TxRefsZones T = SelectionTextes(&c), R = SelectionTraits(&c), F = SelectionFormatable(&c);
-    TxStyle style;
+    const report::TxRefsZones T = SelectionTextes(&c), R = SelectionTraits(&c), F = SelectionFormatable(&c);
+    report::TxStyle style;
     StyleSelection(&c, style);
     const auto poser = [&e](const char* nom, bool actif, bool coche = false) {
         e[QString::fromLatin1(nom)] = {actif, coche};
@@ -486,25 +484,25 @@ TxEtatsCommandes EtatsMenus(const TxConcepteur& c, bool apercuACote)
     const bool t = !T.isEmpty();
     poser("mniPositionTexte", t && !L);
     poser("mniPositionDefaut", true);
-    poser("mniPositionGauche", true, t && style.Aligne == alGauche);
-    poser("mniPositionCentre", true, t && style.Aligne == alCentre);
-    poser("mniPositionDroite", true, t && style.Aligne == alDroite);
-    poser("mniPositionHaut", true, t && style.AligneV == avHaut);
-    poser("mniPositionMilieu", true, t && style.AligneV == avMilieu);
-    poser("mniPositionBas", true, t && style.AligneV == avBas);
-    const TxZone* f = F.isEmpty() ? nullptr : c.Zone(F.first());
+    poser("mniPositionGauche", true, t && style.Aligne == report::alGauche);
+    poser("mniPositionCentre", true, t && style.Aligne == report::alCentre);
+    poser("mniPositionDroite", true, t && style.Aligne == report::alDroite);
+    poser("mniPositionHaut", true, t && style.AligneV == report::avHaut);
+    poser("mniPositionMilieu", true, t && style.AligneV == report::avMilieu);
+    poser("mniPositionBas", true, t && style.AligneV == report::avBas);
+    const report::TxZone* f = F.isEmpty() ? nullptr : c.Zone(F.first());
     poser("mniDebordement", f && !L);
     poser("mniDebordementActiver", true, f && f->Deborde);
     poser("mniDebordementBas", true, f && f->BasDeBloc);
     poser("mniEpaisseur", !R.isEmpty() && !L);
-    const TxZone* r = R.isEmpty() ? nullptr : c.Zone(R.first());
+    const report::TxZone* r = R.isEmpty() ? nullptr : c.Zone(R.first());
     const int32_t niveau = r ? NiveauEpaisseur(r->Epaisseur) : -1;
     static const char* const niveaux[] = {"mniEpaisseur0", "mniEpaisseur1", "mniEpaisseur2", "mniEpaisseur3"};
     for (int32_t i = 0; i < 4; ++i)
         poser(niveaux[i], true, niveau == i);
     poser("mniEpaisseurDouble", true, r && r->DoubleTrait);
-    const TxRefsZones cadres = SelectionDeSortes(&c, {szCadre});
-    const TxZone* cadre = cadres.isEmpty() ? nullptr : c.Zone(cadres.first());
+    const report::TxRefsZones cadres = SelectionDeSortes(&c, {report::szCadre});
+    const report::TxZone* cadre = cadres.isEmpty() ? nullptr : c.Zone(cadres.first());
     poser("mniCoinsArrondis", cadre && !L, cadre && cadre->Arrondi > 0);
     poser("mniApercuACote", true, apercuACote);
     poser("mniVersions", !c.Fichier().isEmpty());
@@ -520,7 +518,7 @@ int32_t DestinationAbandon(const QString& fichier)
 {
     if (Rogner(fichier).isEmpty())
         return 0;
-    return EstDossierAbandons(fichier) ? 2 : 1;
+    return report::EstDossierAbandons(fichier) ? 2 : 1;
 }
 
 QString QuestionAbandon(bool nomme, int32_t d)
@@ -587,7 +585,7 @@ QString DateVersion(const QDateTime& date)
     return date.toString(QStringLiteral("dd/MM/yyyy")) + Traduire(" à ") + date.toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString LibelleVersion(const TxVersion& v)
+QString LibelleVersion(const report::TxVersion& v)
 {
     return (v.Abandonnee ? Traduire("abandonné le ") : Traduire("remplacé le ")) + DateVersion(v.Date);
 }
@@ -601,23 +599,23 @@ QString TexteNombreDifferences(int32_t n)
     return Format(Traduire("%d différences depuis cette version"), {n});
 }
 
-QVector<TxLigneDifferences> LignesDifferences(const QVector<TxDifference>& differences)
+QVector<TxLigneDifferences> LignesDifferences(const QVector<report::TxDifference>& differences)
 {
-    const auto titre = [](const TxDifference& d) -> QString {
-        if (d.Sorte == sdEntete)
+    const auto titre = [](const report::TxDifference& d) -> QString {
+        if (d.Sorte == report::sdEntete)
             return Traduire("Mise en page et en-tête");
-        if (d.Sorte == sdLigneAjoutee || d.Sorte == sdLigneRetiree)
+        if (d.Sorte == report::sdLigneAjoutee || d.Sorte == report::sdLigneRetiree)
             return Traduire("Script");
         return Format(Traduire("Bloc « %s »"), {d.Bloc});
     };
     QStringList titres;
-    for (const TxDifference& d : differences)
+    for (const report::TxDifference& d : differences)
         if (!titres.contains(titre(d)))
             titres << titre(d);
     QVector<TxLigneDifferences> lignes;
     for (const QString& t : titres) {
         lignes.append({true, t});
-        for (const TxDifference& d : differences) {
+        for (const report::TxDifference& d : differences) {
             if (titre(d) != t)
                 continue;
             lignes.append({false, d.Libelle.mid(d.Suite)});
@@ -628,15 +626,15 @@ QVector<TxLigneDifferences> LignesDifferences(const QVector<TxDifference>& diffe
 
 QString TitreVersions(const QString& fichier, const QString& libelle, bool existe)
 {
-    if (EstDossierAbandons(fichier))
+    if (report::EstDossierAbandons(fichier))
         return Traduire("Travail abandonné sans nom");
     return Traduire("Versions de « ") + libelle + Traduire(" »") + (existe ? QString() : Traduire(" (supprimé)"));
 }
 
-QString Empechement(const QString& fichier, const QString& dossierModeles, const TxConcepteur* concepteur, bool existe,
+QString Empechement(const QString& fichier, const QString& dossierModeles, const report::TxConcepteur* concepteur, bool existe,
                     bool versionChoisie, bool versions)
 {
-    if (EstDansOrigine(fichier, dossierModeles))
+    if (report::EstDansOrigine(fichier, dossierModeles))
         return Traduire("Le paramétrage d'origine ne se modifie pas : enregistrez-le sous un autre nom.");
     if (concepteur && concepteur->Verrouille())
         return Traduire("Le paramétrage est verrouillé : on ne peut pas revenir à une version.");

@@ -13,8 +13,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 // The lines of a text, each of CR LF, CR and LF ending one.
@@ -37,10 +35,10 @@ QStringList Lignes(const QString& texte)
 
 bool Contient(const QString& texte, const QString& filtre)
 {
-    return !texte.isEmpty() && SansAccents(texte).contains(filtre);
+    return !texte.isEmpty() && report::SansAccents(texte).contains(filtre);
 }
 
-bool Meme(const QString& a, const QString& b) { return MemeTexteSansAccents(a, b); }
+bool Meme(const QString& a, const QString& b) { return report::MemeTexteSansAccents(a, b); }
 
 QString AutreSiDifferent(const QString& autre, const QString& montre)
 {
@@ -58,17 +56,17 @@ QString xSousTitreEditeur(const QString& libelleType, const QString& libelle, co
     return r;
 }
 
-QString TexteDeZone(const TxZone* zone)
+QString TexteDeZone(const report::TxZone* zone)
 {
     if (!zone)
         return {};
-    if (zone->Sorte != szChamp)
+    if (zone->Sorte != report::szChamp)
         return zone->Formule;
     if (zone->Crochets)
         return u'[' + zone->Champ + u']';
     if (!zone->Prefixe.isEmpty())
-        return NomScript(zone->Prefixe) + u'.' + NomScript(zone->Champ);
-    return NomScript(zone->Champ);
+        return report::NomScript(zone->Prefixe) + u'.' + report::NomScript(zone->Champ);
+    return report::NomScript(zone->Champ);
 }
 
 QString MarqueModification() { return Traduire("' Script modifié"); }
@@ -100,7 +98,7 @@ QString xSansMarque(const QString& texte)
     return xEstMarqueModification(xPremiereLigneNonVide(texte, reste)) ? reste : texte;
 }
 
-bool xMemeScriptHorsMarque(const QString& a, const QString& b) { return MemeScript(xSansMarque(a), xSansMarque(b)); }
+bool xMemeScriptHorsMarque(const QString& a, const QString& b) { return report::MemeScript(xSansMarque(a), xSansMarque(b)); }
 
 QString QuestionSuppressionBlocs(const QStringList& blocs)
 {
@@ -142,18 +140,18 @@ int32_t xLigneDuMessage(const QString& message)
     return chiffre ? int32_t(n) : 0;
 }
 
-QVector<TxRacineVue> FiltrerDictionnaire(const TxDictionnaire& d, const QString& filtre)
+QVector<TxRacineVue> FiltrerDictionnaire(const report::TxDictionnaire& d, const QString& filtre)
 {
-    const QString f = SansAccents(Rogner(filtre));
+    const QString f = report::SansAccents(Rogner(filtre));
     QVector<TxRacineVue> vue;
     for (int32_t i = 0; i < d.Racines.size(); ++i) {
-        const TxRacine& r = d.Racines[i];
+        const report::TxRacine& r = d.Racines[i];
         TxRacineVue v;
         v.Racine = i;
         const bool toute =
             f.isEmpty() || Contient(r.Libelle, f) || Contient(r.Table, f) || Contient(r.Variable, f);
         for (int32_t k = 0; k < r.Feuilles.size(); ++k) {
-            const TxFeuille& l = r.Feuilles[k];
+            const report::TxFeuille& l = r.Feuilles[k];
             if (toute || Contient(l.NomEnClair, f) || Contient(l.Reference, f) || Contient(l.TexteScript, f))
                 v.Feuilles << k;
         }
@@ -171,17 +169,17 @@ int32_t RacineApresFiltre(const QVector<TxRacineVue>& vue, int32_t choisie)
     return vue.isEmpty() ? -1 : vue[0].Racine;
 }
 
-int32_t RetrouverRacine(const TxDictionnaire& d, const TxRacine& r)
+int32_t RetrouverRacine(const report::TxDictionnaire& d, const report::TxRacine& r)
 {
     for (int32_t i = 0; i < d.Racines.size(); ++i) {
-        const TxRacine& x = d.Racines[i];
+        const report::TxRacine& x = d.Racines[i];
         if (x.Sorte == r.Sorte && Meme(x.Table, r.Table) && Meme(x.Variable, r.Variable) && Meme(x.Libelle, r.Libelle))
             return i;
     }
     return -1;
 }
 
-QString TexteRacine(const TxRacine& r, bool references)
+QString TexteRacine(const report::TxRacine& r, bool references)
 {
     QString t;
     if (references)
@@ -191,14 +189,14 @@ QString TexteRacine(const TxRacine& r, bool references)
     return t.isEmpty() ? Traduire("Sans nom") : t;
 }
 
-QString TexteFeuille(const TxFeuille& f, bool references)
+QString TexteFeuille(const report::TxFeuille& f, bool references)
 {
     if (references)
         return !f.Reference.isEmpty() ? f.Reference : f.NomEnClair;
     return !f.NomEnClair.isEmpty() ? f.NomEnClair : f.Reference;
 }
 
-QString DetailRacine(const TxRacine& r, bool references)
+QString DetailRacine(const report::TxRacine& r, bool references)
 {
     const QString montre = TexteRacine(r, references);
     QString autre = TexteRacine(r, !references);
@@ -207,7 +205,7 @@ QString DetailRacine(const TxRacine& r, bool references)
     return AutreSiDifferent(autre, montre);
 }
 
-QString DetailFeuille(const TxFeuille& f, bool references)
+QString DetailFeuille(const report::TxFeuille& f, bool references)
 {
     return AutreSiDifferent(TexteFeuille(f, !references), TexteFeuille(f, references));
 }

@@ -26,8 +26,6 @@
 
 namespace zov {
 
-using namespace report;
-
 namespace {
 
 QString LireTexte(const QString& fichier)
@@ -119,12 +117,12 @@ TFVersions::TFVersions() : TxFenetreDialogue(QApplication::activeWindow())
     });
 }
 
-bool TFVersions::Montrer(TxConcepteur* concepteur)
+bool TFVersions::Montrer(report::TxConcepteur* concepteur)
 {
     if (!concepteur || !concepteur->Modele())
-        throw ExReport(Traduire("Versions : aucun paramétrage"));
+        throw report::ExReport(Traduire("Versions : aucun paramétrage"));
     if (concepteur->Fichier().isEmpty())
-        throw ExReport(Traduire("Versions : le paramétrage n'a pas encore été enregistré (Enregistrer sous)."));
+        throw report::ExReport(Traduire("Versions : le paramétrage n'a pas encore été enregistré (Enregistrer sous)."));
     std::unique_ptr<TFVersions> f(new TFVersions);
     f->Preparer(concepteur, concepteur->Fichier(), concepteur->DossierModeles());
     CentrerFenetre(f.get());
@@ -142,7 +140,7 @@ bool TFVersions::MontrerFichier(const QString& fichier, const QString& dossierMo
 {
     fichierFinal = fichier;
     if (Rogner(fichier).isEmpty())
-        throw ExReport(Traduire("Versions : aucun fichier de paramétrage"));
+        throw report::ExReport(Traduire("Versions : aucun fichier de paramétrage"));
     std::unique_ptr<TFVersions> f(new TFVersions);
     f->Preparer(nullptr, fichier, dossierModeles);
     CentrerFenetre(f.get());
@@ -151,7 +149,7 @@ bool TFVersions::MontrerFichier(const QString& fichier, const QString& dossierMo
     return f->FRestaure;
 }
 
-void TFVersions::Preparer(TxConcepteur* concepteur, const QString& fichier, const QString& dossier)
+void TFVersions::Preparer(report::TxConcepteur* concepteur, const QString& fichier, const QString& dossier)
 {
     FConcepteur = concepteur;
     FFichier = fichier;
@@ -170,11 +168,11 @@ void TFVersions::AfficherTitre()
     } else {
         try {
             if (QFileInfo::exists(FFichier)) {
-                libelle = FicheModele(FFichier).Libelle;
+                libelle = report::FicheModele(FFichier).Libelle;
             } else {
-                const QVector<TxVersion> v = VersionsModele(FFichier);
+                const QVector<report::TxVersion> v = report::VersionsModele(FFichier);
                 if (!v.isEmpty())
-                    libelle = LireVersion(v.first().Fichier).Libelle;
+                    libelle = report::LireVersion(v.first().Fichier).Libelle;
             }
         } catch (const Exception&) {
             libelle.clear();
@@ -191,7 +189,7 @@ void TFVersions::AfficherTitre()
 
 void TFVersions::ChargerVersions(const QString& aChoisir)
 {
-    FVersions = VersionsModele(FFichier);
+    FVersions = report::VersionsModele(FFichier);
     FListe->clear();
     int choisie = 0;
     for (int i = 0; i < FVersions.size(); ++i) {
@@ -230,18 +228,18 @@ void TFVersions::AfficherDifferences()
         FLibelleDifferences->clear();
     } else {
         try {
-            QVector<TxDifference> differences;
+            QVector<report::TxDifference> differences;
             bool comparees = true;
             if (FConcepteur) {
                 differences = FConcepteur->ComparerVersion(FVersions[n].Fichier);
             } else {
                 const QString actuel = QFileInfo::exists(FFichier) ? LireTexte(FFichier) : QString();
                 if (!actuel.isEmpty()) {
-                    differences = ReprendreIdentite(LireTexte(FVersions[n].Fichier), actuel);
+                    differences = report::ReprendreIdentite(LireTexte(FVersions[n].Fichier), actuel);
                 } else {
                     comparees = false;
                     FLibelleDifferences->setText(
-                        EstDossierAbandons(FFichier)
+                        report::EstDossierAbandons(FFichier)
                             ? Traduire("Travail abandonné, jamais enregistré : Restaurer en fait un paramétrage, au premier "
                                 "numéro libre de son type.")
                             : Traduire("Le paramétrage a été supprimé : Restaurer le recrée tel que cette version."));
@@ -284,7 +282,7 @@ void TFVersions::RestaurerChoisie()
     const int n = Choisie();
     if (n < 0 || !Empechement(FFichier, FDossierModeles, FConcepteur, Existe(), true, true).isEmpty())
         return;
-    const TxVersion v = FVersions[n];
+    const report::TxVersion v = FVersions[n];
     const QString date = DateVersion(v.Date);
     try {
         if (Existe()) {
@@ -297,19 +295,19 @@ void TFVersions::RestaurerChoisie()
             if (FConcepteur)
                 FConcepteur->RestaurerVersion(v.Fichier);
             else
-                RevenirAVersion(FFichier, v.Fichier, 20, {});
+                report::RevenirAVersion(FFichier, v.Fichier, 20, {});
             FRestaure = true;
             ChargerVersions({});
             AfficherEtat(Format(Traduire("Version du %s restaurée ; le paramétrage d'avant est en tête de la liste."), {date}),
                          false);
         } else {
-            const QString q = (EstDossierAbandons(FFichier)
+            const QString q = (report::EstDossierAbandons(FFichier)
                                    ? Format(Traduire("Faire un paramétrage du travail abandonné le %s ?"), {date})
                                    : Format(Traduire("Recréer le paramétrage « %s » tel que la version du %s ?"), {FLibelle, date}))
                               + QStringLiteral("\n\n") + Traduire("Il prend le premier numéro libre de son type ; ses versions le suivent.");
             if (!DemanderConfirmation(TxPhrase::DuProgramme(q), Traduire("Recréer un paramétrage"), true, sqQuestion))
                 return;
-            FFichier = RecreerParametrage(FFichier, v.Fichier, FDossierModeles);
+            FFichier = report::RecreerParametrage(FFichier, v.Fichier, FDossierModeles);
             FRestaure = true;
             AfficherTitre();
             ChargerVersions({});

@@ -49,8 +49,6 @@
 
 namespace zov {
 
-using report::TxDocumentRendu;
-
 namespace {
 
 TxAppelApercu& AppelCourant()
@@ -763,7 +761,7 @@ void TFApercu::Executer()
     // and a short run shows its window once, with its pages.
     auto horloge = std::make_shared<QElapsedTimer>();
     horloge->start();
-    const report::TxRappelPage relais = [this, garde, horloge, montrerEnCours](TxDocumentRendu&, int32_t page) {
+    const report::TxRappelPage relais = [this, garde, horloge, montrerEnCours](report::TxDocumentRendu&, int32_t page) {
         if (!garde)
             return false;
         if (SurPage) {

@@ -14,9 +14,6 @@
 
 namespace zov {
 
-using report::TxDemande;
-using report::TxValeur;
-
 namespace {
 
 constexpr int LargeurFenetre = 480, Gauche = 20, LargeurChamp = 440, LargeurBoutonRecherche = 40;
@@ -33,7 +30,7 @@ QStringList ChoixDe(const QString& texte)
 }
 
 struct TxQuestion {
-    const TxDemande* Demande = nullptr;
+    const report::TxDemande* Demande = nullptr;
     TZov_Champ* Texte = nullptr;
     TZov_ListeDeroulante* Choix = nullptr;
     TZov_Date* Date = nullptr;
@@ -41,7 +38,7 @@ struct TxQuestion {
 
 } // namespace
 
-bool TFFormulaire::Saisir(const QString& titre, const QVector<TxDemande>& demandes, report::TxValeurs& valeurs,
+bool TFFormulaire::Saisir(const QString& titre, const QVector<report::TxDemande>& demandes, report::TxValeurs& valeurs,
                           const report::TxRappelRecherche& rappelRecherche)
 {
     const QString legende = Rogner(titre).isEmpty() ? Traduire(QStringLiteral("Saisie des paramètres d'édition"))
@@ -54,8 +51,8 @@ bool TFFormulaire::Saisir(const QString& titre, const QVector<TxDemande>& demand
 
     QVector<TxQuestion> questions;
     for (qsizetype i = 0; i < demandes.size(); ++i) {
-        const TxDemande& d = demandes[i];
-        const TxValeur valeur = i < valeurs.size() ? valeurs[i] : TxValeur();
+        const report::TxDemande& d = demandes[i];
+        const report::TxValeur valeur = i < valeurs.size() ? valeurs[i] : report::TxValeur();
         const bool recherche = d.Sorte == report::sdTexte && !Rogner(d.Recherche).isEmpty() && rappelRecherche;
         const int largeur = LargeurChamp - (recherche ? LargeurBoutonRecherche + 8 : 0);
         const QRect place(Echelle(Gauche, ppp), Echelle(16 + int(i) * rangee, ppp), Echelle(largeur, ppp),
@@ -128,20 +125,20 @@ bool TFFormulaire::Saisir(const QString& titre, const QVector<TxDemande>& demand
         bool correct = true;
         for (const TxQuestion& q : questions) {
             if (q.Choix)
-                r.append(TxValeur::DeTexte(q.Choix->Valeur()));
+                r.append(report::TxValeur::DeTexte(q.Choix->Valeur()));
             else if (q.Date) {
                 DateHeure date;
                 const QString texte = q.Date->Texte();
                 if (Rogner(texte).isEmpty())
-                    r.append(TxValeur());
+                    r.append(report::TxValeur());
                 else if (TZov_Date::Interpreter(texte, date))
-                    r.append(TxValeur::DeDate(date));
+                    r.append(report::TxValeur::DeDate(date));
                 else {
                     q.Date->Refuser(Traduire(QStringLiteral("Date incorrecte : %1")).arg(Rogner(texte)));
                     correct = false;
                 }
             } else
-                r.append(TxValeur::DeTexte(q.Texte->Texte()));
+                r.append(report::TxValeur::DeTexte(q.Texte->Texte()));
         }
         if (correct) {
             valeurs = r;

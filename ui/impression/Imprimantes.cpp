@@ -28,8 +28,6 @@
 
 namespace zov {
 
-using report::ExReport;
-
 namespace {
 
 using Horloge = std::chrono::steady_clock;
@@ -133,13 +131,13 @@ public:
             } catch (const std::system_error&) {
                 // no thread to be had: reading here could hold the window
                 FEnCours = false;
-                throw EchecExplique(ExReport(TexteServiceMuet(ServiceCups(c))));
+                throw EchecExplique(report::ExReport(TexteServiceMuet(ServiceCups(c))));
             }
         }
         const uint64_t tour = FTour;
         const auto limite = FDebut + std::chrono::milliseconds(DelaiServiceImpressionMs);
         if (!FReponse.wait_until(l, limite, [&] { return FTour != tour; }))
-            throw ExReport(TexteServiceMuet(FService));
+            throw report::ExReport(TexteServiceMuet(FService));
         return *FDerniere;
     }
 
@@ -248,7 +246,7 @@ void AppliquerImprimanteEnregistree()
     QStringList noms;
     try {
         noms = Imprimantes().Noms();
-    } catch (const ExReport&) {
+    } catch (const report::ExReport&) {
         DefinirImprimanteDuProgramme(nom);
         return;
     }
@@ -278,25 +276,25 @@ TxTravailEnvoye ImprimerDocumentRendu(report::TxDocumentRendu& document, const r
     ExigerCompteEnVigueur();
     const int32_t n = document.NbPages();
     if (n <= 0)
-        throw ExReport(Traduire(QStringLiteral("Impression : aucune page à imprimer")));
+        throw report::ExReport(Traduire(QStringLiteral("Impression : aucune page à imprimer")));
     if (document.Interrompu)
-        throw ExReport(Traduire(QStringLiteral(
+        throw report::ExReport(Traduire(QStringLiteral(
             "Le document s'est arrêté sur une erreur : il ne s'imprime pas (il lui manque le bas de page, les fins de "
             "paire et leurs totaux). Corrigez le script, puis rechargez.")));
     const TxImprimantes& port = Imprimantes();
     const QStringList noms = port.Noms();
     if (noms.isEmpty())
-        throw ExReport(TexteAucuneImprimante());
+        throw report::ExReport(TexteAucuneImprimante());
     QString nom = Rogner(destination.Imprimante);
     if (nom.isEmpty() && Connue(noms, ImprimanteDuProgramme()))
         nom = ImprimanteDuProgramme();
     if (nom.isEmpty()) {
         nom = Rogner(port.ParDefaut());
         if (nom.isEmpty())
-            throw ExReport(Traduire(QStringLiteral("Aucune imprimante par défaut sur ce poste")));
+            throw report::ExReport(Traduire(QStringLiteral("Aucune imprimante par défaut sur ce poste")));
     }
     if (!Connue(noms, nom))
-        throw ExReport(Format(Traduire(QStringLiteral("Imprimante introuvable : %s")), {nom}));
+        throw report::ExReport(Format(Traduire(QStringLiteral("Imprimante introuvable : %s")), {nom}));
 
     const int32_t premiere = std::clamp(destination.PremierePage, 1, n);
     int32_t derniere = destination.DernierePage <= 0 || destination.DernierePage > n ? n : destination.DernierePage;
@@ -306,7 +304,7 @@ TxTravailEnvoye ImprimerDocumentRendu(report::TxDocumentRendu& document, const r
 
     std::unique_ptr<QPrinter> imprimante = port.Preparer(nom);
     if (!imprimante)
-        throw ExReport(Format(Traduire(QStringLiteral("Imprimante introuvable : %s")), {nom}));
+        throw report::ExReport(Format(Traduire(QStringLiteral("Imprimante introuvable : %s")), {nom}));
     imprimante->setDocName(titre);
     imprimante->setFullPage(true);
     const double l = document.LargeurPage, h = document.HauteurPage;
@@ -320,7 +318,7 @@ TxTravailEnvoye ImprimerDocumentRendu(report::TxDocumentRendu& document, const r
 
     QPainter peintre;
     if (!peintre.begin(imprimante.get()))
-        throw ExReport(Format(Traduire(QStringLiteral("L'imprimante %s refuse le travail : rien n'est imprimé.")), {nom}));
+        throw report::ExReport(Format(Traduire(QStringLiteral("L'imprimante %s refuse le travail : rien n'est imprimé.")), {nom}));
     const double echelle = imprimante->resolution() / 25.4;
     report::TxOptionsPeintre options;
     options.Document = &document;
@@ -330,7 +328,7 @@ TxTravailEnvoye ImprimerDocumentRendu(report::TxDocumentRendu& document, const r
         for (int32_t tour = 0; tour < tours; ++tour)
             for (int32_t i = premiere; i <= derniere; ++i) {
                 if (!premier && !imprimante->newPage())
-                    throw ExReport(
+                    throw report::ExReport(
                         Format(Traduire(QStringLiteral("L'imprimante %s refuse le travail : rien n'est imprimé.")), {nom}));
                 premier = false;
                 report::PeindrePage(&peintre, document.Pages[size_t(i - 1)].get(), echelle, QPointF(0, 0),

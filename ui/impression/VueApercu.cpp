@@ -13,8 +13,6 @@
 
 namespace zov {
 
-using report::TxDocumentRendu;
-
 namespace {
 
 int AnneauxOmbre(double echelle) { return std::max(2, int(std::lround(1.2 * std::max(echelle, 1.0)))); }
@@ -106,7 +104,7 @@ void TxVueApercu::Changer()
         FOnChange();
 }
 
-void TxVueApercu::DefinirDocument(const TxDocumentRendu* document, int32_t page)
+void TxVueApercu::DefinirDocument(const report::TxDocumentRendu* document, int32_t page)
 {
     FDocument = document && document->NbPages() > 0 ? document : nullptr;
     FCachePage = 0;

@@ -25,10 +25,6 @@ namespace zov {
 
 namespace {
 
-using sepa::Id64;
-using sepa::Refuser;
-using sepa::TexteDe;
-
 const QString Papier = QStringLiteral("PAPIER");
 const QString Fe = QStringLiteral("FE");
 
@@ -60,27 +56,27 @@ TxFactureRecue EnTete(const TxRequete& q)
     TxFactureRecue f;
     f.Id = q.Champ(QStringLiteral("ID_FACTURE_RECUE")).Entier64();
     f.IdTiers = q.Champ(QStringLiteral("ID_TIERS")).Entier();
-    f.CodeTiers = TexteDe(q, "CODE_TIERS");
-    f.NomTiers = TexteDe(q, "NOM_TIERS");
-    f.Origine = TexteDe(q, "ORIGINE");
-    f.Format = TexteDe(q, "FORMAT");
-    f.Reference = TexteDe(q, "REFERENCE");
+    f.CodeTiers = sepa::TexteDe(q, "CODE_TIERS");
+    f.NomTiers = sepa::TexteDe(q, "NOM_TIERS");
+    f.Origine = sepa::TexteDe(q, "ORIGINE");
+    f.Format = sepa::TexteDe(q, "FORMAT");
+    f.Reference = sepa::TexteDe(q, "REFERENCE");
     f.DateDocument = q.Champ(QStringLiteral("DATE_DOCUMENT")).Date().SansHeure();
     f.DateEcheance = q.Champ(QStringLiteral("DATE_ECHEANCE")).Date().SansHeure();
-    f.ConditionsPaiement = TexteDe(q, "CONDITIONS_PAIEMENT");
-    f.MoyenPaiement = TexteDe(q, "MOYEN_PAIEMENT");
-    f.Devise = TexteDe(q, "DEVISE");
+    f.ConditionsPaiement = sepa::TexteDe(q, "CONDITIONS_PAIEMENT");
+    f.MoyenPaiement = sepa::TexteDe(q, "MOYEN_PAIEMENT");
+    f.Devise = sepa::TexteDe(q, "DEVISE");
     f.TotalHt = q.Champ(QStringLiteral("TOTAL_HT")).Devise();
     f.TotalTva = q.Champ(QStringLiteral("TOTAL_TVA")).Devise();
     f.TotalTtc = q.Champ(QStringLiteral("TOTAL_TTC")).Devise();
-    f.NomFichier = TexteDe(q, "NOM_FICHIER");
-    f.Empreinte = TexteDe(q, "EMPREINTE");
-    f.Note = TexteDe(q, "NOTE");
+    f.NomFichier = sepa::TexteDe(q, "NOM_FICHIER");
+    f.Empreinte = sepa::TexteDe(q, "EMPREINTE");
+    f.Note = sepa::TexteDe(q, "NOTE");
     f.AvecFichier = q.Champ(QStringLiteral("AVEC_FICHIER")).Booleen();
     f.IdPiece = q.Champ(QStringLiteral("ID_PIECE")).Entier64();
-    f.NumeroPiece = TexteDe(q, "NUMERO_PIECE");
+    f.NumeroPiece = sepa::TexteDe(q, "NUMERO_PIECE");
     f.Ecart = q.Champ(QStringLiteral("ECART")).Devise();
-    f.MotifEcart = TexteDe(q, "MOTIF_ECART");
+    f.MotifEcart = sepa::TexteDe(q, "MOTIF_ECART");
     f.CreeLe = q.Champ(QStringLiteral("CREE_LE")).Date();
     return f;
 }
@@ -188,7 +184,7 @@ bool EstCodeArticle(const QString& code)
 
 void RefuserDoublon(const QString& reference)
 {
-    Refuser("La facture %s de ce fournisseur est déjà enregistrée.", {reference});
+    sepa::Refuser("La facture %s de ce fournisseur est déjà enregistrée.", {reference});
 }
 
 // The name after the last folder separator of either system.
@@ -237,8 +233,8 @@ TxFactureRecue Nouvelle(int32_t idFournisseur)
                                      + QStringLiteral(" AS NOM FROM TIERS T WHERE T.ID_TIERS = ?"));
         q->Lier(0, idFournisseur);
         if (q->Ouvrir()) {
-            f.CodeTiers = TexteDe(*q, "CODE");
-            f.NomTiers = TexteDe(*q, "NOM");
+            f.CodeTiers = sepa::TexteDe(*q, "CODE");
+            f.NomTiers = sepa::TexteDe(*q, "NOM");
         }
     }
     return f;
@@ -271,7 +267,7 @@ int32_t FournisseurReconnu(const TxFacture& facture)
 TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier)
 {
     if (octets.isEmpty())
-        Refuser("Le fichier est vide.");
+        sepa::Refuser("Le fichier est vide.");
     TxFacture modele;
     uint8_t syntaxe = 0;
     try {
@@ -280,10 +276,10 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
         // The reader's own words (an XML parser's) go to the error log; the
         // person reads what became of the file, and what to do.
         JournaliserErreur(QStringLiteral("Lecture de la facture reçue ") + SansDossier(nomFichier), e.Message());
-        Refuser("Le fichier %s est incomplet ou abîmé : %s. Demandez de nouveau la facture à son fournisseur.",
+        sepa::Refuser("Le fichier %s est incomplet ou abîmé : %s. Demandez de nouveau la facture à son fournisseur.",
                 {SansDossier(nomFichier), xRaisonFactureIllisible(e.Genre)});
     } catch (const std::exception& e) {
-        Refuser(PhraseAvecRaison(Format(Traduire("Le fichier %s est incomplet ou abîmé : ce n'est pas une facture "
+        sepa::Refuser(PhraseAvecRaison(Format(Traduire("Le fichier %s est incomplet ou abîmé : ce n'est pas une facture "
                                                  "électronique lisible (CII, UBL ou Factur-X)"),
                                         {SansDossier(nomFichier)}),
                                  TxConnexion::TraduireErreurOuMessage(e)));
@@ -294,12 +290,12 @@ TxFactureRecue DepuisFichier(const QByteArray& octets, const QString& nomFichier
     for (const TxFeLigne& l : modele.Lignes)
         lignes += l.MontantNet;
     if (!MontantsEgaux(lignes, modele.TotalLignes))
-        Refuser("Le fichier %s est incomplet ou abîmé : ses %d lignes font %s, le total des lignes qu'il porte dit %s.",
+        sepa::Refuser("Le fichier %s est incomplet ou abîmé : ses %d lignes font %s, le total des lignes qu'il porte dit %s.",
                 {SansDossier(nomFichier), int(modele.Lignes.size()), TexteMontant(lignes), TexteMontant(modele.TotalLignes)});
     static const QStringList Avoirs = {QStringLiteral("381"), QStringLiteral("261"), QStringLiteral("262"),
                                        QStringLiteral("296"), QStringLiteral("308"), QStringLiteral("396")};
     if (Avoirs.contains(Rogner(modele.TypeCode)))
-        Refuser("Ce fichier est un avoir : il se saisit en avoir fournisseur, le pointage ne prend que les factures.");
+        sepa::Refuser("Ce fichier est un avoir : il se saisit en avoir fournisseur, le pointage ne prend que les factures.");
 
     TxFactureRecue f = Nouvelle(FournisseurReconnu(modele));
     f.Origine = Fe;
@@ -414,15 +410,15 @@ void FournisseurDuVendeur(const TxFePartie& vendeur, TxFicheTiers& tiers, TxExtF
 TxFactureRecue Lire(qint64 id)
 {
     auto q = Connexion().Requete(SqlEnTete + QStringLiteral("WHERE F.ID_FACTURE_RECUE = ?"));
-    q->Lier(0, Id64(id));
+    q->Lier(0, sepa::Id64(id));
     if (!q->Ouvrir())
-        Refuser("Cette facture reçue n'existe plus.");
+        sepa::Refuser("Cette facture reçue n'existe plus.");
     TxFactureRecue f = EnTete(*q);
     q->Fermer();
 
     auto t = Connexion().Requete(
         QStringLiteral("SELECT TAUX, BASE, MONTANT FROM FACTURES_RECUES_TVA WHERE ID_FACTURE_RECUE = ? ORDER BY TAUX DESC"));
-    t->Lier(0, Id64(id));
+    t->Lier(0, sepa::Id64(id));
     for (bool l = t->Ouvrir(); l; l = t->Suivant())
         f.Tva.append({t->Champ(0).Double(), t->Champ(1).Devise(), t->Champ(2).Devise()});
     t.reset();
@@ -430,15 +426,15 @@ TxFactureRecue Lire(qint64 id)
     auto l = Connexion().Requete(
         QStringLiteral("SELECT ORDRE, NUMERO, REFERENCE, DESIGNATION, QUANTITE, UNITE, PRIX_NET, MONTANT_HT, TAUX_TVA "
                        "FROM FACTURES_RECUES_LIGNES WHERE ID_FACTURE_RECUE = ? ORDER BY ORDRE"));
-    l->Lier(0, Id64(id));
+    l->Lier(0, sepa::Id64(id));
     for (bool e = l->Ouvrir(); e; e = l->Suivant()) {
         TxLigneDocument d;
         d.Ordre = l->Champ("ORDRE").Entier();
-        d.Numero = TexteDe(*l, "NUMERO");
-        d.Reference = TexteDe(*l, "REFERENCE");
-        d.Designation = TexteDe(*l, "DESIGNATION");
+        d.Numero = sepa::TexteDe(*l, "NUMERO");
+        d.Reference = sepa::TexteDe(*l, "REFERENCE");
+        d.Designation = sepa::TexteDe(*l, "DESIGNATION");
         d.Quantite = l->Champ("QUANTITE").Double();
-        d.Unite = TexteDe(*l, "UNITE");
+        d.Unite = sepa::TexteDe(*l, "UNITE");
         d.PrixNet = l->Champ("PRIX_NET").Double();
         d.MontantHt = l->Champ("MONTANT_HT").Devise();
         d.TauxTva = l->Champ("TAUX_TVA").Double();
@@ -452,10 +448,10 @@ QByteArray LireFichier(qint64 id, QString& nomFichier)
     nomFichier.clear();
     auto q = Connexion().Requete(
         QStringLiteral("SELECT FICHIER, NOM_FICHIER FROM FACTURES_RECUES WHERE ID_FACTURE_RECUE = ? AND FICHIER IS NOT NULL"));
-    q->Lier(0, Id64(id));
+    q->Lier(0, sepa::Id64(id));
     if (!q->Ouvrir())
         return {};
-    nomFichier = TexteDe(*q, "NOM_FICHIER");
+    nomFichier = sepa::TexteDe(*q, "NOM_FICHIER");
     return q->Champ(0).Octets();
 }
 
@@ -516,7 +512,7 @@ qint64 Enregistrer(TxFactureRecue& f)
         f.Id > 0
         && Connexion().ScalaireEntier(QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES WHERE ID_FACTURE_RECUE = ? "
                                                      "AND (ID_PIECE IS NOT NULL OR ORIGINE = 'FE')"),
-                                      {Id64(f.Id)}, 0)
+                                      {sepa::Id64(f.Id)}, 0)
                > 0;
     const TxValeursRecues v = Normaliser(f);
     if (!noteSeule) {
@@ -529,7 +525,7 @@ qint64 Enregistrer(TxFactureRecue& f)
     Connexion().DansTransaction([&] {
         if (noteSeule) {
             Connexion().Executer(QStringLiteral("UPDATE FACTURES_RECUES SET NOTE = ? WHERE ID_FACTURE_RECUE = ?"),
-                                 {v.Note, Id64(id)});
+                                 {v.Note, sepa::Id64(id)});
             return;
         }
         const QVariantList colonnes{f.IdTiers,
@@ -552,7 +548,7 @@ qint64 Enregistrer(TxFactureRecue& f)
             QVariantList p = colonnes;
             if (f.FichierChange)
                 p << v.Fichier;
-            p << Id64(id);
+            p << sepa::Id64(id);
             int n = 0;
             try {
                 n = Connexion().Executer(
@@ -569,7 +565,7 @@ qint64 Enregistrer(TxFactureRecue& f)
                 throw;
             }
             if (n == 0)
-                Refuser("Cette facture reçue a fait sa facture fournisseur : elle ne se corrige plus.");
+                sepa::Refuser("Cette facture reçue a fait sa facture fournisseur : elle ne se corrige plus.");
         } else {
             if (Connexion().ScalaireEntier(
                     QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES WHERE ID_TIERS = ? AND REFERENCE = ?"),
@@ -597,23 +593,23 @@ qint64 Enregistrer(TxFactureRecue& f)
             id = q->Champ(0).Entier64();
         }
 
-        Connexion().Executer(QStringLiteral("DELETE FROM FACTURES_RECUES_TVA WHERE ID_FACTURE_RECUE = ?"), {Id64(id)});
+        Connexion().Executer(QStringLiteral("DELETE FROM FACTURES_RECUES_TVA WHERE ID_FACTURE_RECUE = ?"), {sepa::Id64(id)});
         {
             auto t = Connexion().Requete(
                 QStringLiteral("INSERT INTO FACTURES_RECUES_TVA (ID_FACTURE_RECUE, TAUX, BASE, MONTANT) VALUES (?, ?, ?, ?)"));
             for (const TxTvaRecue& l : f.Tva) {
                 if (l.Base.EstNul() && l.Montant.EstNul())
                     continue;
-                t->LierPositions({Id64(id), l.Taux, QVariant::fromValue(l.Base), QVariant::fromValue(l.Montant)});
+                t->LierPositions({sepa::Id64(id), l.Taux, QVariant::fromValue(l.Base), QVariant::fromValue(l.Montant)});
                 t->Executer();
             }
         }
-        Connexion().Executer(QStringLiteral("DELETE FROM FACTURES_RECUES_LIGNES WHERE ID_FACTURE_RECUE = ?"), {Id64(id)});
+        Connexion().Executer(QStringLiteral("DELETE FROM FACTURES_RECUES_LIGNES WHERE ID_FACTURE_RECUE = ?"), {sepa::Id64(id)});
         auto l = Connexion().Requete(
             QStringLiteral("INSERT INTO FACTURES_RECUES_LIGNES (ID_FACTURE_RECUE, ORDRE, NUMERO, REFERENCE, DESIGNATION, "
                            "QUANTITE, UNITE, PRIX_NET, MONTANT_HT, TAUX_TVA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const TxLigneDocument& d : f.Lignes) {
-            l->LierPositions({Id64(id), d.Ordre, TexteOuNull(d.Numero.left(20)), TexteOuNull(d.Reference.left(50)),
+            l->LierPositions({sepa::Id64(id), d.Ordre, TexteOuNull(d.Numero.left(20)), TexteOuNull(d.Reference.left(50)),
                               TexteOuNull(d.Designation.left(250)), d.Quantite, TexteOuNull(d.Unite.left(10)), d.PrixNet,
                               QVariant::fromValue(d.MontantHt), d.TauxTva});
             l->Executer();
@@ -628,12 +624,12 @@ void Supprimer(qint64 id)
 {
     Connexion().DansTransaction([&] {
         const int n = Connexion().Executer(
-            QStringLiteral("DELETE FROM FACTURES_RECUES WHERE ID_FACTURE_RECUE = ? AND ID_PIECE IS NULL"), {Id64(id)});
+            QStringLiteral("DELETE FROM FACTURES_RECUES WHERE ID_FACTURE_RECUE = ? AND ID_PIECE IS NULL"), {sepa::Id64(id)});
         if (n == 0
             && Connexion().ScalaireEntier(
-                   QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES WHERE ID_FACTURE_RECUE = ?"), {Id64(id)}, 0)
+                   QStringLiteral("SELECT COUNT(*) FROM FACTURES_RECUES WHERE ID_FACTURE_RECUE = ?"), {sepa::Id64(id)}, 0)
                    > 0)
-            Refuser("Cette facture reçue a fait sa facture fournisseur : elle ne se supprime pas. Supprimez d'abord "
+            sepa::Refuser("Cette facture reçue a fait sa facture fournisseur : elle ne se supprime pas. Supprimez d'abord "
                     "la facture fournisseur, tant qu'elle est provisoire.");
     });
 }

@@ -22,10 +22,6 @@ namespace zov {
 
 namespace {
 
-using sepa::Id64;
-using sepa::Refuser;
-using sepa::TexteDe;
-
 constexpr double ToleranceQuantite = 0.00005;
 const Monnaie DemiCentime = Monnaie::DepuisUnites(50);
 
@@ -92,7 +88,7 @@ QString ModeDesConditions(const TxFactureRecue& recue, const QString& modeFourni
     q->LierPositions(valeurs);
     QVector<std::pair<QString, QString>> lus;
     for (bool l = q->Ouvrir(); l; l = q->Suivant())
-        lus.append({TexteDe(*q, "CODE"), TexteDe(*q, "NORME")});
+        lus.append({sepa::TexteDe(*q, "CODE"), sepa::TexteDe(*q, "NORME")});
     q.reset();
 
     const QString conditions = Pli(recue.ConditionsPaiement);
@@ -156,18 +152,18 @@ QVector<TxLignePointage> LignesAPointer(int32_t idFournisseur)
     q->Lier(0, idFournisseur);
     for (bool l = q->Ouvrir(); l; l = q->Suivant()) {
         TxLignePointage p;
-        p.Source = TexteDe(*q, "TYPE_PIECE") == u"BRFOU" ? QStringLiteral("BON") : QStringLiteral("COMMANDE");
+        p.Source = sepa::TexteDe(*q, "TYPE_PIECE") == u"BRFOU" ? QStringLiteral("BON") : QStringLiteral("COMMANDE");
         p.IdPiece = q->Champ("ID_PIECE").Entier64();
-        p.NumeroPiece = TexteDe(*q, "NUMERO");
+        p.NumeroPiece = sepa::TexteDe(*q, "NUMERO");
         const int32_t indice = q->Champ("INDICE").Entier(1);
         if (indice > 1)
             p.NumeroPiece += u'.' + QString::number(indice).rightJustified(2, u'0');
         p.DatePiece = q->Champ("DATE_PIECE").Date().SansHeure();
         p.IdLigne = q->Champ("ID_LIGNE").Entier64();
         p.IdArticle = q->Champ("ID_ARTICLE").Entier();
-        p.Reference = TexteDe(*q, "REFERENCE");
-        p.Libelle = TexteDe(*q, "LIBELLE");
-        p.Unite = TexteDe(*q, "UNITE");
+        p.Reference = sepa::TexteDe(*q, "REFERENCE");
+        p.Libelle = sepa::TexteDe(*q, "LIBELLE");
+        p.Unite = sepa::TexteDe(*q, "UNITE");
         p.Reste = q->Champ("RESTE").Double();
         p.Prix = AuxDixMilliemes(q->Champ("PRIX_UNITAIRE_HT").Devise().VersDouble()
                                  * (1.0 - q->Champ("REMISE").Double() / 100.0));
@@ -273,7 +269,7 @@ qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& ligne
 {
     const TxFactureRecue recue = Lire(idFactureRecue);
     if (recue.Facturee())
-        Refuser("Cette facture reçue a déjà fait la facture fournisseur %s.", {recue.NumeroPiece});
+        sepa::Refuser("Cette facture reçue a déjà fait la facture fournisseur %s.", {recue.NumeroPiece});
 
     TxPieceVente piece = TxPiecesVente::NouvellePourFournisseur(recue.IdTiers, QStringLiteral("FACFOU"));
     piece.ReferenceFournisseur = recue.Reference;
@@ -346,7 +342,7 @@ qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& ligne
         TxLigneVente ligne;
         if (l.IdArticle <= 0) {
             if (Rogner(l.Libelle).isEmpty())
-                Refuser("Une ligne reçue avec la facture, sans article, porte au moins une désignation.");
+                sepa::Refuser("Une ligne reçue avec la facture, sans article, porte au moins une désignation.");
             ligne.TypeLigne = QStringLiteral("ARTICLE");
             ligne.Reference = l.Reference;
             ligne.Libelle = l.Libelle;
@@ -363,7 +359,7 @@ qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& ligne
         ajouter(std::move(ligne));
     }
     if (piece.Lignes.isEmpty())
-        Refuser("Rien n'est pointé : cochez au moins une ligne.");
+        sepa::Refuser("Rien n'est pointé : cochez au moins une ligne.");
     piece.CalculerTotaux();
 
     const Monnaie ecart = recue.TotalHt - piece.TotalHtNet;
@@ -371,7 +367,7 @@ qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& ligne
     const bool avecEcart = Absolu(ecart) >= DemiCentime;
     if (avecEcart) {
         if (motif.isEmpty())
-            Refuser("Le pointé fait %s HT, le document %s : l'écart de %s s'explique ou s'accepte avec son motif.",
+            sepa::Refuser("Le pointé fait %s HT, le document %s : l'écart de %s s'explique ou s'accepte avec son motif.",
                     {FormaterDecimales(piece.TotalHtNet, 2), FormaterDecimales(recue.TotalHt, 2), FormaterDecimales(ecart, 2)});
         double taux = 0;
         if (!recue.Tva.isEmpty()) {
@@ -412,15 +408,15 @@ qint64 CreerFacture(qint64 idFactureRecue, const QVector<TxLignePointage>& ligne
             n = Connexion().Executer(
                 QStringLiteral("UPDATE FACTURES_RECUES SET ID_PIECE = ?, ECART = ?, MOTIF_ECART = ? "
                                "WHERE ID_FACTURE_RECUE = ? AND ID_PIECE IS NULL"),
-                {Id64(idPiece), avecEcart ? QVariant::fromValue(ecart) : QVariant(),
-                 avecEcart ? QVariant(motif.left(250)) : QVariant(), Id64(idFactureRecue)});
+                {sepa::Id64(idPiece), avecEcart ? QVariant::fromValue(ecart) : QVariant(),
+                 avecEcart ? QVariant(motif.left(250)) : QVariant(), sepa::Id64(idFactureRecue)});
         } catch (const std::exception& e) {
             // Held by another workstation that is making the same invoice.
             if (!EstConflitVerrou(e))
                 throw;
         }
         if (n == 0)
-            Refuser("Cette facture reçue vient de faire sa facture fournisseur sur un autre poste.");
+            sepa::Refuser("Cette facture reçue vient de faire sa facture fournisseur sur un autre poste.");
     });
     });
     return idPiece;

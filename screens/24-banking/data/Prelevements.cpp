@@ -21,16 +21,12 @@ namespace zov {
 
 namespace {
 
-using sepa::Id64;
-using sepa::Refuser;
-using sepa::TexteDe;
-
 // An instalment as the garage knows it: its document, named and numbered
 // (« la facture FA-000012 »); empty when it is gone.
 QString NommerEcheance(qint64 idEcheance)
 {
     const qint64 piece = Connexion().ScalaireInt64(QStringLiteral("SELECT ID_PIECE FROM PIECES_VENTE_ECHEANCES WHERE ID_ECHEANCE = ?"),
-                                                   {Id64(idEcheance)}, 0);
+                                                   {sepa::Id64(idEcheance)}, 0);
     return piece > 0 ? LibellePiece(piece) : QString();
 }
 
@@ -70,23 +66,23 @@ QVector<TxLigneAPrelever> LignesAPrelever(DateHeure date)
         TxEcheanceAPrelever& e = ligne.Echeance;
         e.IdEcheance = q->Champ("ID_ECHEANCE").Entier64();
         e.IdPiece = q->Champ("ID_PIECE").Entier64();
-        e.NumeroPiece = TexteDe(*q, "NUMERO_PIECE");
-        e.TypePiece = TexteDe(*q, "TYPE_PIECE");
+        e.NumeroPiece = sepa::TexteDe(*q, "NUMERO_PIECE");
+        e.TypePiece = sepa::TexteDe(*q, "TYPE_PIECE");
         e.IdTiers = q->Champ("ID_TIERS").Entier();
-        e.CodeTiers = TexteDe(*q, "CODE_TIERS");
-        e.NomTiers = TexteDe(*q, "NOM_TIERS");
+        e.CodeTiers = sepa::TexteDe(*q, "CODE_TIERS");
+        e.NomTiers = sepa::TexteDe(*q, "NOM_TIERS");
         e.DateEcheance = q->Champ("DATE_ECHEANCE").Date().SansHeure();
         e.Reste = q->Champ("RESTE").Devise();
-        e.ModeReglement = TexteDe(*q, "MODE_REGLEMENT");
-        e.Rum = TexteDe(*q, "MANDAT_SEPA");
+        e.ModeReglement = sepa::TexteDe(*q, "MODE_REGLEMENT");
+        e.Rum = sepa::TexteDe(*q, "MANDAT_SEPA");
         e.DateMandat = q->Champ("DATE_MANDAT").Date().SansHeure();
         e.Iban = NormaliserIdentifiant(q->Champ("IBAN").Texte());
         e.Bic = NormaliserIdentifiant(q->Champ("BIC").Texte());
-        e.Titulaire = TexteDe(*q, "TITULAIRE");
+        e.Titulaire = sepa::TexteDe(*q, "TITULAIRE");
         e.Ponctuel = q->Champ("MANDAT_PONCTUEL").Booleen(false);
         e.Dernier = q->Champ("MANDAT_DERNIER").Date().SansHeure();
         e.Anomalie = AnomalieMandat(e);
-        ligne.RumAvant = TexteDe(*q, "MANDAT_RUM_PRELEVE");
+        ligne.RumAvant = sepa::TexteDe(*q, "MANDAT_RUM_PRELEVE");
         ligne.IbanAvant = NormaliserIdentifiant(q->Champ("MANDAT_IBAN_PRELEVE").Texte());
         ligne.BicAvant = NormaliserIdentifiant(q->Champ("MANDAT_BIC_PRELEVE").Texte());
         r.append(ligne);
@@ -120,7 +116,7 @@ void TenirEcheances(const QVector<TxDebit>& debits)
                                   && !q->Champ("LITIGE").Booleen(false);
             q->Fermer();
             if (!pareille)
-                Refuser("L'échéance de %s (%s) n'est plus à prélever : réglée, en litige ou d'un autre mode.",
+                sepa::Refuser("L'échéance de %s (%s) n'est plus à prélever : réglée, en litige ou d'un autre mode.",
                         {LibellePiece(e.IdPiece), e.NomTiers.isEmpty() ? e.CodeTiers : e.NomTiers});
         }
     }
@@ -152,29 +148,29 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
                              const QString& note, const QString& cle)
 {
     if (idsEcheances.isEmpty())
-        Refuser("Cochez au moins une échéance.");
+        sepa::Refuser("Cochez au moins une échéance.");
     const DateHeure date = datePrelevement.SansHeure();
     if (date <= AujourdhuiSepa())
-        Refuser("La date du prélèvement est à venir : au plus tôt demain, et la plupart des banques veulent le fichier deux "
+        sepa::Refuser("La date du prélèvement est à venir : au plus tôt demain, et la plupart des banques veulent le fichier deux "
                 "jours ouvrés avant.");
     QString sch = Rogner(schema).toUpper();
     if (sch.isEmpty())
         sch = QStringLiteral("CORE");
     if (sch != u"CORE" && sch != u"B2B")
-        Refuser("Le schéma d'un prélèvement est CORE ou B2B.");
+        sepa::Refuser("Le schéma d'un prélèvement est CORE ou B2B.");
     if (idBanque < 1 && TxBanques::Choix().isEmpty())
         throw EZov(TxReferences::TexteListeVide(QStringLiteral("banques")));
     if (idBanque < 1)
-        Refuser("Choisissez la banque qui prélève.");
+        sepa::Refuser("Choisissez la banque qui prélève.");
     const TxBanque banque = TxBanques::Lire(idBanque);
     if (!banque.Existant)
-        Refuser("Cette banque n'existe plus.");
+        sepa::Refuser("Cette banque n'existe plus.");
     const QString ics = NormaliserIdentifiant(banque.Ics);
     if (ics.isEmpty())
-        Refuser("La banque %s n'a pas d'identifiant créancier SEPA (ICS) : il se pose sur sa fiche (Administration ▸ Banques).",
+        sepa::Refuser("La banque %s n'a pas d'identifiant créancier SEPA (ICS) : il se pose sur sa fiche (Administration ▸ Banques).",
                 {banque.Libelle});
     if (!IcsValide(ics))
-        Refuser("L'ICS %s de la banque %s a une clé fausse.", {ics, banque.Libelle});
+        sepa::Refuser("L'ICS %s de la banque %s a une clé fausse.", {ics, banque.Libelle});
     const sepa::TxCompteBanque compte = sepa::CompteDeLaBanque(banque);
 
     const QString creancier = TxSocieteDal::Lire().RaisonSociale;
@@ -194,12 +190,12 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
         if (it == ouvertes.constEnd()) {
             const QString piece = NommerEcheance(id);
             if (piece.isEmpty())
-                Refuser("Une des échéances cochées n'existe plus.");
-            Refuser("L'échéance de %s n'est plus à prélever : réglée, en litige ou d'un autre mode.", {piece});
+                sepa::Refuser("Une des échéances cochées n'existe plus.");
+            sepa::Refuser("L'échéance de %s n'est plus à prélever : réglée, en litige ou d'un autre mode.", {piece});
         }
         const TxEcheanceAPrelever& e = it->Echeance;
         if (!e.Anomalie.isEmpty())
-            Refuser("%s (%s) : %s", {e.NumeroPiece, e.NomTiers, e.Anomalie});
+            sepa::Refuser("%s (%s) : %s", {e.NumeroPiece, e.NomTiers, e.Anomalie});
         auto indice = indices.constFind(e.IdTiers);
         if (indice == indices.constEnd()) {
             TxDebit d;
@@ -271,7 +267,7 @@ qint64 TxPrelevements::Creer(DateHeure datePrelevement, int32_t idBanque, const 
                 for (const TxEcheanceAPrelever& e : d.Echeances)
                     poses.append(TxPose::De(e.IdEcheance, e.Reste));
                 d.IdReglement = TxReglements::Enregistrer(r, poses);
-                lien->LierPositions({Id64(idLot), Id64(d.IdReglement)});
+                lien->LierPositions({sepa::Id64(idLot), sepa::Id64(d.IdReglement)});
                 lien->Executer();
                 reglements.append(d.IdReglement);
                 total += d.Montant;
@@ -297,13 +293,13 @@ TxLotPrelevement TxPrelevements::LireLot(qint64 idLot)
         QStringLiteral("SELECT L.ID_LOT, L.NUMERO, L.DATE_PRELEVEMENT, L.ID_BANQUE, B.LIBELLE, L.SCHEMA_SEPA, L.NB, L.MONTANT, "
                        "L.ID_MESSAGE, L.NOTE, L.CREE_LE FROM LOTS_PRELEVEMENT L JOIN BANQUES B ON B.ID_BANQUE = L.ID_BANQUE "
                        "WHERE L.ID_LOT = ?"));
-    q->Lier(0, Id64(idLot));
+    q->Lier(0, sepa::Id64(idLot));
     TxLotPrelevement lot;
     if (!q->Ouvrir())
         return lot;
     sepa::LireLotCommun(*q, lot);
     lot.DatePrelevement = q->Champ("DATE_PRELEVEMENT").Date().SansHeure();
-    lot.Schema = TexteDe(*q, "SCHEMA_SEPA");
+    lot.Schema = sepa::TexteDe(*q, "SCHEMA_SEPA");
     lot.Note = q->Champ("NOTE").Texte();
     return lot;
 }
@@ -352,17 +348,17 @@ qint64 TxPrelevements::Rejeter(qint64 idReglement, const QString& code, DateHeur
 {
     const TxReglement r = TxReglements::Lire(idReglement);
     if (!r.Existant)
-        Refuser("Ce règlement n'existe plus.");
+        sepa::Refuser("Ce règlement n'existe plus.");
     if (Connexion().ScalaireEntier(
             QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_CLIENTS WHERE ID_REGLEMENT = ? AND ID_PRELEVEMENT IS NOT NULL"),
-            {Id64(idReglement)}, 0)
+            {sepa::Id64(idReglement)}, 0)
         == 0)
-        Refuser("Le règlement %s ne vient pas d'un prélèvement.", {r.Numero});
+        sepa::Refuser("Le règlement %s ne vient pas d'un prélèvement.", {r.Numero});
     if (r.Annule)
-        Refuser("Le règlement %s est déjà annulé.", {r.Numero});
+        sepa::Refuser("Le règlement %s est déjà annulé.", {r.Numero});
     const QString c = Rogner(code).toUpper();
     if (c.isEmpty())
-        Refuser("Le code du rejet est obligatoire : la banque le donne avec le rejet.");
+        sepa::Refuser("Le code du rejet est obligatoire : la banque le donne avec le rejet.");
     QString libelle = Traduire(QStringLiteral("Rejet de la banque"));
     for (const TxCodeRejet& connu : CodesRejet()) {
         if (connu.Code == c) {

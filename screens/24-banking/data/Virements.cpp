@@ -21,10 +21,6 @@ namespace zov {
 
 namespace {
 
-using sepa::Id64;
-using sepa::Refuser;
-using sepa::TexteDe;
-
 const QString SqlAVirer = QStringLiteral(
     "SELECT E.ID_ECHEANCE, E.ID_PIECE, P.NUMERO AS NUMERO_PIECE, P.REFERENCE_FOURNISSEUR, P.TYPE_PIECE, E.ID_TIERS, "
     "T.CODE AS CODE_TIERS, "
@@ -71,15 +67,15 @@ QVector<TxEcheanceAVirer> TxVirements::EcheancesAVirer(DateHeure date)
         TxEcheanceAVirer e;
         e.IdEcheance = q->Champ("ID_ECHEANCE").Entier64();
         e.IdPiece = q->Champ("ID_PIECE").Entier64();
-        e.NumeroPiece = TexteDe(*q, "NUMERO_PIECE");
-        e.ReferenceFournisseur = TexteDe(*q, "REFERENCE_FOURNISSEUR");
-        e.TypePiece = TexteDe(*q, "TYPE_PIECE");
+        e.NumeroPiece = sepa::TexteDe(*q, "NUMERO_PIECE");
+        e.ReferenceFournisseur = sepa::TexteDe(*q, "REFERENCE_FOURNISSEUR");
+        e.TypePiece = sepa::TexteDe(*q, "TYPE_PIECE");
         e.IdTiers = q->Champ("ID_TIERS").Entier();
-        e.CodeTiers = TexteDe(*q, "CODE_TIERS");
-        e.NomTiers = TexteDe(*q, "NOM_TIERS");
+        e.CodeTiers = sepa::TexteDe(*q, "CODE_TIERS");
+        e.NomTiers = sepa::TexteDe(*q, "NOM_TIERS");
         e.DateEcheance = q->Champ("DATE_ECHEANCE").Date().SansHeure();
         e.Reste = q->Champ("RESTE").Devise();
-        e.ModeReglement = TexteDe(*q, "MODE_REGLEMENT");
+        e.ModeReglement = sepa::TexteDe(*q, "MODE_REGLEMENT");
         e.Iban = NormaliserCompte(q->Champ("IBAN").Texte());
         e.Bic = NormaliserCompte(q->Champ("BIC").Texte());
         e.Anomalie = AnomalieFournisseur(e.Iban, e.Bic);
@@ -100,10 +96,10 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
                           const QString& cle)
 {
     if (choix.isEmpty())
-        Refuser("Aucune échéance à virer.");
+        sepa::Refuser("Aucune échéance à virer.");
     const DateHeure date = dateExecution.SansHeure();
     if (date < AujourdhuiSepa())
-        Refuser("La date d'exécution est passée.");
+        sepa::Refuser("La date d'exécution est passée.");
 
     qint64 idLot = 0;
     const QString k = cle.isEmpty() ? NouvelleCleEnregistrement() : cle;
@@ -114,7 +110,7 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
             if (!banque.Existant && TxBanques::Choix().isEmpty())
                 throw EZov(TxReferences::TexteListeVide(QStringLiteral("banques")));
             if (!banque.Existant)
-                Refuser("Choisissez la banque qui paie.");
+                sepa::Refuser("Choisissez la banque qui paie.");
             const sepa::TxCompteBanque compte = sepa::CompteDeLaBanque(banque);
             const QString debiteur = Rogner(Connexion().ScalaireChaine(
                 QStringLiteral("SELECT FIRST 1 RAISON_SOCIALE FROM SOCIETES ORDER BY ID_SOCIETE"), {}, {}));
@@ -129,12 +125,12 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
                 const bool existe = sepa::TenirEcheance(*tenue, c.IdEcheance);
                 tenue->Fermer();
                 if (!existe)
-                    Refuser("Cette échéance n'existe plus.");
+                    sepa::Refuser("Cette échéance n'existe plus.");
                 const TxEcheance e = TxEcheancierFournisseurs::Lire(c.IdEcheance);
                 if (e.Id <= 0)
-                    Refuser("Cette échéance n'existe plus.");
+                    sepa::Refuser("Cette échéance n'existe plus.");
                 if (c.Montant <= Monnaie() || c.Montant > e.Reste())
-                    Refuser("Sur %s, on vire au plus ce qui reste (%s), et plus que zéro.",
+                    sepa::Refuser("Sur %s, on vire au plus ce qui reste (%s), et plus que zéro.",
                             {e.NumeroPiece, FormaterDecimales(e.Reste(), 2)});
                 QString iban;
                 QString bic;
@@ -146,8 +142,8 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
                 comptes->Fermer();
                 const QString anomalie = AnomalieFournisseur(iban, bic);
                 if (!anomalie.isEmpty())
-                    Refuser("%s : %s", {e.NomTiers, anomalie});
-                pieces->Lier(0, Id64(e.IdPiece));
+                    sepa::Refuser("%s : %s", {e.NomTiers, anomalie});
+                pieces->Lier(0, sepa::Id64(e.IdPiece));
                 QString reference = pieces->Ouvrir() ? Rogner(pieces->Champ(0).Texte()) : QString();
                 pieces->Fermer();
                 if (reference.isEmpty())
@@ -204,7 +200,7 @@ qint64 TxVirements::Creer(DateHeure dateExecution, int32_t idBanque, const QVect
                 r.IdBanque = idBanque;
                 r.Reference = g.Reference;
                 const qint64 id = TxReglementsFournisseurs::Enregistrer(r, g.Poses);
-                lien->LierPositions({Id64(idLot), Id64(id)});
+                lien->LierPositions({sepa::Id64(idLot), sepa::Id64(id)});
                 lien->Executer();
                 reglements.append(id);
                 total += g.Montant;
@@ -224,7 +220,7 @@ TxLotVirement TxVirements::LireLot(qint64 idLot)
         QStringLiteral("SELECT L.ID_LOT, L.NUMERO, L.DATE_EXECUTION, L.ID_BANQUE, B.LIBELLE, L.NB, L.MONTANT, L.ID_MESSAGE, "
                        "L.NOTE, L.CREE_LE FROM LOTS_VIREMENT L LEFT JOIN BANQUES B ON B.ID_BANQUE = L.ID_BANQUE "
                        "WHERE L.ID_LOT = ?"));
-    q->Lier(0, Id64(idLot));
+    q->Lier(0, sepa::Id64(idLot));
     TxLotVirement lot;
     if (!q->Ouvrir())
         return lot;
@@ -245,12 +241,12 @@ qint64 TxVirements::Retourner(qint64 idReglement, const QString& motif, DateHeur
 {
     if (Connexion().ScalaireEntier(
             QStringLiteral("SELECT COUNT(*) FROM REGLEMENTS_FOURNISSEURS WHERE ID_REGLEMENT = ? AND ID_VIREMENT IS NOT NULL"),
-            {Id64(idReglement)}, 0)
+            {sepa::Id64(idReglement)}, 0)
         == 0)
-        Refuser("Ce règlement n'est pas un virement d'un lot.");
+        sepa::Refuser("Ce règlement n'est pas un virement d'un lot.");
     const QString m = Rogner(motif);
     if (m.isEmpty())
-        Refuser("Le motif du retour est obligatoire.");
+        sepa::Refuser("Le motif du retour est obligatoire.");
     // The reason column holds 250 characters.
     const QString texte = Format(Traduire(QStringLiteral("Virement revenu : %s")), {m}).Texte().left(250);
     // The bank's return cancels the payment, under the right the lots screen asks.

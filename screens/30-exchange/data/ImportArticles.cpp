@@ -14,15 +14,12 @@
 
 namespace zov {
 
-using TxImport::Majuscules;
-using TxImport::Poser;
-
 namespace {
 
 // One of the words, upper-cased, or EZov with the message.
 QString MotParmi(const QString& valeur, const QStringList& mots, const char* message)
 {
-    const QString m = Majuscules(valeur);
+    const QString m = TxImport::Majuscules(valeur);
     if (!mots.contains(m))
         throw EZov(Format(Traduire(QString::fromUtf8(message)), {m}));
     return m;
@@ -46,7 +43,7 @@ bool ImporterArticle(TxQuoiImport quoi, const TxTableauFichier& tableau, int lig
         return false;
     }
 
-    const QString typeLigne = Majuscules(v("TYPE"));
+    const QString typeLigne = TxImport::Majuscules(v("TYPE"));
     QString nature = quoi == qiMainOeuvre ? QStringLiteral("MO") : TxImportRivura::NatureDepuisTexte(v("NATURE"));
     TxArticle a;
     if (id > 0)
@@ -68,7 +65,7 @@ bool ImporterArticle(TxQuoiImport quoi, const TxTableauFichier& tableau, int lig
         throw EZov(Format(Traduire(QStringLiteral("la nature « %s » ne convient pas à cette fiche (type %s)")),
                           {LibelleNature(nature), a.TypeArticle}));
 
-    Poser(a.Libelle, v("LIBELLE"));
+    TxImport::Poser(a.Libelle, v("LIBELLE"));
     if (Rogner(a.Libelle).isEmpty())
         throw EZov(Traduire(QStringLiteral("le libellé manque")));
     QString familleACreer;
@@ -82,22 +79,22 @@ bool ImporterArticle(TxQuoiImport quoi, const TxTableauFichier& tableau, int lig
         a.Famille = famille;
     }
 
-    Poser(a.CodeBarre, v("CODE_BARRE"));
+    TxImport::Poser(a.CodeBarre, v("CODE_BARRE"));
     a.PrixBaseHt = v.Montant("PRIX_VENTE_HT", a.PrixBaseHt);
     a.DernierPrixAchat = v.Montant("PRIX_ACHAT", a.DernierPrixAchat);
     if (!v("COUT_HORAIRE").isEmpty()) {
         a.DernierPrixAchat = v.Montant("COUT_HORAIRE", a.DernierPrixAchat);
         a.Pamp = a.DernierPrixAchat;
     }
-    Poser(a.CodeTva, v("TVA"));
-    Poser(a.UniteVente, v("UNITE_VENTE"));
-    Poser(a.UniteStockage, v("UNITE_STOCKAGE"));
+    TxImport::Poser(a.CodeTva, v("TVA"));
+    TxImport::Poser(a.UniteVente, v("UNITE_VENTE"));
+    TxImport::Poser(a.UniteStockage, v("UNITE_STOCKAGE"));
     a.GestionStock = v.OuiNon("GESTION_STOCK", a.GestionStock);
     a.StockMinimum = v.Nombre("STOCK_MINIMUM", a.StockMinimum);
     a.StockMaximum = v.Nombre("STOCK_MAXIMUM", a.StockMaximum);
     a.PoidsNet = v.Nombre("POIDS_NET", a.PoidsNet);
-    Poser(a.Descriptif, v("DESCRIPTIF"));
-    Poser(a.Note, v("NOTE"));
+    TxImport::Poser(a.Descriptif, v("DESCRIPTIF"));
+    TxImport::Poser(a.Note, v("NOTE"));
     a.Actif = v.OuiNon("ACTIF", a.Actif);
     if (const QString g = v("GAMME1"); !g.isEmpty())
         a.IdGamme1 = IdGamme(g);
@@ -157,7 +154,7 @@ bool ImporterArticle(TxQuoiImport quoi, const TxTableauFichier& tableau, int lig
         for (int i = 0; i < a.Fournisseurs.size(); ++i)
             a.Fournisseurs[i].Principal = i == index;
         TxFournisseurArticle& f = a.Fournisseurs[index];
-        Poser(f.Reference, v("REF_FOURNISSEUR"));
+        TxImport::Poser(f.Reference, v("REF_FOURNISSEUR"));
         if (!v("PRIX_ACHAT_FOURNISSEUR").isEmpty()) {
             f.PrixAchat = v.Montant("PRIX_ACHAT_FOURNISSEUR", f.PrixAchat);
             f.DatePrixAchat = DateHeure::Aujourdhui();

@@ -18,9 +18,6 @@
 
 namespace zov {
 
-using TxImport::Majuscules;
-using TxImport::Poser;
-
 namespace {
 
 bool EstUn(const QString& plie, std::initializer_list<const char*> mots)
@@ -225,8 +222,8 @@ void ImporterTechnique(int32_t idArticle, const QStringList& valeurs)
         t.PneuSerie = serie;
         t.PneuDiametre = diametre;
     }
-    Poser(t.PneuCharge, charge);
-    Poser(t.PneuVitesse, vitesse);
+    TxImport::Poser(t.PneuCharge, charge);
+    TxImport::Poser(t.PneuVitesse, vitesse);
     if (!saison.isEmpty()) {
         const QString code = Saison(TxImport::Normaliser(saison));
         if (!code.isEmpty())
@@ -235,26 +232,26 @@ void ImporterTechnique(int32_t idArticle, const QStringList& valeurs)
             throw EZov(Format(Traduire(QStringLiteral("%s : « %s » n'est ni été, ni hiver, ni toutes saisons")),
                               {Traduire(QStringLiteral("Saison")), saison}));
     }
-    Poser(t.PneuMarque, marque);
+    TxImport::Poser(t.PneuMarque, marque);
     if (marque.isEmpty() && pneu)
-        Poser(t.PneuMarque, v[14]);
-    Poser(t.PneuProfil, profil);
-    Poser(t.PneuEnergie, Majuscules(energie));
-    Poser(t.PneuMouille, Majuscules(mouille));
+        TxImport::Poser(t.PneuMarque, v[14]);
+    TxImport::Poser(t.PneuProfil, profil);
+    TxImport::Poser(t.PneuEnergie, TxImport::Majuscules(energie));
+    TxImport::Poser(t.PneuMouille, TxImport::Majuscules(mouille));
     if (!bruit.isEmpty())
         t.PneuBruitDb = EntierPositif(bruit, Traduire(QStringLiteral("Bruit (dB)")));
-    Poser(t.FluideViscosite, v[9]);
-    Poser(t.FluideAcea, v[10]);
-    Poser(t.FluideApi, v[11]);
-    Poser(t.FluideHomologations, v[12]);
-    Poser(t.PieceRefOrigine, v[13]);
-    Poser(t.PieceEquipementier, v[14]);
-    Poser(t.PieceRefEquipementier, v[15]);
-    Poser(t.PieceRemplaceePar, v[16]);
+    TxImport::Poser(t.FluideViscosite, v[9]);
+    TxImport::Poser(t.FluideAcea, v[10]);
+    TxImport::Poser(t.FluideApi, v[11]);
+    TxImport::Poser(t.FluideHomologations, v[12]);
+    TxImport::Poser(t.PieceRefOrigine, v[13]);
+    TxImport::Poser(t.PieceEquipementier, v[14]);
+    TxImport::Poser(t.PieceRefEquipementier, v[15]);
+    TxImport::Poser(t.PieceRemplaceePar, v[16]);
     if (!v[17].isEmpty())
         t.PieceReemploi = TxImport::OuiNon(v[17], t.PieceReemploi);
-    Poser(t.ForfaitMarques, v[18]);
-    Poser(t.ForfaitModeles, v[19]);
+    TxImport::Poser(t.ForfaitMarques, v[18]);
+    TxImport::Poser(t.ForfaitModeles, v[19]);
     if (!v[20].isEmpty() && forfait) {
         DateHeure d;
         if (!LireDate(v[20], d))

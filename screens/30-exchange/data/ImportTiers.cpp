@@ -15,9 +15,6 @@
 
 namespace zov {
 
-using TxImport::Majuscules;
-using TxImport::Poser;
-
 namespace {
 
 QString SansBlancs(const QString& texte)
@@ -114,11 +111,11 @@ void RemplirTiers(TxFicheTiers& tiers, const TxChampsImport& champs, const TxTab
     if (tiers.Adresses.isEmpty())
         tiers.Adresses << AdressePrincipale();
     TxAdresseTiers& a = tiers.Adresses[AdresseFacturation(tiers)];
-    Poser(a.Nom, v("NOM"));
-    Poser(a.Adresse, v("ADRESSE"));
-    Poser(a.CodePostal, v("CODE_POSTAL"));
-    Poser(a.Ville, v("VILLE"));
-    Poser(a.Pays, Majuscules(v("PAYS")));
+    TxImport::Poser(a.Nom, v("NOM"));
+    TxImport::Poser(a.Adresse, v("ADRESSE"));
+    TxImport::Poser(a.CodePostal, v("CODE_POSTAL"));
+    TxImport::Poser(a.Ville, v("VILLE"));
+    TxImport::Poser(a.Pays, TxImport::Majuscules(v("PAYS")));
 
     const QString siret = v("SIRET");
     if (!siret.isEmpty()) {
@@ -131,8 +128,8 @@ void RemplirTiers(TxFicheTiers& tiers, const TxChampsImport& champs, const TxTab
         tiers.NumeroTva = tva;
         tiers.AssujettiTva = true;
     }
-    Poser(tiers.Note, v("NOTE"));
-    const QString statut = Majuscules(v("STATUT"));
+    TxImport::Poser(tiers.Note, v("NOTE"));
+    const QString statut = TxImport::Majuscules(v("STATUT"));
     if (!statut.isEmpty()) {
         if (statut != QLatin1String("PARTICULIER") && statut != QLatin1String("ENTREPRISE")
             && statut != QLatin1String("ADMINISTRATION"))
@@ -140,9 +137,9 @@ void RemplirTiers(TxFicheTiers& tiers, const TxChampsImport& champs, const TxTab
                               {statut}));
         tiers.Statut = statut;
     }
-    Poser(tiers.CodeApe, v("CODE_APE"));
-    Poser(tiers.Iban, Majuscules(SansBlancs(v("IBAN"))));
-    Poser(tiers.Bic, Majuscules(SansBlancs(v("BIC"))));
+    TxImport::Poser(tiers.CodeApe, v("CODE_APE"));
+    TxImport::Poser(tiers.Iban, TxImport::Majuscules(SansBlancs(v("IBAN"))));
+    TxImport::Poser(tiers.Bic, TxImport::Majuscules(SansBlancs(v("BIC"))));
     tiers.Actif = v.OuiNon("ACTIF", tiers.Actif);
 
     const QString telephone = v("TELEPHONE"), portable = v("PORTABLE"), email = v("EMAIL");
@@ -167,9 +164,9 @@ void RemplirTiers(TxFicheTiers& tiers, const TxChampsImport& champs, const TxTab
         return;
     }
     TxContactTiers& k = tiers.Contacts[0];
-    Poser(k.Telephone, telephone);
-    Poser(k.Portable, portable);
-    Poser(k.Email, email);
+    TxImport::Poser(k.Telephone, telephone);
+    TxImport::Poser(k.Portable, portable);
+    TxImport::Poser(k.Email, email);
 }
 
 bool ImporterClient(const TxTableauFichier& tableau, int ligne, const TxCorrespondanceImport& corr, TxBilanImport& bilan)
@@ -192,17 +189,17 @@ bool ImporterClient(const TxTableauFichier& tableau, int ligne, const TxCorrespo
             throw EZov(Format(Traduire(QStringLiteral("famille de clients « %s » inconnue")), {famille}));
         ext.Famille = famille;
     }
-    Poser(ext.ModeReglement, v("MODE_REGLEMENT"));
+    TxImport::Poser(ext.ModeReglement, v("MODE_REGLEMENT"));
     ext.Remise = v.Nombre("REMISE", ext.Remise);
-    const QString nature = Majuscules(v("NATURE"));
+    const QString nature = TxImport::Majuscules(v("NATURE"));
     if (!nature.isEmpty()) {
         if (nature != QLatin1String("CLIENT") && nature != QLatin1String("PROSPECT"))
             throw EZov(Format(Traduire(QStringLiteral("nature « %s » inconnue (CLIENT ou PROSPECT)")), {nature}));
         ext.Nature = nature;
     }
-    Poser(ext.TypeTarif, v("TYPE_TARIF"));
-    Poser(ext.CategorieVente, v("CATEGORIE_VENTE"));
-    Poser(ext.SecteurGeo, v("SECTEUR_GEO"));
+    TxImport::Poser(ext.TypeTarif, v("TYPE_TARIF"));
+    TxImport::Poser(ext.CategorieVente, v("CATEGORIE_VENTE"));
+    TxImport::Poser(ext.SecteurGeo, v("SECTEUR_GEO"));
     const QString representant = v("REPRESENTANT");
     if (!representant.isEmpty()) {
         const int32_t r = IdTiers("REPRESENTANT", representant);
@@ -211,8 +208,8 @@ bool ImporterClient(const TxTableauFichier& tableau, int ligne, const TxCorrespo
         ext.IdRepresentant = r;
     }
     ext.Escompte = v.Nombre("ESCOMPTE", ext.Escompte);
-    Poser(ext.CompteComptable, v("COMPTE_COMPTABLE"));
-    Poser(ext.CompteAcompte, v("COMPTE_ACOMPTE"));
+    TxImport::Poser(ext.CompteComptable, v("COMPTE_COMPTABLE"));
+    TxImport::Poser(ext.CompteAcompte, v("COMPTE_ACOMPTE"));
     ext.EncoursAutorise = v.Montant("ENCOURS_AUTORISE", ext.EncoursAutorise);
     ext.FraisFacturation = v.Montant("FRAIS_FACTURATION", ext.FraisFacturation);
     ext.MontantPort = v.Montant("MONTANT_PORT", ext.MontantPort);
@@ -242,12 +239,12 @@ bool ImporterFournisseur(const TxTableauFichier& tableau, int ligne, const TxCor
             tiers.Code = code;
     }
     RemplirTiers(tiers, champs, tableau, ligne, corr);
-    Poser(ext.Famille, v("FAMILLE"));
-    Poser(ext.ModeReglement, v("MODE_REGLEMENT"));
-    Poser(ext.CategorieAchat, v("CATEGORIE_ACHAT"));
-    Poser(ext.CompteComptable, v("COMPTE_COMPTABLE"));
-    Poser(ext.CompteAcompte, v("COMPTE_ACOMPTE"));
-    Poser(ext.ReferenceChezLui, v("REFERENCE_CHEZ_LUI"));
+    TxImport::Poser(ext.Famille, v("FAMILLE"));
+    TxImport::Poser(ext.ModeReglement, v("MODE_REGLEMENT"));
+    TxImport::Poser(ext.CategorieAchat, v("CATEGORIE_ACHAT"));
+    TxImport::Poser(ext.CompteComptable, v("COMPTE_COMPTABLE"));
+    TxImport::Poser(ext.CompteAcompte, v("COMPTE_ACOMPTE"));
+    TxImport::Poser(ext.ReferenceChezLui, v("REFERENCE_CHEZ_LUI"));
     ext.MontantPort = v.Montant("MONTANT_PORT", ext.MontantPort);
     ext.SeuilFrancoPort = v.Montant("SEUIL_FRANCO", ext.SeuilFrancoPort);
     ext.MontantMiniCde = v.Montant("MONTANT_MINI_CDE", ext.MontantMiniCde);

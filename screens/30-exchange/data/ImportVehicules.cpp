@@ -13,9 +13,6 @@
 
 namespace zov {
 
-using TxImport::Majuscules;
-using TxImport::Poser;
-
 namespace {
 
 DateHeure Date(const QString& valeur, const char* libelle)
@@ -29,7 +26,7 @@ DateHeure Date(const QString& valeur, const char* libelle)
 
 QString Code(const QString& valeur, const char* libelle, int longueur)
 {
-    const QString c = Majuscules(valeur);
+    const QString c = TxImport::Majuscules(valeur);
     if (c.size() > longueur)
         throw EZov(Format(Traduire(QStringLiteral("%s : « %s » est trop long (un code de %d caractères au plus ; "
                                                   "une table de correspondance le traduit)")),
@@ -98,7 +95,7 @@ bool ImporterVehicule(const TxTableauFichier& tableau, int ligne, const TxCorres
     const TxChampsImport champs = ChampsVehicule();
     const TxLigneImport v(tableau, ligne, corr, champs);
     const QString immatriculation = v("IMMATRICULATION");
-    const QString vin = Majuscules(v("VIN"));
+    const QString vin = TxImport::Majuscules(v("VIN"));
     if (immatriculation.isEmpty() && vin.isEmpty())
         throw EZov(Traduire(QStringLiteral("l'immatriculation manque, et le VIN aussi")));
     const int32_t id = !immatriculation.isEmpty()
@@ -185,9 +182,9 @@ bool ImporterVehicule(const TxTableauFichier& tableau, int ligne, const TxCorres
     else if (releve)
         w.DateReleve = DateHeure::Aujourdhui();
 
-    Poser(w.NumeroParc, v("NUMERO_PARC"));
-    Poser(w.Couleur, v("COULEUR"));
-    Poser(w.CodeCouleur, v("CODE_COULEUR"));
+    TxImport::Poser(w.NumeroParc, v("NUMERO_PARC"));
+    TxImport::Poser(w.Couleur, v("COULEUR"));
+    TxImport::Poser(w.CodeCouleur, v("CODE_COULEUR"));
     if (const QString p = v("PEINTURE"); !p.isEmpty()) {
         const int32_t tarif = TxTarifsPeinture::IdParCode(p);
         if (tarif <= 0)
@@ -202,9 +199,9 @@ bool ImporterVehicule(const TxTableauFichier& tableau, int ligne, const TxCorres
         w.PuissanceKw = std::max(0.0, NombreOuDefaut(p, w.PuissanceKw));
     if (const QString p = v("PLACES"); !p.isEmpty())
         w.PlacesAssises = Entier(p, "Places assises");
-    Poser(w.TypeVariante, v("TYPE_VARIANTE"));
-    Poser(w.Cnit, v("CNIT"));
-    Poser(w.Note, v("NOTE"));
+    TxImport::Poser(w.TypeVariante, v("TYPE_VARIANTE"));
+    TxImport::Poser(w.Cnit, v("CNIT"));
+    TxImport::Poser(w.Note, v("NOTE"));
     w.Actif = v.OuiNon("ACTIF", w.Actif);
     if (const QString ct = v("DERNIER_CT"); !ct.isEmpty()) {
         const DateHeure jour = Date(ct, "Date du dernier contrôle technique");

@@ -4,6 +4,7 @@
 #include "data/reference/Tiers.h"
 #include "tests/data/reference/ReferencesDeTest.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Sql.h"
 
 using namespace zov;
 using namespace zov::test;
@@ -102,24 +103,13 @@ TEST_P(FicheTiers, CodeSuivantSansRelireChaqueTiers)
         }
     });
     TiersBrut("CLIENT-DUPONT"); // the prefix, not the form: above every number in the index
-    // This attachment's reads of the parties so far, by an index and one
-    // after another, in a snapshot of their own.
-    const auto lues = [] {
-        auto t = Connexion().TransactionLecture();
-        TxRequete q(Connexion(), *t,
-                    QStringLiteral("SELECT R.MON$RECORD_IDX_READS + R.MON$RECORD_SEQ_READS FROM MON$ATTACHMENTS A "
-                                   "JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID "
-                                   "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
-                                   "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'TIERS'"));
-        return q.Ouvrir() ? q.Champ(0).Entier64() : qint64(-1);
-    };
     for (const bool aJour : {false, true}) {
         SCOPED_TRACE(aJour ? "statistiques à jour" : "statistiques du modèle");
         if (aJour)
             RecalculerStatistiquesIndex(Connexion());
-        const qint64 avant = lues();
+        const qint64 avant = LecturesDeLaTable(QStringLiteral("TIERS"));
         EXPECT_EQ(TxClients::ProchainCode(), QStringLiteral("CLI0000301"));
-        EXPECT_LT(lues() - avant, 10);
+        EXPECT_LT(LecturesDeLaTable(QStringLiteral("TIERS")) - avant, 10);
     }
 }
 

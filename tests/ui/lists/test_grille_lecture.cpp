@@ -54,7 +54,7 @@ TEST_F(GrilleLecture, UneRelectureRameneLaMemeCle)
 
 TEST_F(GrilleLecture, FinPendantUneLectureDeFondSuitLaDerniereLigne)
 {
-    CreerClientsEssai(60000);
+    ASSERT_NO_FATAL_FAILURE(PartirDeClients(60000));
     Attacher(true);
     Grille->Rafraichir();
     ASSERT_TRUE(Attendre([this] { return Source->NbLignesLues() > 0; }));
@@ -92,7 +92,7 @@ TEST_F(GrilleLecture, FinPendantUneLectureDeFondSuitLaDerniereLigne)
 // is said as a floor, then exactly.
 TEST_F(GrilleLecture, LaVueNeBougePlusUneFoisSesLignesPeintes)
 {
-    CreerClientsEssai(60000);
+    ASSERT_NO_FATAL_FAILURE(PartirDeClients(60000));
     Attacher(true);
     Grille->Rafraichir();
     ASSERT_TRUE(AttendreFin());
@@ -155,7 +155,7 @@ private:
 // the footer's strip alone again, however many keys come.
 TEST_F(GrilleLecture, LesLignesSePeignentUneFoisPendantQueLesClesArrivent)
 {
-    CreerClientsEssai(60000);
+    ASSERT_NO_FATAL_FAILURE(PartirDeClients(60000));
     Attacher(true);
     Grille->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));

@@ -1,6 +1,7 @@
 #pragma once
 // A grid in a shown window over the generated customers of a fresh
 // embedded dossier; the events it raised are counted.
+#include "core/Connexion.h"
 #include "data/lists/LectureFond.h"
 #include "tests/support/Attente.h"
 #include "tests/support/BaseDeTest.h"
@@ -9,11 +10,14 @@
 #include "ui/lists/Grille.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace zov::test {
@@ -46,6 +50,28 @@ protected:
         LectureFondActive = fond;
         Source = SourceClientsEssai();
         Grille->SetSource(Source.get());
+    }
+    // n customers in the fresh copy SetUp opened, nothing written before:
+    // made once per process and count (60,000 take a dozen seconds), the
+    // dossier then copied over this case's file.
+    void PartirDeClients(int n)
+    {
+        static std::map<int, QString> faits;
+        static QTemporaryDir dossier;
+        ASSERT_TRUE(dossier.isValid());
+        const auto fait = faits.find(n);
+        if (fait == faits.end())
+            CreerClientsEssai(n);
+        Connexion().Fermer();
+        if (fait == faits.end()) {
+            const QString copie = dossier.filePath(QString::number(n) + QStringLiteral(".FDB"));
+            ASSERT_TRUE(QFile::copy(FBase->Chemin(), copie)) << qPrintable(copie);
+            faits.emplace(n, copie);
+        } else {
+            ASSERT_TRUE(QFile::remove(FBase->Chemin()) && QFile::copy(fait->second, FBase->Chemin()));
+            QFile::setPermissions(FBase->Chemin(), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        Connexion().Ouvrir(FBase->Params());
     }
     // n customers, attached and read at once.
     void Lire(int n)
