@@ -618,9 +618,6 @@ double StatistiquesDouzeMois(const QString& cle)
         const QByteArray n = cle.toUtf8();
         if (TxStatistiques::MoisAvecAxe(d)) {
             DirePlan((n + ", douze mois, axe et mois d'un coup").constData(), TxStatistiques::SqlAvecMois(d, du, au, true, composes));
-        } else if (TxStatistiques::MoisParDocuments(d)) {
-            DirePlan((n + ", douze mois, mois par leurs documents").constData(), TxStatistiques::SqlMoisDocuments(d, du, au));
-            DirePlan((n + ", douze mois, axe par mois").constData(), TxStatistiques::SqlAvecMois(d, du, au, true, composes));
         } else {
             DirePlan((n + ", douze mois, mois").constData(), TxStatistiques::Sql(d, asMois, du, au, false, composes));
             DirePlan((n + ", douze mois, axe").constData(), TxStatistiques::Sql(d, d.Axe, du, au, true, composes));
@@ -700,7 +697,7 @@ TxDixAns StatistiquesDixAns()
     d.Periode = TxPeriode::Par(cpLibre, DateHeure::Depuis(auj.addYears(-10)), DateHeure::Depuis(auj));
     DateHeure du, au;
     TxStatistiques::PeriodeP1(d.Periode, du, au);
-    r.Tranches = int(TxStatistiques::Tranches(d.Periode, du, au).size());
+    r.Tranches = int(TxStatistiques::Tranches(d.Periode, du, au, TxStatistiques::MoisMinTranches(d)).size());
     Rouvrir();
     QElapsedTimer montre;
     montre.start();

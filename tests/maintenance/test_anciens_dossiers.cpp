@@ -7,6 +7,7 @@
 #include "tests/maintenance/Lancement.h"
 #include "tests/maintenance/RacineDeTest.h"
 #include "tests/maintenance/TotauxReglements.h"
+#include "tests/support/SommesLignes.h"
 #include "tests/support/Versions.h"
 #include "tests/support/Sql.h"
 
@@ -61,6 +62,8 @@ TEST_P(Anciens, MisANiveauSansRienPerdre)
     EXPECT_EQ(TxMiseANiveau::VersionDossier(), QString::fromLatin1(VersionProgramme));
     // The payments' kept totals start from the dossier's own sums.
     EXPECT_EQ(TotauxReglementsTenus(), TotauxReglementsSommes());
+    // Each document keeps the sums of its lines.
+    EXPECT_EQ(DocumentsAuxSommesEcartees(), u"");
     const QVector<TxSauvegardeInfo> sauvegardes = TxSauvegardes::Lister();
     ASSERT_EQ(sauvegardes.size(), 1);
     EXPECT_EQ(sauvegardes[0].CodeDossier, u"ANCIEN");

@@ -3,6 +3,7 @@
 #include "maintenance/Purge.h"
 #include "maintenance/PurgeCandidats.h"
 #include "maintenance/PurgeNoeuds.h"
+#include "tests/support/SommesLignes.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/Outils.h"
 
@@ -380,6 +381,9 @@ TEST_F(PurgeBase, TransferesSeulementGardeCeQuiResteATransformer)
     EXPECT_EQ(b.NbLignes, 1);
     EXPECT_EQ(b.Compte(QStringLiteral("DEVCLI")).Retenues, 1);
     EXPECT_EQ(b.NbRetenues, 2);
+    // What stays keeps the sums of its lines.
+    EXPECT_EQ(DocumentsAuxSommesEcartees(), u"");
+    EXPECT_EQ(Connexion().ScalaireReel(QStringLiteral("SELECT QUANTITE_LIGNES FROM PIECES_VENTE WHERE ID_PIECE = ?"), {partiel}, -1), 3);
 }
 
 TEST_F(PurgeBase, FactureDontUneEcheanceResteDueReste)

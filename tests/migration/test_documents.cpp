@@ -5,6 +5,7 @@
 #include "migration/Parametres.h"
 #include "migration/Tiers.h"
 #include "migration/TotauxDocuments.h"
+#include "tests/support/SommesLignes.h"
 #include "tests/migration/Pieces.h"
 #include "tests/migration/Reprise.h"
 #include "tests/support/Texte.h"
@@ -280,6 +281,8 @@ TEST(ReprisePieces, TotauxRefaitsDesLignes)
     EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE P WHERE P.REPRISE = 'VELCOR' AND P.TOTAL_HT_LIGNES <> "
                                        "(SELECT COALESCE(SUM(L.MONTANT_HT), 0) FROM PIECES_VENTE_LIGNES L WHERE L.ID_PIECE = P.ID_PIECE)")),
               0);
+    // Each keeps the sums of its article lines the statistics read.
+    EXPECT_EQ(DocumentsAuxSommesEcartees(), u"");
 
     // The list of differences.
     Connexion().DansTransaction([&] { RapporterEcartsCentimes(c); });
@@ -370,6 +373,9 @@ TEST(ReprisePieces, Lignes)
     EXPECT_EQ(champ(un, 6, "ID_ARTICLE"), QStringLiteral("<nul>"));
     EXPECT_EQ(champ(un, 6, "ID_DEPOT"), QString::number(c.IdDepot));
     EXPECT_EQ(champ(un, 7, "REFERENCE"), QStringLiteral("<nul>"));
+    // Each document keeps the sums of its article lines the statistics read.
+    EXPECT_EQ(DocumentsAuxSommesEcartees(), u"");
+    EXPECT_GT(d.Texte(QStringLiteral("SELECT QUANTITE_LIGNES FROM PIECES_VENTE WHERE ID_PIECE = ?"), {QVariant::fromValue(un)}).toDouble(), 0);
     EXPECT_EQ(d.Compter(QStringLiteral("SELECT COUNT(*) FROM PIECES_VENTE_LIGNES_RIVURA R JOIN PIECES_VENTE_LIGNES L ON L.ID_LIGNE = R.ID_LIGNE "
                                        "WHERE L.ID_PIECE = ? AND L.ORDRE = 6 AND R.INGREDIENT"),
                         {QVariant::fromValue(un)}),

@@ -166,11 +166,6 @@ bool TxStatistiques::MoisAvecAxe(const TxDemandeStat& d)
     return d.Axe != asMois && d.Axe != asPiece && ModeDe(d, asMois) == mPiece && ModeDe(d, d.Axe) == mPiece;
 }
 
-bool TxStatistiques::MoisParDocuments(const TxDemandeStat& d)
-{
-    return d.Axe != asMois && d.Axe != asPiece && ModeDe(d, asMois) == mPiece && ModeDe(d, d.Axe) == mLignes;
-}
-
 namespace {
 
 // What one statement of the statistics reads beside the request.
@@ -181,7 +176,6 @@ struct TxOptionsSql {
     QString Composes;        // TxStatistiques::Composes()
     DateHeure TrancheDu, TrancheAu; // the slice of dates read, empty for the whole
     bool ParMois = false;           // grouped by key and month (MOIS, and COUT1)
-    bool DocumentsSeuls = false;    // the documents' counts and amounts, without their lines
 };
 
 // One statement of the statistics, made in named steps: the documents'
@@ -197,7 +191,8 @@ public:
           RepLigne(d.Achat ? QStringLiteral("P.ID_REPRESENTANT") : QStringLiteral("COALESCE(L.ID_REPRESENTANT, P.ID_REPRESENTANT)")),
           Types(TxStatistiques::TypesPieces(d)),
           Periode(QStringLiteral("P.DATE_PIECE BETWEEN ") + Iso(d.Periode.Du) + QStringLiteral(" AND ") + Iso(d.Periode.Au)),
-          Signe(QStringLiteral("(CASE WHEN P.TYPE_PIECE IN ") + TxStatistiques::TypesPieces(d, true) + QStringLiteral(" THEN -1 ELSE 1 END)"))
+          Signe(QStringLiteral("(CASE WHEN P.TYPE_PIECE IN ") + TxStatistiques::TypesPieces(d, true) + QStringLiteral(" THEN -1 ELSE 1 END)")),
+          ComposesApres(Mode == mLignes && o.Axe == asArticle && !o.Composes.isEmpty())
     {
         PoserBornes();
         PoserMesures();
@@ -214,13 +209,11 @@ public:
                    QStringLiteral(" GROUP BY P.ID_PIECE, P.NUMERO, P.INDICE, P.FACT_NOM, P.DATE_PIECE, P.TYPE_PIECE");
         QString jointure;
         const QString debut = Debut(jointure);
-        if (Mode != mPiece) {
-            const QString groupe = O.ParMois ? Cle + QStringLiteral(", ") + SqlMois : Cle;
-            return debut + QStringLiteral("SELECT ") + Cle + QStringLiteral(" AS CLE,") +
-                   (O.ParMois ? QStringLiteral(" ") + SqlMois + QStringLiteral(" AS MOIS,") : QString()) + Colonnes() + From() + Where() +
-                   QStringLiteral(" GROUP BY ") + groupe + QStringLiteral(") K") + jointure;
-        }
-        return debut + ParDocuments() + QStringLiteral(") K") + jointure;
+        const QString groupe = O.ParMois ? Cle + QStringLiteral(", ") + SqlMois : Cle;
+        return debut + QStringLiteral("SELECT ") + Cle + QStringLiteral(" AS CLE,") +
+               (O.ParMois ? QStringLiteral(" ") + SqlMois + QStringLiteral(" AS MOIS,") : QString()) + Colonnes() + From() + Where() +
+               QStringLiteral(" GROUP BY ") + groupe + QStringLiteral(") K") + jointure +
+               (ComposesApres ? QStringLiteral(" WHERE X.TYPE_ARTICLE IS DISTINCT FROM 'COMPOSE'") : QString());
     }
 
 private:
@@ -288,9 +281,10 @@ private:
             Nb = QStringLiteral("1");
             break;
         case mPiece:
+            // What the lines give is kept on the document as its total is.
             Ca = Signe + QStringLiteral(" * COALESCE(P.TOTAL_HT_NET, 0)");
-            Qte = Signe + QStringLiteral(" * COALESCE(X.Q, 0)");
-            Cout = D.Achat ? QStringLiteral("0") : Signe + QStringLiteral(" * COALESCE(X.C, 0)");
+            Qte = Signe + QStringLiteral(" * COALESCE(P.QUANTITE_LIGNES, 0)");
+            Cout = D.Achat ? QStringLiteral("0") : Signe + QStringLiteral(" * COALESCE(P.COUT_LIGNES, 0)");
             Nb = QStringLiteral("1");
             break;
         }
@@ -353,7 +347,7 @@ private:
             // stale index statistics once made the engine walk every line.
             from = QStringLiteral(" FROM ") + Tl + QStringLiteral(" L JOIN ") + Tp +
                    (D.IdArticle > 0 ? QStringLiteral(" P ON P.ID_PIECE = L.ID_PIECE") : QStringLiteral(" P ON P.ID_PIECE + 0 = L.ID_PIECE")) +
-                   JointureComposes(O.Composes, QStringLiteral("L"));
+                   (ComposesApres ? QString() : JointureComposes(O.Composes, QStringLiteral("L")));
             break;
         case mRepresentant:
             from = QStringLiteral(" FROM ") + Tp + QStringLiteral(" P JOIN (") +
@@ -374,11 +368,7 @@ private:
                    QStringLiteral(" LV WHERE LV.ID_PIECE = PN.ID_PIECE AND LV.TYPE_LIGNE IN ('ARTICLE', 'REMISE'))) X ON X.ID_PIECE = P.ID_PIECE");
             break;
         case mPiece:
-            from = QStringLiteral(" FROM ") + Tp + QStringLiteral(" P LEFT JOIN (SELECT LL.ID_PIECE, SUM(COALESCE(LL.QUANTITE, 0)) AS Q,") +
-                   QStringLiteral(" SUM(COALESCE(LL.QUANTITE, 0) * COALESCE(LL.PRIX_REVIENT, 0)) AS C FROM ") + Tl + QStringLiteral(" LL JOIN ") +
-                   Tp + QStringLiteral(" PP ON PP.ID_PIECE + 0 = LL.ID_PIECE WHERE LL.TYPE_LIGNE = 'ARTICLE'") +
-                   Exclusion(O.Composes, QStringLiteral("LL")) + QStringLiteral(" AND ") + Documents(QStringLiteral("PP")) +
-                   QStringLiteral(" GROUP BY LL.ID_PIECE) X ON X.ID_PIECE = P.ID_PIECE");
+            from = QStringLiteral(" FROM ") + Tp + QStringLiteral(" P");
             break;
         }
         if (Mode == mComposes || Mode == mLignes) {
@@ -408,7 +398,7 @@ private:
         }
         if (Mode == mLignes || Mode == mComposes)
             where += QStringLiteral(" AND L.TYPE_LIGNE = 'ARTICLE'");
-        if (Mode == mLignes)
+        if (Mode == mLignes && !ComposesApres)
             where += HorsComposes(O.Composes);
         if (D.IdCompose > 0)
             where += QStringLiteral(" AND L.ID_ARTICLE = %1").arg(D.IdCompose);
@@ -481,6 +471,13 @@ private:
         jointure.clear();
         switch (X) {
         case asArticle:
+            // Read from the lines alone, no hash join beside them: the
+            // articles joined by their key, one lookup for each.
+            if (Mode == mLignes) {
+                jointure = QStringLiteral(" LEFT JOIN ARTICLES X ON X.ID_ARTICLE = K.CLE");
+                return QStringLiteral("SELECT CAST(K.CLE AS VARCHAR(30)) AS CLE, X.CODE AS CODE, X.LIBELLE AS LIBELLE,") + suite;
+            }
+            [[fallthrough]];
         case asCompose:
             return debutArticle("ARTICLES", "ID_ARTICLE");
         case asFamilleArticle:
@@ -511,61 +508,6 @@ private:
         }
     }
 
-    // By document: each document once (its count and amount), then each of
-    // its article lines (quantity and cost), all summed by key at once.
-    // The lines are reached from the documents of the dates (their key
-    // "+ 0" keeps the engine from walking every line to its document); a
-    // document never waits for a table of its lines' sums.
-    QString ParDocuments() const
-    {
-        const auto brutes = [&](const QString& nbE, const QString& qteE, const QString& caE, const QString& coutE) {
-            QString r;
-            if (O.ColonnesP1) {
-                const auto courant = [&](const QString& m) {
-                    return QStringLiteral("CASE WHEN ") + Periode + QStringLiteral(" THEN ") + m + QStringLiteral(" ELSE 0 END");
-                };
-                const auto p1 = [&](const QString& m) {
-                    return QStringLiteral("CASE WHEN ") + Periode + QStringLiteral(" THEN 0 ELSE ") + m + QStringLiteral(" END");
-                };
-                r = courant(nbE) + QStringLiteral(" AS NB, ") + p1(nbE) + QStringLiteral(" AS NB1, ") + courant(qteE) + QStringLiteral(" AS QTE, ") +
-                    p1(qteE) + QStringLiteral(" AS QTE1, ") + courant(caE) + QStringLiteral(" AS CA, ") + courant(coutE) +
-                    QStringLiteral(" AS COUT, ") + p1(caE) + QStringLiteral(" AS CA1");
-                if (O.ParMois)
-                    r += QStringLiteral(", ") + p1(coutE) + QStringLiteral(" AS COUT1");
-            } else {
-                r = nbE + QStringLiteral(" AS NB, 0 AS NB1, ") + qteE + QStringLiteral(" AS QTE, CAST(0 AS DOUBLE PRECISION) AS QTE1, ") +
-                    caE + QStringLiteral(" AS CA, ") + coutE + QStringLiteral(" AS COUT, 0 AS CA1");
-                if (O.ParMois)
-                    r += QStringLiteral(", CAST(0 AS DOUBLE PRECISION) AS COUT1");
-            }
-            return r;
-        };
-        const QString where = Where();
-        const QString zero = QStringLiteral("CAST(0 AS DOUBLE PRECISION)");
-        const QString qteLigne = Signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0)");
-        const QString coutLigne = D.Achat ? zero : Signe + QStringLiteral(" * COALESCE(L.QUANTITE, 0) * COALESCE(L.PRIX_REVIENT, 0)");
-        const QString mois = O.ParMois ? QStringLiteral(", ") + SqlMois + QStringLiteral(" AS MOIS") : QString();
-        const QString lesDocuments = QStringLiteral("SELECT ") + Cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
-                                     brutes(QStringLiteral("1"), zero, Signe + QStringLiteral(" * COALESCE(P.TOTAL_HT_NET, 0)"), zero) +
-                                     QStringLiteral(" FROM ") + Tp + QStringLiteral(" P") + where;
-        const QString groupe = O.ParMois ? QStringLiteral("U.CLE, U.MOIS") : QStringLiteral("U.CLE");
-        if (O.DocumentsSeuls)
-            return QStringLiteral("SELECT ") + groupe +
-                   QStringLiteral(", SUM(U.NB) AS NB, SUM(U.NB1) AS NB1, SUM(U.QTE) AS QTE, SUM(U.QTE1) AS QTE1, SUM(U.CA) AS CA, "
-                                  "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1 FROM (") +
-                   lesDocuments + QStringLiteral(") U GROUP BY ") + groupe;
-        const QString lignes = QStringLiteral("SELECT ") + Cle + QStringLiteral(" AS CLE") + mois + QStringLiteral(", ") +
-                               brutes(QStringLiteral("0"), qteLigne, QStringLiteral("0"), coutLigne) + QStringLiteral(" FROM ") + Tp +
-                               QStringLiteral(" P JOIN ") + Tl + QStringLiteral(" L ON L.ID_PIECE = P.ID_PIECE + 0") +
-                               JointureComposes(O.Composes, QStringLiteral("L")) + where + QStringLiteral(" AND L.TYPE_LIGNE = 'ARTICLE'") +
-                               HorsComposes(O.Composes);
-        return QStringLiteral("SELECT ") + groupe +
-               QStringLiteral(", SUM(U.NB) AS NB, SUM(U.NB1) AS NB1, SUM(U.QTE) AS QTE, SUM(U.QTE1) AS QTE1, SUM(U.CA) AS CA, "
-                              "SUM(U.COUT) AS COUT, SUM(U.CA1) AS CA1") +
-               (O.ParMois ? QStringLiteral(", SUM(U.COUT1) AS COUT1") : QString()) + QStringLiteral(" FROM (") + lesDocuments +
-               QStringLiteral(" UNION ALL ") + lignes + QStringLiteral(") U GROUP BY ") + groupe;
-    }
-
     const TxDemandeStat& D;
     const TxOptionsSql& O;
     const TxAxeStat X;
@@ -576,6 +518,10 @@ private:
     const QString Types;
     const QString Periode; // the period's own dates, that P-1's sums leave
     const QString Signe;   // -1 for a credit note
+    // By article, a composed article's lines are its own group: the groups
+    // are left after the sums, where the articles' hash join beside every
+    // line cost as much as the sums themselves.
+    const bool ComposesApres; // by article from the lines, X the article of each group
     bool AvecP1 = false, Contigus = false;
     QDate Bas, Haut;
     QString Ca, Qte, Cout, Nb;
@@ -603,7 +549,7 @@ QString TxStatistiques::Sql(const TxDemandeStat& d, TxAxeStat x, DateHeure p1Du,
 QString TxStatistiques::SqlAvecMois(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, bool colonnesP1, const QString& composes,
                                     DateHeure trancheDu, DateHeure trancheAu)
 {
-    if (!MoisAvecAxe(d) && !MoisParDocuments(d))
+    if (!MoisAvecAxe(d))
         return {};
     TxOptionsSql o;
     o.Axe = d.Axe;
@@ -617,20 +563,12 @@ QString TxStatistiques::SqlAvecMois(const TxDemandeStat& d, DateHeure p1Du, Date
     return SqlAxe(d, o);
 }
 
-QString TxStatistiques::SqlMoisDocuments(const TxDemandeStat& d, DateHeure p1Du, DateHeure p1Au, DateHeure trancheDu,
-                                         DateHeure trancheAu)
+int TxStatistiques::MoisMinTranches(const TxDemandeStat& d)
 {
-    TxOptionsSql o;
-    o.Axe = asMois;
-    o.P1Du = p1Du;
-    o.P1Au = p1Au;
-    o.TrancheDu = trancheDu;
-    o.TrancheAu = trancheAu;
-    o.DocumentsSeuls = true;
-    return SqlAxe(d, o);
+    return ModeDe(d, d.Axe) == mPiece && ModeDe(d, asMois) == mPiece ? MoisMinParTranche : MoisMinParTrancheLignes;
 }
 
-QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au)
+QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au, int moisMin)
 {
     QDate debut = periode.Du.VersDate();
     QDate fin = periode.Au.VersDate();
@@ -642,10 +580,11 @@ QVector<std::pair<DateHeure, DateHeure>> TxStatistiques::Tranches(const TxPeriod
         return {{DateHeure(), DateHeure()}};
     // Runs of whole months, many and even: the progress moves at each end
     // whatever the years hold (runs of years left a few long reads, the
-    // progress still for seconds). A quarter at least, MaxTranchesStat at
-    // most: each part prepares its statements and joins the articles again.
+    // progress still for seconds). A quarter at least (a year for the
+    // lines), MaxTranchesStat at most: each part prepares its statements
+    // and reads its keys' codes and labels again.
     const int mois = (fin.year() * 12 + fin.month()) - (debut.year() * 12 + debut.month()) + 1;
-    const int parTranche = std::max(MoisMinParTranche, (mois + MaxTranchesStat - 1) / MaxTranchesStat);
+    const int parTranche = std::max(moisMin, (mois + MaxTranchesStat - 1) / MaxTranchesStat);
     QVector<std::pair<DateHeure, DateHeure>> r;
     for (QDate m(debut.year(), debut.month(), 1); m <= fin; m = m.addMonths(parTranche))
         r.push_back({DateHeure::Depuis(std::max(debut, m)), DateHeure::Depuis(std::min(fin, m.addMonths(parTranche).addDays(-1)))});
@@ -703,12 +642,9 @@ struct TxSommeStat {
 
 class TxSommes {
 public:
-    void Ajouter(const TxRangsStat& rangs, TxAxeStat axe) { Ajouter(rangs, axe, nullptr, false); }
-
-    // The rows of SqlAvecMois: the axis's sums here, each month's (both
-    // periods together) into parMois; its quantities and costs only when
-    // the months' counts and amounts come from their documents.
-    void Ajouter(const TxRangsStat& rangs, TxAxeStat axe, TxSommes* parMois, bool quantitesSeules)
+    // With parMois, the rows of SqlAvecMois: the axis's sums here, each
+    // month's (both periods together) into parMois.
+    void Ajouter(const TxRangsStat& rangs, TxAxeStat axe, TxSommes* parMois = nullptr)
     {
         for (const TxRangStat& r : rangs) {
             TxSommeStat& x = Groupe(r.Cle, [&](TxSommeStat& n) {
@@ -730,10 +666,8 @@ public:
                 TxSommeStat& m = parMois->Groupe(r.Mois, [&](TxSommeStat& n) { n.Ligne.Code = r.Mois; });
                 m.Ligne.Quantite += r.Qte + r.Qte1;
                 m.Cout += r.Cout + r.Cout1;
-                if (!quantitesSeules) {
-                    m.Ligne.Pieces += r.Nb + r.Nb1;
-                    m.Ca += r.Ca + r.Ca1;
-                }
+                m.Ligne.Pieces += r.Nb + r.Nb1;
+                m.Ca += r.Ca + r.Ca1;
             }
         }
     }
@@ -811,12 +745,11 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
     // end. Never side by side: the engine reads one dossier's statements
     // one at a time, and each part on its own attachment only added its
     // attachment, its preparations and its joins to the same wait.
-    const QVector<std::pair<DateHeure, DateHeure>> parties = Tranches(d.Periode, r.P1Du, r.P1Au);
+    const QVector<std::pair<DateHeure, DateHeure>> parties = Tranches(d.Periode, r.P1Du, r.P1Au, MoisMinTranches(d));
     // An axis summed by document as the months are: one read gives both.
-    // An axis summed by line: the months' counts and amounts from their
-    // documents alone, their quantities and costs from the same read of the
-    // lines as the axis's.
-    const bool ensemble = MoisAvecAxe(d), parDocuments = MoisParDocuments(d);
+    // Otherwise the months on their own (from the documents alone unless a
+    // filter reads the lines), the axis by its key only.
+    const bool ensemble = MoisAvecAxe(d);
     struct TxPartie {
         TxRangsStat Mois, Axe;
     };
@@ -828,9 +761,6 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
         if (!DocumentsDans(d, du, au)) {
             // Nothing dated there: its rows are none.
         } else if (ensemble) {
-            p.Axe = LireRangs(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, true);
-        } else if (parDocuments) {
-            p.Mois = LireRangs(SqlMoisDocuments(d, r.P1Du, r.P1Au, du, au), asMois, false);
             p.Axe = LireRangs(SqlAvecMois(d, r.P1Du, r.P1Au, colonnesP1, composes, du, au), d.Axe, true);
         } else {
             p.Mois = LireRangs(Sql(d, asMois, r.P1Du, r.P1Au, false, composes, du, au), asMois, false);
@@ -848,10 +778,7 @@ TxResultatStat TxStatistiques::Calculer(const TxDemandeStat& demande)
     TxSommes sommesMois, sommesAxe;
     for (const TxPartie& p : std::as_const(lues)) {
         if (ensemble) {
-            sommesAxe.Ajouter(p.Axe, d.Axe, &sommesMois, false);
-        } else if (parDocuments) {
-            sommesMois.Ajouter(p.Mois, asMois);
-            sommesAxe.Ajouter(p.Axe, d.Axe, &sommesMois, true);
+            sommesAxe.Ajouter(p.Axe, d.Axe, &sommesMois);
         } else {
             sommesMois.Ajouter(p.Mois, asMois);
             sommesAxe.Ajouter(p.Axe, d.Axe);

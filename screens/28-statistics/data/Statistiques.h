@@ -90,6 +90,9 @@ struct TxResultatStat {
 
 inline constexpr int MaxTranchesStat = 48;
 inline constexpr int MoisMinParTranche = 3;
+// An axis read from the lines pays each run's keys again (their codes and
+// labels): its runs are whole years.
+inline constexpr int MoisMinParTrancheLignes = 12;
 
 class TxStatistiques {
 public:
@@ -116,23 +119,19 @@ public:
     // Whether the request's axis is summed by document as its months are:
     // one read then gives both (SqlAvecMois), each key by month.
     static bool MoisAvecAxe(const TxDemandeStat& demande);
-    // Whether the axis is summed by line while its months are by document:
-    // the months' counts and amounts then come from the documents alone
-    // (SqlMoisDocuments), their quantities and costs from the axis's read
-    // of the lines by month (SqlAvecMois).
-    static bool MoisParDocuments(const TxDemandeStat& demande);
     // The axis's query grouped by key and month (MOIS, and COUT1 the cost
-    // of P-1); empty unless MoisAvecAxe or MoisParDocuments.
+    // of P-1); empty unless MoisAvecAxe.
     static QString SqlAvecMois(const TxDemandeStat& demande, DateHeure p1Du, DateHeure p1Au, bool colonnesP1, const QString& composes,
                                DateHeure trancheDu = {}, DateHeure trancheAu = {});
-    // The months' counts and amounts read from their documents alone.
-    static QString SqlMoisDocuments(const TxDemandeStat& demande, DateHeure p1Du, DateHeure p1Au, DateHeure trancheDu = {},
-                                    DateHeure trancheAu = {});
     // The slices of dates a calculation reads: the whole (empty bounds) up
     // to two years from the first day read to the last, runs of whole
-    // months beyond, MoisMinParTranche months at least and MaxTranchesStat
-    // runs at most.
-    static QVector<std::pair<DateHeure, DateHeure>> Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au);
+    // months beyond, moisMin months at least and MaxTranchesStat runs at
+    // most.
+    static QVector<std::pair<DateHeure, DateHeure>> Tranches(const TxPeriode& periode, DateHeure p1Du, DateHeure p1Au,
+                                                             int moisMin = MoisMinParTranche);
+    // The months of a run at least for the request: MoisMinParTrancheLignes
+    // when its axis or a filter reads the lines.
+    static int MoisMinTranches(const TxDemandeStat& demande);
 };
 
 } // namespace zov

@@ -266,6 +266,9 @@ TEST_F(Accueil, ListeATraiter)
         for (bool ok = q->Ouvrir(); ok && !q->Eof(); ok = q->Suivant())
             cles << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2").arg(q->Champ(0).Texte().trimmed(), q->Champ(1).Texte().trimmed());
     }
+    // Then what keeps its line sums, which writes it.
+    for (const char* objet : {"TRIGGER TR_ARTICLES_SOMMES_LIGNES", "PROCEDURE SP_PIECES_SOMMES_LIGNES_REFAIRE", "TRIGGER TR_PA_LIGNES_SOMMES"})
+        cles << QStringLiteral("DROP ") + QLatin1String(objet);
     Connexion().DansTransaction([] {});
     for (const QString& c : cles)
         Connexion().DansTransaction([&] { Connexion().Executer(c); });

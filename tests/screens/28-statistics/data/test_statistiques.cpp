@@ -155,8 +155,8 @@ TEST_F(Statistiques, RepartitionProvisoiresEtComposes)
         const TxResultatStat lignes = TxStatistiques::Calculer(ck);
         EXPECT_EQ(Groupe(lignes, QString::number(k)), nullptr) << n; // its components count instead
         EXPECT_EQ(Groupe(lignes, a).Ca, M("735")) << n;              // 675 + 60
-        // Its months: counts and amounts by document, quantities by line.
-        EXPECT_TRUE(TxStatistiques::MoisParDocuments(ck));
+        // Its months from the documents alone, their kept line sums.
+        EXPECT_FALSE(TxStatistiques::MoisAvecAxe(ck));
         ASSERT_EQ(lignes.QteMois.size(), 1) << n;
         EXPECT_EQ(lignes.QteMois[0], 5) << n;
         EXPECT_EQ(lignes.PiecesMois[0], 2) << n;
@@ -215,7 +215,15 @@ TEST_F(Statistiques, UneLonguePeriodeSeLitParSuitesDeMoisAuxMemesSommes)
     d.Periode = TxPeriode::Par(cpLibre, DateHeure::Depuis(F.M1.addYears(-5)), DateHeure::Depuis(F.M1.addMonths(1).addDays(-1)));
     DateHeure p1Du, p1Au;
     TxStatistiques::PeriodeP1(d.Periode, p1Du, p1Au);
+    ASSERT_EQ(TxStatistiques::MoisMinTranches(d), MoisMinParTranche);
     const auto parties = TxStatistiques::Tranches(d.Periode, p1Du, p1Au);
+    // An axis of the lines reads whole years.
+    TxDemandeStat parArticle = d;
+    parArticle.Axe = asArticle;
+    EXPECT_EQ(TxStatistiques::MoisMinTranches(parArticle), MoisMinParTrancheLignes);
+    const QDate premier(p1Du.VersDate().year(), p1Du.VersDate().month(), 1);
+    EXPECT_EQ(TxStatistiques::Tranches(d.Periode, p1Du, p1Au, MoisMinParTrancheLignes).value(1).second,
+              DateHeure::Depuis(premier.addMonths(2 * MoisMinParTrancheLignes).addDays(-1)));
     const int tranches = int(parties.size());
     ASSERT_GT(tranches, MaxTranchesStat / 2) << "des suites de mois, pas des années";
     EXPECT_LE(tranches, MaxTranchesStat);
@@ -245,18 +253,19 @@ TEST_F(Statistiques, UneLonguePeriodeSeLitParSuitesDeMoisAuxMemesSommes)
     }
     ASSERT_GE(pleines.size(), 3);
     std::mutex verrou;
-    int lectures = 0;
+    int lectures = 0, lignes = 0;
     struct TxNoteLectures {
-        TxNoteLectures(std::mutex& verrou, int& lectures)
+        TxNoteLectures(std::mutex& verrou, int& lectures, int& lignes)
         {
-            fb::SurPreparation = [&verrou, &lectures](const QString& sql) {
+            fb::SurPreparation = [&verrou, &lectures, &lignes](const QString& sql) {
                 std::lock_guard<std::mutex> v(verrou);
-                lectures += sql.contains(QLatin1String("PIECES_VENTE_LIGNES")) ? 1 : 0;
+                lectures += sql.contains(QLatin1String("GROUP BY")) ? 1 : 0;
+                lignes += sql.contains(QLatin1String("PIECES_VENTE_LIGNES")) ? 1 : 0;
             };
         }
         ~TxNoteLectures() { fb::SurPreparation = nullptr; }
     };
-    std::optional<TxNoteLectures> note(std::in_place, verrou, lectures);
+    std::optional<TxNoteLectures> note(std::in_place, verrou, lectures, lignes);
 
     QVector<std::pair<int32_t, int32_t>> etapes;
     TxResultatStat r;
@@ -268,6 +277,7 @@ TEST_F(Statistiques, UneLonguePeriodeSeLitParSuitesDeMoisAuxMemesSommes)
     ASSERT_TRUE(Attendre([&] { return fini; }));
     note.reset();
     EXPECT_EQ(lectures, pleines.size()) << "une instruction par suite de mois où un document est daté";
+    EXPECT_EQ(lignes, 0) << "par client, les sommes que les documents tiennent, sans leurs lignes";
     ASSERT_EQ(etapes.size(), tranches);
     EXPECT_EQ(etapes.last(), std::make_pair(tranches, tranches));
     EXPECT_EQ(Groupe(r, F.C001).Ca, M("900"));
