@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QString>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,14 @@ inline void IsolerDossiers()
     poser("XDG_STATE_HOME", "maison/.state");
     poser("XDG_RUNTIME_DIR", "execution");
     poser("PUBLIC", "commun");
+    // The common settings file of this process, empty: what a test writes
+    // there never lands in the program folder's file, which every test
+    // process of the build would read.
+    const QByteArray commune = modele + "/commun/Zov";
+    mkdir(commune.constData(), 0700);
+    mkdir((commune + "/ZovRivura").constData(), 0700);
+    if (FILE* f = std::fopen((commune + "/ZovRivura/ZovRivura.ini").constData(), "w"))
+        std::fclose(f);
     unsetenv("ANTHROPIC_API_KEY");
     // Empty, as on a machine where the administrator set nothing.
     const QByteArray systeme = modele + "/systeme";

@@ -14,6 +14,7 @@
 #include "ui/shell/Palette.h"
 #include "ui/shell/Rail.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -541,6 +542,11 @@ TEST_F(FenetrePrincipale, OngletCacheTeintAvantSaPremierePeinture)
 TEST_F(FenetrePrincipale, ThemeEcritDansLeDossierDeSonChoix)
 {
     QTemporaryDir autre;
+    // Another program folder with its settings file beside it.
+    {
+        QFile ini(autre.filePath(QStringLiteral("ZovRivura.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    }
     const QString premier = TxConnexion::FichierDuReglage(QStringLiteral("Poste"));
     for (int tour = 0; tour < 3; ++tour) {
         const int avant = (tour + 1) % 6, apres = (tour + 3) % 6;

@@ -30,6 +30,9 @@ TEST(Isolement, CheminsDuProgrammeSousLaRacineDuLanceur)
         {"maison", QDir::homePath()},
         {"dossier de l'utilisateur", TxConnexion::DossierPerso()},
         {"dossier commun", TxConnexion::DossierConfigCommune()},
+        // Not the program folder's file, which every launcher of the build reads.
+        {"réglages communs", TxConnexion::CheminConfig()},
+        {"réglages des éditions", TxConnexion::FichierDuReglage(QStringLiteral("Editions"))},
         {"dossier commun des réglages", reglages::DossierCommun()},
         {"clé de la machine", CheminCleMachine()},
         {"clé des secrets du site", CheminCleSite()},
