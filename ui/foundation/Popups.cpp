@@ -202,16 +202,19 @@ TxPopupListe::TxPopupListe(QWidget* proprietaire) : TxPopup(proprietaire) { setM
 
 namespace {
 
-// A code or a label as typed: its letters and digits, folded (« ab123cd »
-// names « AB-123-CD », « cheque » « Chèque »).
-QString CodeCompare(const QString& code)
+// The letters and digits of a text already folded (PlierTexte).
+QString LettresEtChiffres(const QString& plie)
 {
     QString r;
-    for (const QChar c : PlierTexte(code))
+    for (const QChar c : plie)
         if (c.isLetterOrNumber())
             r += c;
     return r;
 }
+
+// A code or a label as typed: its letters and digits, folded (« ab123cd »
+// names « AB-123-CD », « cheque » « Chèque »).
+QString CodeCompare(const QString& code) { return LettresEtChiffres(PlierTexte(code)); }
 
 // The one row of the n choices whose compared form is t; -1 for none, -2 for
 // two. forme(i) is null for a row without that form.
@@ -302,8 +305,8 @@ void TxPopupListe::Definir(const QVector<TxCodeLibelle>& elements, bool avecCode
     for (qsizetype i = 0; i < FElements.size(); ++i) {
         FCodesPlies[i] = PlierTexte(FElements[i].Code);
         FLibellesPlies[i] = PlierTexte(FElements[i].Libelle);
-        FCodesCompares[i] = CodeCompare(FElements[i].Code);
-        FLibellesCompares[i] = CodeCompare(FElements[i].Libelle);
+        FCodesCompares[i] = LettresEtChiffres(FCodesPlies[i]);
+        FLibellesCompares[i] = LettresEtChiffres(FLibellesPlies[i]);
         FNommables[i] = !EstSeparateur(FElements[i]) && !Rogner(FElements[i].Code).isEmpty();
     }
 }
