@@ -202,19 +202,16 @@ TxPopupListe::TxPopupListe(QWidget* proprietaire) : TxPopup(proprietaire) { setM
 
 namespace {
 
-// The letters and digits of a text already folded (PlierTexte).
-QString LettresEtChiffres(const QString& plie)
+// A code or a label as typed: its letters and digits, folded (« ab123cd »
+// names « AB-123-CD », « cheque » « Chèque »).
+QString CodeCompare(const QString& code)
 {
     QString r;
-    for (const QChar c : plie)
+    for (const QChar c : PlierTexte(code))
         if (c.isLetterOrNumber())
             r += c;
     return r;
 }
-
-// A code or a label as typed: its letters and digits, folded (« ab123cd »
-// names « AB-123-CD », « cheque » « Chèque »).
-QString CodeCompare(const QString& code) { return LettresEtChiffres(PlierTexte(code)); }
 
 // The one row of the n choices whose compared form is t; -1 for none, -2 for
 // two. forme(i) is null for a row without that form.
@@ -305,8 +302,8 @@ void TxPopupListe::Definir(const QVector<TxCodeLibelle>& elements, bool avecCode
     for (qsizetype i = 0; i < FElements.size(); ++i) {
         FCodesPlies[i] = PlierTexte(FElements[i].Code);
         FLibellesPlies[i] = PlierTexte(FElements[i].Libelle);
-        FCodesCompares[i] = LettresEtChiffres(FCodesPlies[i]);
-        FLibellesCompares[i] = LettresEtChiffres(FLibellesPlies[i]);
+        FCodesCompares[i] = CodeCompare(FElements[i].Code);
+        FLibellesCompares[i] = CodeCompare(FElements[i].Libelle);
         FNommables[i] = !EstSeparateur(FElements[i]) && !Rogner(FElements[i].Code).isEmpty();
     }
 }
